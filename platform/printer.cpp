@@ -1,0 +1,46 @@
+#include "platform/printer.h"
+
+#include <QPrinter>
+#include <memory>
+
+#include "platform/surface.h"
+
+namespace zel {
+
+namespace {
+std::unique_ptr<QPrinter> printer;
+std::unique_ptr<Surface> surface;
+}  // namespace
+
+QPrinter& SharedPrinter() {
+  if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer;
+}
+
+Surface& PrinterSurface() {
+  if (!surface) {
+    surface = std::make_unique<Surface>(&SharedPrinter());
+    surface->PenFactor = 3;
+  }
+  return *surface;
+}
+
+void PrinterEndDoc() {
+  if (surface) {
+    surface->Flush();
+    surface.reset();
+  }
+}
+
+void SetPrinterPdfOutput(const QString& path) {
+  PrinterEndDoc();
+  QPrinter& p = SharedPrinter();
+  if (path.isEmpty()) {
+    p.setOutputFormat(QPrinter::NativeFormat);
+  } else {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(path);
+  }
+}
+
+}  // namespace zel

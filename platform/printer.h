@@ -1,0 +1,21 @@
+#pragma once
+// The default printer as a drawing surface: drawn at first use, the page sent
+// by EndDoc. A test points it at a PDF file.
+#include <QString>
+
+class QPrinter;
+
+namespace zel {
+
+class Surface;
+
+QPrinter& SharedPrinter();
+// The printer's page as a surface (pens three times wider); starts the
+// document on first use.
+Surface& PrinterSurface();
+// Ends the document: the page is printed (or the PDF written).
+void PrinterEndDoc();
+// Sends further pages to a PDF file instead of the printer ("" = printer).
+void SetPrinterPdfOutput(const QString& path);
+
+}  // namespace zel

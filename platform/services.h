@@ -1,0 +1,68 @@
+#pragma once
+// Platform services behind one replaceable interface: clipboard, per-user
+// settings store, shell open and the mouse pointer. Tests install a recorder.
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace zel {
+
+class Services {
+ public:
+  virtual ~Services() = default;
+  virtual void clipboardClear() = 0;
+  virtual void clipboardSetText(const QString& t) = 0;
+  virtual void clipboardSetImage(const QImage& img) = 0;
+  virtual QString clipboardText() = 0;
+  virtual QImage clipboardImage() = 0;
+  // Settings store: string values by application, section and key; absent = "".
+  virtual QString getSetting(const QString& app, const QString& section, const QString& key) = 0;
+  virtual void saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) = 0;
+  // Opens a document or link with the desktop; false when nothing opened it.
+  virtual bool shellOpen(const QString& target) = 0;
+  // Hourglass on or off (one property, not a stack).
+  virtual void setBusyPointer(bool busy) = 0;
+};
+
+Services& Platform();
+// Installs a backend (nullptr = the real one); the caller keeps ownership.
+void SetPlatform(Services* s);
+
+// Short forms used by the routines.
+inline void ClipboardClear() { Platform().clipboardClear(); }
+inline void ClipboardSetText(const QString& t) { Platform().clipboardSetText(t); }
+inline void ClipboardSetImage(const QImage& i) { Platform().clipboardSetImage(i); }
+inline QString GetSetting(const QString& a, const QString& s, const QString& k) { return Platform().getSetting(a, s, k); }
+inline void SaveSetting(const QString& a, const QString& s, const QString& k, const QString& v) { Platform().saveSetting(a, s, k, v); }
+inline bool ShellOpen(const QString& t) { return Platform().shellOpen(t); }
+inline void SetBusyPointer(bool b) { Platform().setBusyPointer(b); }
+
+// In-memory services for tests.
+class RecordingServices : public Services {
+ public:
+  QString text;
+  QImage image;
+  int clears = 0;
+  QMap<QString, QString> settings;  // "app/section/key" -> value
+  int settingWrites = 0;
+  QStringList opened;
+  bool busy = false;
+
+  void clipboardClear() override { ++clears; text.clear(); image = QImage(); }
+  void clipboardSetText(const QString& t) override { text = t; }
+  void clipboardSetImage(const QImage& img) override { image = img; }
+  QString clipboardText() override { return text; }
+  QImage clipboardImage() override { return image; }
+  QString getSetting(const QString& a, const QString& s, const QString& k) override {
+    return settings.value(a + '/' + s + '/' + k);
+  }
+  void saveSetting(const QString& a, const QString& s, const QString& k, const QString& v) override {
+    settings[a + '/' + s + '/' + k] = v;
+    ++settingWrites;
+  }
+  bool shellOpen(const QString& t) override { opened << t; return true; }
+  void setBusyPointer(bool b) override { busy = b; }
+};
+
+}  // namespace zel

@@ -1,0 +1,74 @@
+#include "shared/progress.h"
+
+#include "platform/services.h"
+#include "shared/frmDecompte.h"
+#include "shared/lang.h"
+
+namespace zel {
+
+frmDécompte::frmDécompte() : Label1(this), ProgressBar1(this) {
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setCaption(QStringLiteral("-"));
+  Move(0, 0, 4800, 900);
+  Label1.Place(60, 60, 4560, 255);
+  Label1.setCaption(QStringLiteral("-"));
+  ProgressBar1.Place(60, 375, 4560, 255);
+}
+
+namespace {
+frmDécompte& progressForm(int window) {
+  if (window == 1) return form<frmDécompteB>();
+  return form<frmDécompte>();
+}
+}  // namespace
+
+Progress::Progress(ProgressPlace place, bool hourglass, int window) : window_(window), hourglass_(hourglass) {
+  frmDécompte& f = progressForm(window_);
+  if (place == ProgressPlace::UnderMain) {
+    if (Form* m = MainForm()) f.Move(m->Left(), m->Top() + m->Height() + 32);
+  } else if (place == ProgressPlace::Centred) {
+    f.Move((ScreenWidthTwips() - f.Width()) / 2, (ScreenHeightTwips() - f.Height()) / 2);
+  }
+  f.ProgressBar1.setMinimum(0);
+  f.ProgressBar1.setValue(0);
+  f.show();
+  if (hourglass_) SetBusyPointer(true);
+}
+
+Progress::~Progress() { end(); }
+
+void Progress::end() {
+  if (ended_) return;
+  ended_ = true;
+  frmDécompte& f = progressForm(window_);
+  f.ProgressBar1.setValue(0);
+  f.Hide();
+  if (hourglass_) SetBusyPointer(false);
+}
+
+void Progress::caption(const QString& text) {
+  frmDécompte& f = progressForm(window_);
+  f.Label1.setCaption(text);
+  f.Label1.repaint();
+}
+
+void Progress::caption(const char* fr, const char* en) { caption(Lang(fr, en)); }
+
+void Progress::setMax(int max) {
+  max_ = std::max(0, max);
+  frmDécompte& f = progressForm(window_);
+  f.ProgressBar1.setValue(0);
+  f.ProgressBar1.setMaximum(max_);
+}
+
+void Progress::setValue(int value) {
+  // The bar repaints itself only when its drawn length changes.
+  progressForm(window_).ProgressBar1.setValue(std::clamp(value, 0, max_));
+}
+
+ProgressState ProgressWindowState(int window) {
+  frmDécompte& f = progressForm(window);
+  return {f.Visible(), f.ProgressBar1.value(), f.ProgressBar1.maximum(), f.Label1.Caption(), f.Left(), f.Top()};
+}
+
+}  // namespace zel

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "common/test_env.h"
+#include "imaging/helpers.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "shared/errors.h"
+#include "shared/state.h"
+
+using namespace zel;
+using zel::test::AppTest;
+
+namespace {
+int loads = 0, unloads = 0;
+
+class frmSample : public Form {
+ public:
+  frmSample() : chk(this), opt0(this), opt1(this), cmb(this), txt(this) {}
+  void Form_Load() override {
+    ++loads;
+    cmb.AddItem("a");
+    cmb.AddItem("b");
+    chk.Click = [this] { ++chkClicks; };
+    opt1.Click = [this] { ++optClicks; };
+    cmb.Click = [this] { ++cmbClicks; };
+  }
+  void Form_Unload() override { ++unloads; }
+  CheckBox chk;
+  OptionButton opt0, opt1;
+  ComboBox cmb;
+  TextBox txt;
+  int chkClicks = 0, optClicks = 0, cmbClicks = 0;
+};
+}  // namespace
+
+using Forms = AppTest;
+
+TEST_F(Forms, LoadedOnFirstTouchAndAgainAfterUnload) {
+  loads = unloads = 0;
+  EXPECT_FALSE(isLoaded<frmSample>());
+  form<frmSample>().txt.setText("x");
+  form<frmSample>().chk.Value();
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(form<frmSample>().Visible());  // loaded hidden
+  form<frmSample>().txt.setText("changed");
+  form<frmSample>().close();  // the close box unloads
+  EXPECT_EQ(unloads, 1);
+  EXPECT_FALSE(isLoaded<frmSample>());
+  unloadForm<frmSample>();  // unloading an unloaded window does nothing
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(form<frmSample>().txt.Text(), "");  // designed value again
+  EXPECT_EQ(loads, 2);
+}
+
+TEST_F(Forms, ValuesSetFromCodeRunTheirHandlerOnceWhenChanged) {
+  auto& f = form<frmSample>();
+  EXPECT_EQ(f.cmb.ListIndex(), -1);  // adding items selects nothing
+  EXPECT_EQ(f.cmbClicks, 0);
+  f.chk.setValue(1);
+  EXPECT_EQ(f.chkClicks, 1);
+  f.chk.setValue(1);
+  EXPECT_EQ(f.chkClicks, 1);
+  f.chk.setValue(2);
+  EXPECT_EQ(f.chk.Value(), 2);
+  EXPECT_EQ(f.chkClicks, 2);
+  f.chk.setValueSilently(0);
+  EXPECT_EQ(f.chkClicks, 2);
+
+  f.cmb.setListIndex(1);
+  f.cmb.setListIndex(1);
+  EXPECT_EQ(f.cmbClicks, 1);
+  f.cmb.setListIndex(5);  // beyond the list: unchanged
+  EXPECT_EQ(f.cmb.ListIndex(), 1);
+  f.cmb.Clear();
+  EXPECT_EQ(f.cmb.ListIndex(), -1);
+  EXPECT_EQ(f.cmbClicks, 1);
+
+  f.opt1.setValue(true);
+  f.opt1.setValue(true);
+  EXPECT_EQ(f.optClicks, 1);
+  EXPECT_TRUE(f.opt1.Value());
+  f.opt0.setValue(true);
+  EXPECT_FALSE(f.opt1.Value());
+}
+
+TEST_F(Forms, ControlVisibilityIsItsOwnProperty) {
+  auto& f = form<frmSample>();
+  EXPECT_FALSE(f.Visible());
+  EXPECT_TRUE(f.chk.Visible());
+  f.chk.setVisible(false);
+  EXPECT_FALSE(f.chk.Visible());
+  f.chk.setEnabled(false);
+  EXPECT_FALSE(f.chk.Enabled());
+}
+
+TEST_F(Forms, MenuCheckFromCodeRunsNothingAndUserClickKeepsIt) {
+  Menu m(nullptr, "&English");
+  int clicks = 0;
+  m.Click = [&] { ++clicks; };
+  m.setChecked_(true);
+  EXPECT_EQ(clicks, 0);
+  m.Press();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(m.Checked());  // the handler decides the check mark
+}
+
+TEST_F(Forms, GeometryInTwipsReadsBackAsSet) {
+  auto& f = form<frmSample>();
+  f.chk.Place(120, 250, 1007, 300);
+  EXPECT_EQ(f.chk.Left(), 120);
+  EXPECT_EQ(f.chk.Width(), 1007);
+  EXPECT_EQ(f.chk.geometry(), QRect(8, 17, 67, 20));
+  f.Move(1500, 3000, 6000, 4500);
+  EXPECT_EQ(f.Left(), 1500);
+  EXPECT_EQ(f.Width(), 6000);
+  SetScreenSizeTwips(15360, 11520);
+  EXPECT_EQ(ScreenWidthTwips(), 15360);
+}
+
+TEST_F(Forms, HandlerFailureIsReportedNotThrown) {
+  auto& f = form<frmSample>();
+  f.chk.Click = [] { throw RuntimeError(5, "x", "boom"); };
+  f.chk.setValue(1);
+  ASSERT_NE(dialogs.lastMsg(), nullptr);
+  EXPECT_TRUE(dialogs.lastMsg()->text.contains("boom"));
+}
+
+using Dialogs_ = AppTest;
+
+TEST_F(Dialogs_, ScriptedBackendRecordsAndAnswers) {
+  dialogs.answerMsg(vbNo);
+  EXPECT_EQ(MsgBox("Save?", vbYesNo + vbQuestion, "T"), vbNo);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Save?");
+  EXPECT_EQ(dialogs.shown[0].style & 0x70, vbQuestion);
+  EXPECT_EQ(dialogs.shown[0].style & 0x7, vbYesNo);
+  EXPECT_EQ(dialogs.shown[0].title, "T");
+
+  dialogs.answerInput(std::nullopt);
+  EXPECT_EQ(InputBox("Width?"), "");  // cancel reads as empty
+
+  CommonDialog cd;
+  cd.DefaultExt = ".zel";
+  dialogs.answerFile(QString("/tmp/a"));
+  ASSERT_TRUE(cd.ShowSave());
+  EXPECT_EQ(cd.FileName, "/tmp/a.zel");
+  EXPECT_EQ(cd.FileTitle, "a.zel");
+  cd.CancelError = true;
+  dialogs.answerFile(std::nullopt);
+  try {
+    cd.ShowOpen();
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number, kErrCancel);
+  }
+  EXPECT_EQ(cd.FileName, "/tmp/a.zel");  // kept for the next command
+}
+
+TEST(RealDialogs, ApplicationShowsAQtMessageBox) {
+  SetDialogBackend(nullptr);
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      seen = box->text();
+      box->button(QMessageBox::Cancel)->click();
+    }
+  });
+  int r = MsgBox("line1\r\nline2", vbOKCancel + vbExclamation);
+  zel::test::InstallQuietBackends();
+  EXPECT_EQ(seen, "line1\nline2");
+  EXPECT_EQ(r, vbCancel);
+}
+
+TEST_F(Forms, CopieFenetreCopiesThePersistentPictureAtOuterSize) {
+  auto& f = form<frmSample>();
+  f.Move(0, 0, 5600, 5600);
+  f.surface().Resize(373, 373);
+  f.surface().SetScaleMode(kScalePixels);
+  f.surface().Line(10, 10, 50, 50, RGB(255, 0, 0), true, true);
+  services.image = QImage(2, 2, QImage::Format_RGB32);
+  CopieFenetre(f);
+  EXPECT_EQ(services.clears, 1);
+  EXPECT_EQ(services.image.size(), QSize(373, 373));
+  EXPECT_EQ(QColor(services.image.pixel(20, 20)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(services.image.pixel(100, 100)), QColor(255, 255, 255));
+}
+
+TEST_F(Forms, PhasesCocheesUsesRowLetters) {
+  ResetAllState();
+  // rows 0, 1, 2 hold slots 0, 1, 2; slot 1 unticked after the table was built
+  for (int i = 0; i < 3; ++i) TabPhases(i, 1) = i;
+  NbmaxPhases = 2;
+  bool ticked[8] = {true, false, true};
+  EXPECT_EQ(PhasesCochees([&](int s) { return ticked[s]; }), "AC");
+  TabPhases(1, 1) = 2;  // rebuilt: rows 0 and 1 hold slots 0 and 2
+  NbmaxPhases = 1;
+  EXPECT_EQ(PhasesCochees([&](int s) { return ticked[s]; }), "AB");
+  NbmaxPhases = -1;
+  EXPECT_EQ(PhasesCochees([&](int) { return true; }), "");
+}

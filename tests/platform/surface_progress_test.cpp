@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "common/test_env.h"
+#include "platform/forms.h"
+#include "platform/surface.h"
+#include "shared/progress.h"
+#include "shared/types.h"
+
+using namespace zel;
+using zel::test::AppTest;
+
+TEST(Surface, ScalesMapToPixels) {
+  Surface s(100, 50);
+  s.SetScaleMode(kScaleTwips);
+  EXPECT_DOUBLE_EQ(s.ScaleWidth(), 1500);
+  s.Scale(0, 0, 256, 1);
+  EXPECT_DOUBLE_EQ(s.ToPixelX(128), 50);
+  s.SetScaleMode(kScalePixels);
+  s.Line(0, 0, 9, 0, RGB(0, 0, 255));
+  EXPECT_EQ(s.Point(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(s.Point(9, 0), RGB(0, 0, 255));
+  EXPECT_EQ(s.Point(5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(s.Point(-1, 0), -1);
+  EXPECT_EQ(s.GetPixel(100, 0), -1);
+  EXPECT_EQ(s.SetPixel(3, 3, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(s.GetPixel(3, 3), RGB(1, 2, 3));
+  EXPECT_EQ(s.SetPixel(300, 3, 0), -1);
+  s.Line(20, 20, 30, 30, RGB(0, 255, 0), true, true);
+  EXPECT_EQ(s.Point(25, 25), RGB(0, 255, 0));
+  EXPECT_EQ(s.CurrentX, 30);
+  s.BackColor = RGB(0, 0, 0);
+  s.Cls();
+  EXPECT_EQ(s.Point(25, 25), 0);
+  EXPECT_EQ(s.CurrentX, 0);
+}
+
+TEST(Surface, PrintMovesCurrentPositionAlongTheLine) {
+  Surface s(200, 100);
+  s.SetScaleMode(kScalePixels);
+  s.CurrentX = 5;
+  s.CurrentY = 7;
+  double w = s.TextWidth("abc");
+  EXPECT_GT(w, 0);
+  s.Print("abc");
+  EXPECT_DOUBLE_EQ(s.CurrentX, 5 + w);
+  EXPECT_DOUBLE_EQ(s.CurrentY, 7);
+}
+
+namespace {
+class frmMainSample : public Form {};
+// A loop that leaves early must still leave the window hidden and the bar at 0.
+int countRows(int rows, int stopAt) {
+  Progress p;
+  p.caption("Compte", "Count");
+  p.setMax(rows);
+  for (int i = 0; i < rows; ++i) {
+    if (i == stopAt) return i;
+    p.setValue(i);
+  }
+  return rows;
+}
+}  // namespace
+
+using ProgressWindow = AppTest;
+
+TEST_F(ProgressWindow, EndsHiddenAtZeroAfterAnEarlyReturn) {
+  auto& main = form<frmMainSample>();
+  main.Move(9000, 300, 6000, 4000);
+  SetMainForm(&main);
+  {
+    Progress p;
+    p.setMax(10);
+    p.setValue(4);
+    auto st = ProgressWindowState();
+    EXPECT_TRUE(st.visible);
+    EXPECT_EQ(st.value, 4);
+    EXPECT_EQ(st.left, 9000);
+    EXPECT_EQ(st.top, 300 + 4000 + 32);
+    EXPECT_TRUE(services.busy);
+  }
+  EXPECT_EQ(countRows(100, 37), 37);
+  auto st = ProgressWindowState();
+  EXPECT_FALSE(st.visible);
+  EXPECT_EQ(st.value, 0);
+  EXPECT_EQ(st.caption, "Compte");
+  EXPECT_FALSE(services.busy);
+}
