@@ -1,0 +1,32 @@
+#include "shared/lamps.h"
+
+#include "shared/state.h"
+
+namespace zel {
+
+namespace {
+bool lamps[7] = {};
+std::function<void(int, bool)> listener;
+const ResetRegistrar reg([] {
+  for (bool& l : lamps) l = false;
+});
+}  // namespace
+
+bool FeuAllume(int k) { return k >= 0 && k < 7 && lamps[k]; }
+
+void AllumeFeu(int k, bool lit) {
+  if (k < 0 || k >= 7) return;
+  lamps[k] = lit;
+  if (listener) listener(k, lit);
+}
+
+void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan) {
+  AllumeFeu(FeuRouge, rouge);
+  AllumeFeu(FeuOrange, orange);
+  AllumeFeu(FeuVert, vert);
+  AllumeFeu(FeuCyan, cyan);
+}
+
+void SetFeuListener(std::function<void(int, bool)> fn) { listener = std::move(fn); }
+
+}  // namespace zel
