@@ -59,6 +59,12 @@ int32_t Mod(double a, double b) {
   return ia % ib;
 }
 
+void InitialiseDecimales(const QLocale& locale) {
+  QString t = locale.toString(1.2);
+  DécimaleV = t.size() >= 2 ? t.mid(1, 1) : QStringLiteral(".");
+  DécimaleF = DécimaleV == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
+}
+
 QString WithLocaleSeparator(QString s) {
   if (DécimaleV != QLatin1String(".")) s.replace(QLatin1Char('.'), DécimaleV);
   return s;

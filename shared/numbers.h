@@ -2,6 +2,7 @@
 // Number conversions as the system performs them: rounding halves to even,
 // the general text form of a number, the fixed patterns, and the test of a
 // typed number under the locale's decimal separator.
+#include <QLocale>
 #include <QString>
 #include <cmath>
 #include <cstdint>
@@ -36,6 +37,10 @@ QString Format(double x, const QString& pattern);
 bool IsNumeric(const QString& text);
 // Value of a text that passed IsNumeric (0 otherwise).
 double Val(const QString& text);
+
+// The locale's decimal separator: the second character of 1.2 written in the
+// locale's form; DécimaleF is the other one of "." and ",".
+void InitialiseDecimales(const QLocale& locale);
 
 // Replaces the locale separator of a number written with '.'.
 QString WithLocaleSeparator(QString s);

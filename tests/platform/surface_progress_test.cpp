@@ -85,3 +85,27 @@ TEST_F(ProgressWindow, EndsHiddenAtZeroAfterAnEarlyReturn) {
   EXPECT_EQ(st.caption, "Compte");
   EXPECT_FALSE(services.busy);
 }
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/printer.h"
+
+TEST(Printer, PageGoesToPdfWithWiderPens) {
+  QTemporaryDir dir;
+  QString pdf = dir.filePath("page.pdf");
+  SetPrinterPdfOutput(pdf);
+  Surface& s = PrinterSurface();
+  EXPECT_EQ(s.PenFactor, 3);
+  s.SetScaleMode(kScaleTwips);
+  EXPECT_GT(s.ScaleWidth(), 1440 * 5);  // at least five inches of paper
+  s.Line(1440, 1440, 2880, 2880);
+  s.CurrentX = 1440;
+  s.CurrentY = 3000;
+  s.Print("Zelvane");
+  PrinterEndDoc();
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+  SetPrinterPdfOutput(QString());
+}

@@ -121,3 +121,12 @@ TEST(Numbers, RandomSequenceRepeatsFromTheStart) {
   ResetAllState();
   EXPECT_FLOAT_EQ(RndNext(), 0.7055475f);
 }
+
+TEST(Numbers, SeparatorsFromTheLocale) {
+  InitialiseDecimales(QLocale(QLocale::French, QLocale::France));
+  EXPECT_EQ(DécimaleV, ",");
+  EXPECT_EQ(DécimaleF, ".");
+  InitialiseDecimales(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(DécimaleV, ".");
+  EXPECT_EQ(DécimaleF, ",");
+}
