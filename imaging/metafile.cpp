@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +23,7 @@ constexpr int16_t kBrushNull = 1;
 constexpr int16_t kPenWidthFigure = 32;
 constexpr int16_t kPenWidthPath = 30;
 constexpr double kMax16 = 32767.0;
+constexpr qsizetype kHeaderBytes = 18;
 
 [[noreturn]] void outOfRange() {
   throw RuntimeError(9, QStringLiteral("EnregistreMetafichier"), QStringLiteral("Subscript out of range"));
@@ -31,7 +33,10 @@ constexpr double kMax16 = 32767.0;
 // as the platform's metafile device numbers them.
 class WmfWriter {
  public:
-  WmfWriter() : w_(body_) {}
+  explicit WmfWriter(size_t expectedBytes) : w_(body_) {
+    body_.reserve(qsizetype(expectedBytes));
+    body_.fill('\0', kHeaderBytes);
+  }
 
   void record(uint16_t function, std::initializer_list<int16_t> params) {
     begin(function, uint32_t(params.size()));
@@ -79,17 +84,18 @@ class WmfWriter {
 
   QByteArray finish() {
     record(kWmfEof, {});
-    QByteArray out;
-    ByteWriter h(out);
-    h.u16(1);       // memory metafile, as files from the platform say
-    h.u16(9);       // header size in words
-    h.u16(0x0300);  // version
-    h.u32(uint32_t((18 + body_.size()) / 2));
-    h.u16(uint16_t(maxObjects_));
-    h.u32(maxRecord_);
-    h.u16(0);
-    out.append(body_);
-    return out;
+    // The header, written last over the room kept for it.
+    QByteArray h;
+    ByteWriter w(h);
+    w.u16(1);       // memory metafile, as files from the platform say
+    w.u16(9);       // header size in words
+    w.u16(0x0300);  // version
+    w.u32(uint32_t(body_.size() / 2));
+    w.u16(uint16_t(maxObjects_));
+    w.u32(maxRecord_);
+    w.u16(0);
+    std::memcpy(body_.data(), h.constData(), size_t(kHeaderBytes));
+    return std::move(body_);
   }
 
  private:
@@ -150,7 +156,7 @@ QByteArray ConstruitMetafichier(const ListeMeta& liste, float w, float h) {
   const double f = largest > kMax16 ? kMax16 / largest : 1.0;
   auto coord = [f](double v) { return int16_t(f == 1.0 ? CRound(v) : CRound(v * f)); };
 
-  WmfWriter m;
+  WmfWriter m(size_t(n) * 4 + 64);
   m.record(kWmfSetWindowExt, {coord(ey), coord(ex)});
   int pen = -1, brush = -1;
   int i = 1;
