@@ -81,6 +81,7 @@ TEST_F(LutTest, StartUpOrderAndThePaletteStrip) {
   EXPECT_EQ(entry(128), RGB(64, 64, 64));
   EXPECT_EQ(s.GetPixel(75, 8), RGB(64, 64, 64));
   EXPECT_EQ(PaletteLegende(128), (Pixel24{128, 128, 128})) << "the legend palette is not touched";
+  SetLecteurPalette(nullptr);  // it reads this test's local
 }
 
 // A file's colour map in the legend palette becomes the table, unchanged.

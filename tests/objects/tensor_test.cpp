@@ -337,4 +337,5 @@ TEST_F(TensorTest, PopulationPhaseAndWindowSelection) {
       for (double v : {f9, f10, f11, f12, f13, f14, f15}) EXPECT_EQ(v, -1);
     }
   }
+  SetControlesPopulation({});  // its readers point at this test's locals
 }
