@@ -122,6 +122,9 @@ double TailleResultats() { return lecteurTaille ? lecteurTaille() : 8000; }
 void PlaceFenetreResultat(Form& f) {
   const double w = TailleResultats(), h = double(int32_t(w));
   f.Move((ScreenWidthTwips() - w) / 3, (ScreenHeightTwips() - h) / 3, w, h);
+  // A hidden window gets its resize event only when shown: its drawing takes
+  // the new size now, so that a figure drawn before showing it measures it.
+  f.surface().Resize(f.width(), f.height());
   f.surface().SetScaleMode(kScalePixels);
 }
 
@@ -130,6 +133,7 @@ void AppliqueTailleResultats(double twips) {
                                               &form<frmInertiaTAVa>(), &form<frmDirectionTAV>()}) {
     f->setWidth(twips);
     f->setHeight(twips);
+    f->surface().Resize(f->width(), f->height());
   }
 }
 
