@@ -109,7 +109,10 @@ frmPage::frmPage() {
   s.Cls();
 }
 
-void frmPage::Form_Load() { Move(Left(), Top(), 10710, 11115); }
+void frmPage::Form_Load() {
+  Move(Left(), Top(), 10710, 11115);
+  surface().Resize(width(), height());
+}
 
 void LangueInertiaTAV() { form<frmInertiaTAV>().Langue(); }
 void LangueInertiaTAVa() { form<frmInertiaTAVa>().Langue(); }
