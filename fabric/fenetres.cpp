@@ -1,5 +1,7 @@
 #include "fabric/fenetres.h"
 
+#include <algorithm>
+
 #include "imaging/helpers.h"
 #include "imaging/metafile.h"
 #include "platform/dialogs.h"
@@ -88,9 +90,10 @@ frmInertiaTAV::frmInertiaTAV() : FenetreResultat(kInertiaTAV) {}
 void frmInertiaTAV::Langue() { setCaption(Lang("TAV", "ZEL")); }
 
 frmInertiaTAVa::frmInertiaTAVa() : FenetreResultat(kInertiaTAVa), chkMeta(this, QStringLiteral("pixels to wmf")) {
-  chkMeta.Place(6000, 0, 1500, 255);
   ApplyBackColor(&chkMeta, RGB(255, 255, 255));
+  Form_Resize();
 }
+void frmInertiaTAVa::Form_Resize() { chkMeta.Place(std::max(0.0, ClientWidthTwips() - 1500), 0, 1500, 255); }
 void frmInertiaTAVa::Langue() { setCaption(Lang("TAV", "ZEL")); }
 
 frmDirectionTAV::frmDirectionTAV() : FenetreResultat(kDirectionTAV) {}

@@ -58,7 +58,8 @@ class frmInertiaTAVa : public FenetreResultat {
  public:
   frmInertiaTAVa();
   void Langue() override;
-  CheckBox chkMeta;  // "pixels to wmf"
+  void Form_Resize() override;
+  CheckBox chkMeta;  // "pixels to wmf", kept at the top right
 };
 
 class frmDirectionTAV : public FenetreResultat {
