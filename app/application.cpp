@@ -28,6 +28,10 @@ int RunApplication(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zelvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zelvane"));
+  return ExecuteApplication();
+}
+
+int ExecuteApplication() {
   // The program ends by its own rules (main window closed, start screen
   // closed), not when the last window hides.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -36,7 +40,7 @@ int RunApplication(int argc, char** argv) {
   int rc;
   if (ProgrammeTermine()) rc = CodeSortie();
   else if (!FenetreVisible()) rc = 1;  // the start-up failed before showing anything
-  else rc = app.exec();
+  else rc = QApplication::exec();
 
   if (FinImmediate()) DetruitFenetres();
   else UnloadAllForms();

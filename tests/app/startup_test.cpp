@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTimer>
 
+#include "app/application.h"
 #include "app/frmContact.h"
 #include "app/frmPatienter.h"
 #include "app_fixture.h"
@@ -257,4 +259,40 @@ TEST_F(Startup, FirstRunStoresTheMarker) {
   frmZEL& f = demarre();
   EXPECT_EQ(services.settings[cle("icon", "ini")], "oui");
   for (int k = 0; k <= 10; ++k) EXPECT_FALSE(f.mnuF(k).Visible());
+}
+
+// The whole run through the event loop: start screen closed, then a run
+// ended from the main window.
+TEST_F(Startup, RunEndsWithCodeZero) {
+  SetSortieProgramme(nullptr);  // the real end: leave the event loop
+  services.settings[cle("icon", "ini")] = "oui";
+  EnvironnementDemarrage e;
+  e.langueId = 1036;
+  e.locale = QLocale::c();
+  e.ligneCommande = QString();
+  SetEnvironnementDemarrage(e);
+
+  bool closed = false;
+  QTimer::singleShot(0, [&closed] {
+    closed = true;
+    form<frmContact>().close();
+  });
+  EXPECT_EQ(ExecuteApplication(), 0);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(dialogs.countMsg("FIN END"), 1);
+  EXPECT_EQ(services.settingWrites, 0);
+  EXPECT_FALSE(isLoaded<frmZEL>());
+
+  ResetAllState();
+  SetEnvironnementDemarrage(e);
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    form<frmContact>().Command1.Press();
+    shown = form<frmZEL>().Visible();
+    form<frmZEL>().close();
+  });
+  EXPECT_EQ(ExecuteApplication(), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(dialogs.countMsg("FIN END"), 1);
+  EXPECT_FALSE(isLoaded<frmContact>());
 }
