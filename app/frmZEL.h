@@ -4,6 +4,9 @@
 // settings every subsystem reads; other modules assign their handlers to
 // these members (form<frmZEL>().CmdB16.Click = ...). Positions are in twips
 // of the client area below the menu bar.
+// Its load routine is the start-up of the whole program (app/demarrage.h): the
+// first touch of form<frmZEL>() chooses the language from the locale and shows
+// the information window; tests pick French with SetEnvironnementDemarrage.
 #include <QMenuBar>
 #include <QWidget>
 

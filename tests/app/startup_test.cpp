@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMenu>
 #include <QTimer>
 
 #include "app/application.h"
@@ -295,4 +296,104 @@ TEST_F(Startup, RunEndsWithCodeZero) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(dialogs.countMsg("FIN END"), 1);
   EXPECT_FALSE(isLoaded<frmContact>());
+}
+
+// The menu bar in the order of its tables, with shortcuts and check marks.
+TEST_F(Startup, MenusInTheirOrder) {
+  frmZEL& f = demarre();
+  auto order = [](const QList<QAction*>& actions, std::initializer_list<Menu*> expected) {
+    ASSERT_EQ(actions.size(), qsizetype(expected.size()));
+    int i = 0;
+    for (Menu* m : expected) {
+      EXPECT_EQ(actions[i], m) << i << " " << actions[i]->text().toStdString();
+      ++i;
+    }
+  };
+  order(f.BarreMenus().actions(), {&f.mnuFichier, &f.mnuPrétraitement, &f.mnuExemples, &f.mnuOptions, &f.mnuAide});
+  order(f.mnuFichier.submenu->actions(),
+        {&f.mnuOuvrir, &f.mnuEnregistrer, &f.mnuEnregistrerPal, &f.mnuFilebar0, &f.mnuOuvrirZEL, &f.mnuEnregistrerZEL,
+         &f.mnuFilebar1, &f.mnuF0, &f.mnuF1, &f.mnuF2, &f.mnuF3, &f.mnuF4, &f.mnuF5, &f.mnuF6, &f.mnuF7, &f.mnuF8,
+         &f.mnuF9, &f.mnuF10, &f.mnuFilebar2, &f.mnuImprimante, &f.mnuNB, &f.mnuQuitter});
+  order(f.mnuPrétraitement.submenu->actions(), {&f.mnuInversion, &f.mnuCanaux, &f.mnuIndices, &f.mnuSeuillage,
+                                                &f.mnuDensité3, &f.mnuDensité5, &f.mnuTrous, &f.mnuObjetsCoupés,
+                                                &f.mnuFiltrage});
+  order(f.mnuCanaux.submenu->actions(),
+        {&f.mnuCGris, &f.mnuCRouge, &f.mnuCVert, &f.mnuCBleu, &f.mnuCJaune, &f.mnuCCyan, &f.mnuCMagenta});
+  order(f.mnuIndices.submenu->actions(),
+        {&f.mnuIndiceR, &f.mnuIndiceV, &f.mnuIndiceB, &f.mnuIndiceJ, &f.mnuIndiceC, &f.mnuIndiceM});
+  order(f.mnuSeuillage.submenu->actions(), {&f.mnuSeuilGris, &f.mnuSeuilNB, &f.mnuSeuilR, &f.mnuSeuilV, &f.mnuSeuilB});
+  order(f.mnuFiltrage.submenu->actions(), {&f.mnuErosion, &f.mnuDilatation, &f.mnuOuverture, &f.mnuFermeture});
+  order(f.mnuExemples.submenu->actions(),
+        {&f.mnuEx1, &f.mnuEx2, &f.mnuEx3, &f.mnuEx4, &f.mnuVide, &f.mnuEx5, &f.mnuEx6, &f.mnuEx7, &f.mnuEx8});
+  order(f.mnuOptions.submenu->actions(),
+        {&f.mnuEnglish, &f.mnuFrançais, &f.mnuVideO1, &f.mnuTexteLégendé, &f.mnuLargeWindow});
+  order(f.mnuLargeWindow.submenu->actions(), {&f.mnuWindowP, &f.mnuWindowM, &f.mnuWindowG});
+  order(f.mnuAide.submenu->actions(), {&f.mnuMenu, &f.mnuTheorie, &f.mnuContact});
+
+  EXPECT_EQ(f.mnuEnregistrerPal.shortcut(), QKeySequence("Ctrl+I"));
+  EXPECT_EQ(f.mnuOuvrirZEL.shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(f.mnuEnregistrerZEL.shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(f.mnuQuitter.shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_TRUE(f.mnuTexteLégendé.Checked());
+  EXPECT_FALSE(f.mnuNB.Checked());
+  EXPECT_FALSE(f.mnuWindowP.Checked());
+  EXPECT_TRUE(f.mnuWindowM.Checked());
+  EXPECT_FALSE(f.mnuWindowG.Checked());
+  for (Menu* m : {&f.mnuFilebar0, &f.mnuFilebar1, &f.mnuFilebar2, &f.mnuVide, &f.mnuVideO1}) EXPECT_TRUE(m->isSeparator());
+  EXPECT_TRUE(f.mnuPrétraitement.Enabled());  // usable before any image
+}
+
+// Design states the start-up leaves: result controls off, the launch buttons
+// on, the option boxes and texts at their defaults.
+TEST_F(Startup, DesignStatesOfTheControls) {
+  frmZEL& f = demarre();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           &f.Command2, &f.Command10, &f.Check3, &f.Check4, &f.CmdB1, &f.cmdSynth, &f.CmdB2, &f.CmdB3, &f.ComboRfPhi,
+           &f.CmdB6, &f.CmdB61, &f.CmdB8, &f.CmdB9, &f.CmdB91, &f.CmdB10, &f.cmdB100, &f.CmdB11, &f.CmdB17, &f.CmdB18,
+           &f.CmdB19, &f.CmdB20, &f.CmdC2, &f.CmdC3, &f.CmdC5, &f.Command5, &f.Command6, &f.Command9, &f.Command11,
+           &f.Command12, &f.cmdFondBlanc})
+    EXPECT_FALSE(ControlProps::enabled(w)) << w->metaObject()->className();
+  EXPECT_TRUE(f.CmdB16.Enabled());
+  EXPECT_TRUE(f.CmdC1.Enabled());
+  EXPECT_FALSE(f.Command12.Visible());
+  EXPECT_FALSE(f.Frame1.Visible());
+  EXPECT_FALSE(f.Frame2.Visible());
+  for (int k = 0; k <= 7; ++k) {
+    EXPECT_EQ(f.chkPhase(k).Enabled(), k == 0);
+    EXPECT_EQ(f.chkPhase(k).Value(), k == 0 ? 1 : 0);
+    EXPECT_TRUE(f.chkPhase(k).Visible());
+  }
+  EXPECT_EQ(f.txtPhase(0).Text(), "phase A");
+  EXPECT_EQ(f.cmdPhaseC(0).BackColor(), 0);
+  EXPECT_EQ(f.cmdPhaseC(5).BackColor(), 16777215);
+  EXPECT_TRUE(f.Option2(0).Value());
+  EXPECT_TRUE(f.Option1(0).Value());
+  for (CheckBox* c : {&f.chkRfm1, &f.chkRfRose, &f.chkTensor, &f.chkEllipse, &f.chkBox, &f.chkCircle,
+                      &f.chkTensorDir(0), &f.chkTensorDir(1), &f.chkHisto, &f.chkFiltrage, &f.CheckB1, &f.chkPop1,
+                      &f.chkPop2, &f.chkPal})
+    EXPECT_EQ(c->Value(), 1) << c->Caption().toStdString();
+  for (CheckBox* c : {&f.Check2, &f.Check3, &f.Check4, &f.chkXY, &f.chkTrame}) EXPECT_EQ(c->Value(), 0);
+  EXPECT_EQ(f.HScroll1.Value(), 15);
+  EXPECT_EQ(f.HScroll1.Min(), 7);
+  EXPECT_EQ(f.HScroll1.Max(), 90);
+  EXPECT_EQ(f.HScroll1.LargeChange(), 10);
+  EXPECT_EQ(f.lbltxtK.Caption(), QString::fromUtf8("15°"));
+  EXPECT_EQ(f.Slider1.Value(), 1);
+  EXPECT_EQ(f.ComboRfPhi.Text(), "Tensor");
+  EXPECT_EQ(f.txtPasAngulaire.Text(), "9");
+  EXPECT_EQ(f.txtDétail.Text(), "10");
+  EXPECT_EQ(f.TextEch.Text(), "1");
+  EXPECT_EQ(f.txtXo.Text(), "0");
+  for (TextBox* t : {&f.txtLeftImg, &f.txtTopImg, &f.txtRightImg, &f.txtBottomImg}) EXPECT_EQ(t->Text(), "0");
+  EXPECT_EQ(f.lblUnité(0).Caption(), "pxl");
+  EXPECT_EQ(f.lblUnité(1).Caption(), "pxl");
+  EXPECT_EQ(f.Shape8.FillColor(), 0);
+  EXPECT_EQ(f.Shape1.FillColor(), 16777215);
+  // The lamps' places on the status strip.
+  const double x[4] = {45, 240, 450, 645};
+  for (int k = 0; k <= 3; ++k) {
+    EXPECT_EQ(f.Feu(k).Left(), x[k]);
+    EXPECT_EQ(f.Feu(k).Width(), 165);
+    EXPECT_EQ(f.Feu(k).Height(), 255);
+  }
 }
