@@ -438,12 +438,12 @@ void frmZEL::construitMenus() {
     return q;
   };
   auto separator = [](Menu& m, QMenu* in) {
-    m.setText(QStringLiteral("-"));
     m.setSeparator(true);
     in->addAction(&m);
   };
 
   QMenu* fichier = heading(mnuFichier, nullptr);
+  fichier->setSeparatorsCollapsible(true);  // no double rule while no recent entry shows
   for (Menu* m : {&mnuOuvrir, &mnuEnregistrer, &mnuEnregistrerPal}) fichier->addAction(m);
   separator(mnuFilebar0, fichier);
   fichier->addAction(&mnuOuvrirZEL);

@@ -9,6 +9,7 @@
 #include "app/frmContact.h"
 #include "app/frmPatienter.h"
 #include "app_fixture.h"
+#include "imaging/helpers.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
@@ -127,6 +128,29 @@ TEST_F(Startup, LeavesTheDefaultsAndTheStartScreen) {
   EXPECT_EQ(f.SSTab1.Tab(), 0);
   EXPECT_EQ(MainForm(), &f);
   EXPECT_TRUE(sorties.empty());
+
+  // The wait notice is centred on the screen and French in both languages.
+  frmPatienter& w = form<frmPatienter>();
+  EXPECT_EQ(w.Left(), (19200 - w.Width()) / 2);
+  EXPECT_EQ(w.Top(), (14400 - w.Height()) / 2);
+  EXPECT_EQ(w.Label1.Caption(), QString::fromUtf8("Merci de patienter pendant la mise à jour de l'image"));
+}
+
+// The letters of the checked phases read the main window's phase boxes: a
+// row counts when its slot's box is enabled and ticked.
+TEST_F(Startup, CheckedPhaseLettersReadThePhaseBoxes) {
+  frmZEL& f = demarre();
+  NbmaxPhases = 3;
+  const int rowSlot[4] = {0, 2, 5, 6};
+  for (int i = 0; i < 4; ++i) TabPhases(i, 1) = rowSlot[i];
+  for (int k : {0, 2, 5, 6}) f.chkPhase(k).setEnabled(true);
+  f.chkPhase(0).setValue(1);
+  f.chkPhase(2).setValue(0);
+  f.chkPhase(5).setValue(1);
+  f.chkPhase(6).setValue(1);
+  EXPECT_EQ(PhasesCochees(), "ACD");
+  f.chkPhase(6).setEnabled(false);  // ticked but undefined
+  EXPECT_EQ(PhasesCochees(), "AC");
 }
 
 TEST_F(Startup, DecimalPointLocale) {
