@@ -10,6 +10,7 @@
 #include "fabric/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
+#include "objects/tensor.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
@@ -560,6 +561,16 @@ void frmZEL::Form_Load() {
   });
   SetBandePalette(&Picture1);
   SetLecteurPalette([] { return instance ? instance->chkPal.Value() == 1 : true; });
+  chkPal.Click = [] { ChoixLUT(); };
+  // A figure never starts another: ticking both population boxes runs nothing.
+  SetControlesPopulation({[] { return instance ? instance->chkPop1.Value() : 1; },
+                          [] { return instance ? instance->chkPop2.Value() : 1; },
+                          [] {
+                            if (!instance) return;
+                            instance->chkPop1.setValueSilently(1);
+                            instance->chkPop2.setValueSilently(1);
+                            instance->Refresh();
+                          }});
   DemarrageZEL(*this);
 }
 
