@@ -69,7 +69,7 @@ void AfficheDetail(int32_t x, int32_t y) {
   const std::vector<int> kx = carres(W, n), ky = carres(H, n);
   const QRgb gris = qRgb(128, 128, 128);
   std::vector<QRgb> ligne(static_cast<size_t>(n));
-  int derniere = -1;
+  int derniere = -c - 1;  // no row of squares yet
   for (int py = 0; py < H; ++py) {
     const int i = ky[size_t(py)] - c;
     if (i != derniere) {
