@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -143,6 +144,35 @@ inline QByteArray Gif8(int w, int h, const std::vector<Pixel24>& table, const st
   b.append('\0');
   b.append(char(0x3B));
   return b;
+}
+
+inline int Lit16(const QByteArray& b, int i) { return uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8); }
+inline int64_t Lit32(const QByteArray& b, int i) {
+  return int64_t(uint32_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8) | (uint8_t(b[i + 2]) << 16) | (uint32_t(uint8_t(b[i + 3])) << 24)));
+}
+
+// Pixels of an uncompressed 24- or 32-bit BMP, read from its layout: the
+// picture as an RGB32 image, or a null image when the file is not such a BMP.
+inline QImage LitBmpDirect(const QByteArray& b) {
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return QImage();
+  const int64_t debut = Lit32(b, 10);
+  const int w = int(Lit32(b, 18));
+  const int hBrut = int(int32_t(Lit32(b, 22)));
+  const int bits = Lit16(b, 28);
+  if (Lit32(b, 30) != 0 || (bits != 24 && bits != 32) || w <= 0 || hBrut == 0) return QImage();
+  const int h = std::abs(hBrut), octets = bits / 8;
+  const int64_t ligne = (int64_t(w) * bits + 31) / 32 * 4;
+  if (debut + ligne * h > b.size()) return QImage();
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int r = 0; r < h; ++r) {
+    const int y = hBrut > 0 ? h - 1 - r : r;
+    const int64_t base = debut + ligne * r;
+    for (int x = 0; x < w; ++x) {
+      const qsizetype i = qsizetype(base + int64_t(x) * octets);
+      img.setPixel(x, y, qRgb(uint8_t(b.at(i + 2)), uint8_t(b.at(i + 1)), uint8_t(b.at(i))));
+    }
+  }
+  return img;
 }
 
 inline bool EcritFichier(const QString& path, const QByteArray& data) {

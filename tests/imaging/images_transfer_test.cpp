@@ -59,7 +59,9 @@ TEST_F(PixelTransfer, EachZoomDrawsItsRuleAndLeavesTheRestOfThePicture) {
     EXPECT_EQ(PixelsDifferents(Region(img, c.W, c.H), ImageZoomee(Bitmap_image, c.x0, c.y0, c.w, c.h, c.zoom)), 0);
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
-        if (x >= c.W || y >= c.H) ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, kMagenta & 0xFFFFFF) << x << "," << y;
+        if (x >= c.W || y >= c.H) {
+          ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, kMagenta & 0xFFFFFF) << x << "," << y;
+        }
       }
   }
 
@@ -106,7 +108,9 @@ TEST_F(PixelTransfer, ReadAndWriteKeepPixelsRowOrderAndPadding) {
   GetDIBPixels24Bit(picture, Bitmap_info, Bitmap_image);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(Bitmap_image(x, y), Motif(x, y)) << x << "," << y;
-    for (int x = 5; x < 32; ++x) ASSERT_EQ(Bitmap_image(x, y), (Pixel24{1, 2, 3})) << x << "," << y;
+    for (int x = 5; x < 32; ++x) {
+      ASSERT_EQ(Bitmap_image(x, y), (Pixel24{1, 2, 3})) << x << "," << y;
+    }
   }
   EXPECT_EQ(Bitmap_info.biWidth, 5);
   EXPECT_EQ(Bitmap_info.biHeight, 3);
