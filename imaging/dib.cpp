@@ -107,11 +107,14 @@ void GetDIBPixels24Bit(Surface& picture, BitmapInfo& header, Arr2<Pixel24>& pixe
   remplitEntete(header, Xmax, Ymax);
   if (!couvre(pixels, Xmax, Ymax)) leve(kErrDibLecture, kSourceGet);
 
-  // A picture that is not already 24-bit is converted once (palette
-  // pictures through their colour table, as displayed).
+  // 24-bit rows move in one block each and 32-bit rows are repacked on the
+  // way; any other picture (palette, grey) is converted once, palette
+  // pictures through their colour table, as displayed.
   QImage converti;
   const QImage* s = &src;
-  if (src.format() != QImage::Format_BGR888) {
+  const bool direct = src.format() == QImage::Format_BGR888 || src.format() == QImage::Format_RGB32 ||
+                      src.format() == QImage::Format_ARGB32;
+  if (!direct) {
     try {
       converti = src.copy(0, 0, Xmax, Ymax).convertToFormat(QImage::Format_BGR888);
     } catch (const std::bad_alloc&) {
@@ -120,6 +123,7 @@ void GetDIBPixels24Bit(Surface& picture, BitmapInfo& header, Arr2<Pixel24>& pixe
     if (converti.isNull()) leve(kErrDibBitmap, kSourceGet);
     s = &converti;
   }
+  const bool blocs = s->format() == QImage::Format_BGR888;
 
   frmDécompte& progres = form<frmDécompte>();
   const bool suivi = progres.Visible();
@@ -127,8 +131,14 @@ void GetDIBPixels24Bit(Surface& picture, BitmapInfo& header, Arr2<Pixel24>& pixe
   // Bottom-up like the bitmap rows: the bar counts from the bottom line.
   for (int32_t i = 0; i < Ymax; ++i) {
     if (suivi) progres.ProgressBar1.setValue(i);
-    int32_t y = Ymax - 1 - i;
-    std::memcpy(&pixels(0, y), s->constScanLine(y), octets);
+    const int32_t y = Ymax - 1 - i;
+    Pixel24* d = &pixels(0, y);
+    if (blocs) {
+      std::memcpy(d, s->constScanLine(y), octets);
+    } else {
+      const auto* q = reinterpret_cast<const QRgb*>(s->constScanLine(y));
+      for (int32_t x = 0; x < Xmax; ++x) d[x] = Pixel24{uint8_t(qBlue(q[x])), uint8_t(qGreen(q[x])), uint8_t(qRed(q[x]))};
+    }
   }
 }
 
@@ -218,11 +228,15 @@ bool ChargePicture(Surface& picture, const QString& path) {
   QImage img;
   try {
     img = lecteur.read();
-    if (!img.isNull() && img.format() != QImage::Format_BGR888) img.convertTo(QImage::Format_BGR888);
+    // Kept as decoded when its rows can be read directly; palette, grey
+    // and other pictures take their displayed colours now.
+    const auto f = img.format();
+    if (!img.isNull() && f != QImage::Format_BGR888 && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
+      img.convertTo(QImage::Format_RGB32);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (img.isNull() || img.format() != QImage::Format_BGR888) return false;
+  if (img.isNull()) return false;
   picture.Picture() = std::move(img);
   signaleChangement(picture);
   return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Pixel transfer between the Pixel24 arrays and the picture of a picture box
-// (module ImagesDIB). Rows move with one block copy each through QImage
-// views in Format_BGR888, whose byte order is that of a Pixel24. Failures
-// are numbered errors of the application's range, with the routine's name.
+// (module ImagesDIB). The byte order of a Pixel24 is that of Format_BGR888:
+// 24-bit rows move with one block copy each, 32-bit rows are repacked on
+// the way. Failures are numbered errors of the application's range, with
+// the routine's name.
 #include <QImage>
 #include <QString>
 #include <cstdint>

@@ -29,41 +29,18 @@ void appelle(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 
-// The image in memory, put aside while a new one is read so that a read
-// that fails can give it back.
-struct ImageEnMemoire {
-  int32_t xmax = 0, ymax = 0, xpad = 0, nobj = 0;
-  bool objetsOK = false;
-  Arr2<Pixel24> image, bitmap;
-  Arr2<int32_t> carte;
-  BitmapInfo info;
-
-  void metDeCote() {
-    xmax = Xmax;
-    ymax = Ymax;
-    xpad = Xpad;
-    nobj = niobj;
-    objetsOK = ObjetsOK;
-    image = std::move(Image);
-    bitmap = std::move(Bitmap_image);
-    carte = std::move(Carte);
-    info = Bitmap_info;
-    Image.clear();
-    Bitmap_image.clear();
-    Carte.clear();
-  }
-  void rend() {
-    Xmax = xmax;
-    Ymax = ymax;
-    Xpad = xpad;
-    niobj = nobj;
-    ObjetsOK = objetsOK;
-    Image = std::move(image);
-    Bitmap_image = std::move(bitmap);
-    Carte = std::move(carte);
-    Bitmap_info = info;
-  }
-};
+// After a read that failed half-way: no image at all rather than an empty
+// picture taken for a loaded one.
+void SansImage() {
+  Xmax = Ymax = Xpad = 0;
+  Image = Arr2<Pixel24>();
+  Bitmap_image = Arr2<Pixel24>();
+  Carte = Arr2<int32_t>();
+  ObjetsOK = false;
+  niobj = 0;
+  nobjsel = 0;
+  EffaceIntercepts();
+}
 
 QString texteErreur(const RuntimeError& e) {
   return Lang("Erreur ", "Error ") + QString::number(uint32_t(e.number), 16).toUpper() + QStringLiteral(" (") +
@@ -151,9 +128,9 @@ bool OuvertureImage(const QString& path) {
   unloadForm<frmImage>();
   unloadForm<frmVImage>();
 
-  // Read the file into the arrays. Until it has succeeded the image in
-  // memory is only put aside: any failure gives it back, so that a failed
-  // read never leaves an empty picture taken for a loaded one.
+  // Read the file into the arrays. A file refused before the arrays are
+  // touched leaves the image in memory as it was; a read that fails once
+  // they are reallocated leaves no image and the red lamp.
   const bool tiff = ExtImage.toLower() == QLatin1String("tif");
   if (!tiff) {
     frmImage& brute = form<frmImage>();
@@ -163,12 +140,12 @@ bool OuvertureImage(const QString& path) {
       return false;
     }
   }
-  ImageEnMemoire ancienne;
-  ancienne.metDeCote();
+  const int32_t xmax = Xmax, ymax = Ymax;
   try {
     if (tiff) {
       if (!LitImageTIFF(path)) {
-        ancienne.rend();
+        Xmax = xmax;
+        Ymax = ymax;
         return false;
       }
     } else {
@@ -178,11 +155,13 @@ bool OuvertureImage(const QString& path) {
       ChargeFormateImage();
     }
   } catch (const RuntimeError& e) {
-    ancienne.rend();
+    SansImage();
+    lampesRouges();
     MsgBox(texteErreur(e), vbCritical);
     return false;
   } catch (const std::bad_alloc&) {
-    ancienne.rend();
+    SansImage();
+    lampesRouges();
     MsgBox(Lang("Mémoire insuffisante pour cette image", "Not enough memory for this image"), vbCritical);
     return false;
   }

@@ -49,8 +49,10 @@ void OuvrirImage(CommonDialog& cdg);
 
 // Opens the chosen file: the previous work's windows are closed, the
 // picture is read into the pixel arrays, every result is dropped, the view
-// is set up and the orange lamp lights. When the file cannot be read, a
-// message says so and the previous image stays in the arrays; returns false.
+// is set up and the orange lamp lights. A file that cannot be read is
+// reported and the image in memory stays; a read that fails once the arrays
+// are reallocated is reported and leaves no image, with the red lamp.
+// Returns false on failure.
 bool OuvertureImage(const QString& path);
 
 // The image save command (mnuEnregistrer): the save dialog on cdg, then a

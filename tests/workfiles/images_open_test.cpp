@@ -186,33 +186,35 @@ TEST_F(ImageOpen, AFileThatCannotBeReadKeepsTheImageInMemory) {
   }
 }
 
-TEST_F(ImageOpen, AFailedTransferGivesBackThePreviousImage) {
+TEST_F(ImageOpen, AFailedTransferLeavesNoImageRatherThanABlackOne) {
   Ouvre(Fichier("avant.bmp", Bmp24(5, 4, Motif)));
-  const Etat avant = Etat::Pris();
+  niobj = 2;
+  CSDLmax = 3;
   const QString suivante = Fichier("suivante.bmp", Bmp24(40, 7, [](int x, int y) { return Pixel24{uint8_t(x), uint8_t(y), 9}; }));
-  InjecteErreurTransfert(kErrDibLecture);
-  Ouvre(suivante);
-  EXPECT_TRUE(Etat::Pris() == avant);
-  EXPECT_TRUE(Lampes(false, true, false, false));
-  ASSERT_NE(dialogs.lastMsg(), nullptr);
-  EXPECT_TRUE(dialogs.lastMsg()->text.contains("800403EF"));
-  EXPECT_TRUE(dialogs.lastMsg()->text.contains("Error using GetDIBits"));
-  EXPECT_FALSE(ProgressWindowState().visible);
-
-  // With no image before, there is still none after.
-  ResetAllState();
-  FeuxPrincipaux(true, false, false, false);
-  InjecteErreurTransfert(kErrDibContexte);
-  EXPECT_FALSE(OuvertureImage(suivante));
-  EXPECT_EQ(Xmax, 0);
-  EXPECT_EQ(Ymax, 0);
-  EXPECT_TRUE(Bitmap_image.empty());
-  EXPECT_TRUE(Lampes(true, false, false, false));
+  for (int32_t erreur : {kErrDibLecture, kErrDibContexte}) {
+    SCOPED_TRACE(erreur);
+    InjecteErreurTransfert(erreur);
+    EXPECT_FALSE(OuvertureImage(suivante));
+    EXPECT_EQ(Xmax, 0);
+    EXPECT_EQ(Ymax, 0);
+    EXPECT_TRUE(Bitmap_image.empty());
+    EXPECT_TRUE(Image.empty());
+    EXPECT_TRUE(Carte.empty());
+    EXPECT_EQ(niobj, 0);
+    EXPECT_EQ(CSDLmax, 0);
+    EXPECT_TRUE(Lampes(true, false, false, false));
+    EXPECT_TRUE(LampesFry(true, false, false));
+    ASSERT_NE(dialogs.lastMsg(), nullptr);
+    EXPECT_TRUE(dialogs.lastMsg()->text.contains(QString::number(uint32_t(erreur), 16).toUpper()));
+    EXPECT_FALSE(ProgressWindowState().visible);
+  }
+  EXPECT_TRUE(dialogs.lastMsg()->text.contains("Error creating compatible device context"));
 
   // The next open of the same file works.
   EXPECT_TRUE(OuvertureImage(suivante));
   EXPECT_EQ(Xmax, 40);
   EXPECT_EQ(Bitmap_image(39, 6), (Pixel24{39, 6, 9}));
+  EXPECT_TRUE(Lampes(false, true, false, false));
 }
 
 TEST_F(ImageOpen, CancelLightsRedKeepsTheImageAndTheDialogStartsOnTheLastKind) {
