@@ -202,6 +202,8 @@ void SetDIBPixels24BitZoom(Surface& picture, BitmapInfo& header, const Arr2<Pixe
     const int pas = int(CRound(1 / Zoom));
     const int wr = int(CRound(w * Zoom)), hr = int(CRound(h * Zoom));
     const int limT = int(CRound(w - 1 / Zoom)), limL = int(CRound(h - 1 / Zoom));
+    header.biWidth = wr;
+    header.biHeight = hr;
     const int wd = std::min(wr, larg), hd = std::min(hr, haut);
     if (wd <= 0 || hd <= 0 || pas < 1) return;
     int Y = 0;

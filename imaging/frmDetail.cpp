@@ -14,6 +14,7 @@ namespace zel {
 frmDetail::frmDetail() : Picture1(this) {
   setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
   Move(0, 0, 3510, 3495);
+  setFixedSize(size());
   Picture1.Place(120, 120, 3255, 3255);
 }
 
