@@ -7,6 +7,7 @@
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
+#include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -531,6 +532,7 @@ void frmZEL::installeGestionnaires() {
     c.Refresh();
   };
   mnuQuitter.Click = [this] { Unload(); };
+  BrancheImages(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -2,6 +2,7 @@
 
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
+#include "imaging/frmDetail.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -32,7 +33,7 @@ void AppliqueLangue() {
   LangueZEL();
   // LangueCodeCouleur();     colour legends frmCodeCouleur1..4
   LangueContact();
-  // LangueDetail();          magnifier frmDetail
+  LangueDetail();
   // LangueEffacer();         small objects and holes frmEffacer
   // LangueFormat();          TIFF format frmFormat
   // LangueFourier();         Fourier spectrum frmFourier
