@@ -121,8 +121,8 @@ int tailleType(uint32_t type) {
 std::vector<uint32_t> valeurs(Source& s, const uint8_t* e, uint32_t type, uint32_t count, int ordre, size_t maxi) {
   const int t = tailleType(type);
   std::vector<uint32_t> v;
-  if (t == 0) return v;
   const size_t n = std::min<size_t>(count, maxi);
+  if (t == 0 || n == 0) return v;
   std::vector<uint8_t> b(n * size_t(t));
   if (uint64_t(count) * uint64_t(t) <= 4) {
     std::memcpy(b.data(), e + 8, b.size());
@@ -164,6 +164,8 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   bool compressionDonnee = false, echantillonsDonnes = false;
   uint32_t compression = 1, photometrie = 0, echantillons = 0, lignesParBande = 0, plans = 1;
   EntreeBandes bandes;
+  // The header and the directory: no pixel may lie there.
+  uint64_t debutRepertoire = 0, finRepertoire = 0;
 
   if (ordre >= 0) {
     d += hex(h[2]) + QLatin1Char(' ') + hex(h[3]) + kTab + QStringLiteral("version: ") +
@@ -179,6 +181,8 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
       t.statut = kTiffTropEntrees;
       return t;
     }
+    debutRepertoire = ifd;
+    finRepertoire = uint64_t(ifd) + 2 + 12 * uint64_t(n) + 4;
 
     for (uint32_t k = 0; k < n; ++k) {
       uint8_t e[12];
@@ -313,6 +317,22 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   t.offset = t.bandes.empty() ? 0 : t.bandes.front();
   if (t.statut > 0 && (t.bandes.empty() || t.bandes.front() >= s.taille()))
     refuse(kTiffTaille, Lang("Les pixels de l'image sont hors du fichier", "The image pixels lie outside the file"));
+  if (t.statut > 0) {
+    // Strips over the header or the directory are damage, not pixels.
+    const uint64_t ligne = uint64_t(t.canaux) * t.largeur;
+    for (size_t k = 0; k < t.bandes.size(); ++k) {
+      const uint64_t premiere = uint64_t(k) * t.lignesParBande;
+      if (premiere >= t.hauteur) break;
+      const uint64_t lignes = k + 1 < t.bandes.size() ? std::min<uint64_t>(t.lignesParBande, t.hauteur - premiere)
+                                                      : t.hauteur - premiere;
+      const uint64_t debut = t.bandes[k], fin = debut + lignes * ligne;
+      if (debut < 8 || (debut < finRepertoire && fin > debutRepertoire)) {
+        refuse(kTiffTaille, Lang("Fichier TIFF endommagé : les pixels recouvrent son répertoire",
+                                 "Damaged TIFF file: the pixels overlap its directory"));
+        break;
+      }
+    }
+  }
 
   if (t.statut > 0) {
     d += kCrLf + num(uint32_t(t.canaux)) + (t.canaux == 1 ? QStringLiteral(" canal de ") : QStringLiteral(" canaux de ")) +
