@@ -112,10 +112,15 @@ TEST_F(TiffReader, GreyPaletteAndRgbLoadInBothByteOrders) {
     bool alEnvers = false;  // strips laid out last first, with gaps
     uint32_t echelleCarte = 257;
     std::vector<uint32_t> bits{};
+    bool blancNul = false;     // PhotometricInterpretation 0: read as 1, not inverted
+    bool largeurLong = false;  // ImageWidth and ImageLength as LONG
   };
   const Case cases[] = {
       {"grey", Gris, 7, 5},
       {"grey 33 wide", Gris, 33, 2},
+      {"grey, white is zero", Gris, 6, 2, 0, false, 257, {}, true},
+      {"grey, sizes as LONG", Gris, 40, 3, 0, false, 257, {}, false, true},
+      {"rgb, sizes as LONG", RVB, 4, 3, 0, false, 257, {}, false, true},
       {"grey, sample size given twice in its own field", Gris, 5, 3, 0, false, 257, {8, 8}},
       {"palette v*257", Palette, 7, 5},
       {"palette v*256", Palette, 6, 4, 0, false, 256},
@@ -137,7 +142,8 @@ TEST_F(TiffReader, GreyPaletteAndRgbLoadInBothByteOrders) {
       d.mm = mm;
       d.w = c.w;
       d.h = c.h;
-      d.photometrique = c.genre == RVB ? 2 : c.genre == Palette ? 3 : 1;
+      d.photometrique = c.genre == RVB ? 2 : c.genre == Palette ? 3 : c.blancNul ? 0 : 1;
+      if (c.largeurLong) d.extra = {{256, tLONG, {c.w}}, {257, tLONG, {c.h}}};
       d.echantillons = uint32_t(canaux);
       d.bits = !c.bits.empty() ? c.bits : canaux == 3 ? std::vector<uint32_t>{8, 8, 8} : std::vector<uint32_t>{8};
       d.lignesParBande = c.lignesParBande;
