@@ -26,10 +26,14 @@ frmHisto::frmHisto()
   setCursor(Qt::CrossCursor);
   setCaption(QStringLiteral("Histogramme"));
   Move(0, 0, 8445, 4890);
+  // The designed places hold the texts at a small font.
+  QFont petite = font();
+  petite.setPointSizeF(7.5);
+  setFont(petite);
 
-  Label1.Place(120, 120, 700, 240);
+  Label1.Place(120, 120, 720, 240);
   Label3.Place(840, 120, 700, 240);
-  Label2.Place(120, 360, 700, 240);
+  Label2.Place(120, 360, 720, 240);
   Label4.Place(840, 360, 700, 240);
   LabelS1.Place(1560, 120, 580, 240);
   LabelS2.Place(2160, 120, 700, 240);
