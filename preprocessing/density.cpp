@@ -26,7 +26,8 @@ void DensiteLocale(int16_t t) {
   p.setMax(2 * Ymax);
   p.caption("Lecture de l'image avec binarisation (0,1)", "Read and binarized image (0,1)");
 
-  // Occupancy of the unfiltered image; the two outer rings never count.
+  // Occupancy of the unfiltered image as byte masks (0xFF occupied); the two
+  // outer rings never count. Occupied pixels turn black, without branches.
   const size_t w = size_t(Xmax);
   std::vector<uint8_t> carte(w * size_t(Ymax), 0);
   for (int y = 0; y < Ymax; ++y) {
@@ -35,10 +36,12 @@ void DensiteLocale(int16_t t) {
     Pixel24* row = Image.row(y);
     uint8_t* occ = carte.data() + size_t(y) * w;
     for (int x = 2; x <= Xmax - 3; ++x) {
-      if (!(row[x] == kWhite)) {
-        occ[x] = 1;
-        row[x] = kBlack;
-      }
+      Pixel24& q = row[x];
+      const uint8_t m = uint8_t(-int((q.r & q.g & q.b) != 255));
+      occ[x] = m;
+      q.r &= uint8_t(~m);
+      q.g &= uint8_t(~m);
+      q.b &= uint8_t(~m);
     }
   }
 
@@ -58,7 +61,7 @@ void DensiteLocale(int16_t t) {
         if (k == 0) continue;
         const uint8_t* src = occ + (x0 + dx);
         uint8_t* s = somme.data() + x0;
-        for (int i = 0; i < n; ++i) s[i] = uint8_t(s[i] + k * src[i]);
+        for (int i = 0; i < n; ++i) s[i] = uint8_t(s[i] + (src[i] & k));
       }
     }
     Pixel24* row = Image.row(y);

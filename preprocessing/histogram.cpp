@@ -1,6 +1,7 @@
 #include "preprocessing/histogram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "preprocessing/passe.h"
@@ -60,11 +61,13 @@ void SeuillageBande(int32_t s, int b1, int b2) {
   ObjetsOK = false;
   p.setMax(Ymax);
   p.caption("Lecture et seuillage de l'image", "Read and threshold image");
+  std::array<Pixel24, 766> couleur;  // by channel sum
+  for (int s = 0; s <= 765; ++s) {
+    const int v = NiveauGrisSomme(s);
+    couleur[size_t(s)] = (v >= lo && v <= hi) ? dedans : dehors;
+  }
   PourChaqueLigne(p, [&](Pixel24* row) {
-    for (int x = 0; x < Xmax; ++x) {
-      const int v = NiveauGris(row[x]);
-      row[x] = (v >= lo && v <= hi) ? dedans : dehors;
-    }
+    for (int x = 0; x < Xmax; ++x) row[x] = couleur[size_t(SommeCanaux(row[x]))];
   });
   Termine(p, true);
 }

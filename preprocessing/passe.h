@@ -11,6 +11,8 @@ namespace zel::passe {
 // Grey level of a pixel: (r + g + b) / 3 rounded. A sum of three bytes over 3
 // never falls on a half, so rounding is (s + 1) div 3.
 inline int NiveauGris(const Pixel24& p) { return (p.r + p.g + p.b + 1) / 3; }
+inline int NiveauGrisSomme(int s) { return (s + 1) / 3; }
+inline int SommeCanaux(const Pixel24& p) { return p.r + p.g + p.b; }
 
 // Runs rule(row) on every row of Image, the bar at the row.
 template <class RowRule>
