@@ -9,6 +9,7 @@
 #include "app/langue.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
+#include "preprocessing/branchement.h"
 #include "objects/tensor.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -511,6 +512,7 @@ void frmZEL::construitMenus() {
 
 // ---------------------------------------------------------------------------
 void frmZEL::installeGestionnaires() {
+  BranchePretraitement(*this);
   mnuEnglish.Click = [this] {
     ChoisitLangue(true);
     AppliqueLangue();

@@ -2,6 +2,7 @@
 
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
+#include "preprocessing/frmHisto.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -36,7 +37,7 @@ void AppliqueLangue() {
   // LangueEffacer();         small objects and holes frmEffacer
   // LangueFormat();          TIFF format frmFormat
   // LangueFourier();         Fourier spectrum frmFourier
-  // LangueHisto();           histogram frmHisto
+  LangueHisto();
   // LangueTableau();         object table frmTableau
   // LangueFryStat();         centre-to-centre control frmFryStat
   // LangueTabCSD();          grain-size table frmTabCSD

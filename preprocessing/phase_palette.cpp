@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "imaging/helpers.h"
 #include "shared/errors.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -85,18 +84,13 @@ void InstallePalettePhases(const PhasePaletteControls& c) {
   if (ctl.Combo2 && ctl.Line1)
     ctl.Combo2->Click = [] { ctl.Line1->setBorderWidth(ctl.Combo2->ListIndex() + 1); };
   if (ctl.cmbLigne && ctl.Line2) ctl.cmbLigne->Click = [] { ctl.Line2->setBorderWidth(LargeurTraitFigures()); };
-  if (ctl.Combo4 && ctl.chkPhase) ctl.Combo4->Click = ChoixMasque;
-  if (ctl.chkPhase)
-    SetPhaseBoxReader([](int slot) {
-      if (!ctl.chkPhase || slot < 0 || slot >= kNbPhases) return false;
-      const CheckBox& b = (*ctl.chkPhase)(slot);
-      return b.Enabled() && b.Value() == 1;
-    });
+  // The window may bring its own mask reaction, which is the same.
+  if (ctl.Combo4 && ctl.chkPhase && !ctl.Combo4->Click) ctl.Combo4->Click = ChoixMasque;
 }
 
-void OubliePalettePhases() {
+void OubliePalettePhases(Form* window) {
+  if (window && ctl.window != window) return;
   ctl = PhasePaletteControls{};
-  SetPhaseBoxReader(nullptr);
 }
 
 const PhasePaletteControls& PalettePhasesControles() { return ctl; }

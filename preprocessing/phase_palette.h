@@ -32,8 +32,9 @@ struct PhasePaletteControls {
 // colour buttons, the colour dialog, the pen and line widths, the mask list).
 // A null member is left alone.
 void InstallePalettePhases(const PhasePaletteControls& c);
-// Forgets the controls (the main window unloads).
-void OubliePalettePhases();
+// Forgets the controls (the window holding them is freed); with a window
+// given, only when the controls are that window's.
+void OubliePalettePhases(Form* window = nullptr);
 const PhasePaletteControls& PalettePhasesControles();
 
 // Compacts the phase rows of the main window and rebuilds the phase table;

@@ -287,7 +287,7 @@ TEST_F(PhasePalette, CompactionRewritesTheControls) {
   EXPECT_TRUE(f.chkPhase(2).Visible());
   EXPECT_FALSE(f.chkPhase(4).Enabled());
   EXPECT_EQ(NbmaxPhases, 1);
-  EXPECT_EQ(PhasesCochees(), "AB");
+  EXPECT_EQ(PhasesCochees([&](int k) { return f.chkPhase(k).Enabled() && f.chkPhase(k).Value() == 1; }), "AB");
   EXPECT_TRUE(dialogs.shown.empty());
 
   // Unticking everything: compacted, then the message (critical icon).
