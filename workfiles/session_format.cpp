@@ -249,18 +249,24 @@ bool EncodeSession(const SessionData& d, const std::function<bool(const char*, q
     w.i32(d.npixCadre);
     w.f64(d.filter);
     w.f64(d.classWidth);
-    int lmax = std::min(d.csdLmax, 128);
+    int lmax = std::clamp(d.csdLmax, 0, 128);
     w.i32(lmax);
     w.f64(d.classMinI);
     w.f64(d.classMaxI);
-    int rows = std::clamp(d.phaseRows, 0, 9);
-    for (int k = 0; d.pasAngle >= 1 && k <= 179; k += d.pasAngle) {
-      obs->interceptAngle(k);
-      w.i32(d.nbLignes(k));
+    const int rows = std::clamp(d.phaseRows, 0, 9);
+    const int angles = SessionAngleCount(d.pasAngle);
+    // Tables that hold less than the layout are completed with zeros.
+    const bool whole = d.phaseRows == rows && d.tableClasses == lmax + 1 && d.angleCount() == angles &&
+                       d.histo.size() == size_t(angles) * size_t(rows) * size_t(lmax + 1) &&
+                       d.nInter.size() == size_t(angles) * size_t(rows) && d.ecartInter.size() == d.nInter.size() &&
+                       d.nbLignes.size() == size_t(angles);
+    for (int a = 0; a < angles; ++a) {
+      obs->interceptAngle(a * d.pasAngle);
+      w.i32(whole ? d.nbLignes[size_t(a)] : 0);
       for (int q = 0; q < rows; ++q) {
-        w.f64(d.nInter(q, k));
-        w.f64(d.ecartInter(q, k));
-        for (int c = 0; c <= lmax; ++c) w.i32(d.histo(q, k, c));
+        w.f64(whole ? d.nInter[d.row(a, q)] : 0.0);
+        w.f64(whole ? d.ecartInter[d.row(a, q)] : 0.0);
+        for (int c = 0; c <= lmax; ++c) w.i32(whole ? d.hist(a, q, c) : 0);
       }
     }
   }
@@ -488,17 +494,7 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
       const int64_t need = 180 * (4 + 9 * (rowBytesBase + 4 * 129)) + 4;
       if (int64_t(r.remaining()) < need) return damaged("intercept tables truncated");
       d.phaseRows = 9;
-      for (int k = 0; k <= 179; ++k) {
-        obs->interceptAngle(k);
-        d.nbLignes(k) = r.i32();
-        for (int q = 0; q <= 8; ++q) {
-          d.nInter(q, k) = r.f64();
-          d.ecartInter(q, k) = r.f64();
-          for (int c = 0; c <= 128; ++c) d.histo(q, k, c) = r.i32();
-        }
-      }
-      d.csdLmax = r.i32();
-      if (d.csdLmax < 0 || d.csdLmax > 128) return damaged("CSDLmax");
+      d.tableClasses = 129;
     } else {
       d.csdLmax = r.i32();
       if (d.csdLmax < 0 || d.csdLmax > 128) return damaged("CSDLmax");
@@ -519,15 +515,21 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
       if (rows < 0 && fits(0)) rows = 0;
       if (rows < 0) return damaged("intercept tables do not fit the file");
       d.phaseRows = rows;
-      for (int k = 0; k <= 179; k += d.pasAngle) {
-        obs->interceptAngle(k);
-        d.nbLignes(k) = r.i32();
-        for (int q = 0; q < rows; ++q) {
-          d.nInter(q, k) = r.f64();
-          d.ecartInter(q, k) = r.f64();
-          for (int c = 0; c <= d.csdLmax; ++c) d.histo(q, k, c) = r.i32();
-        }
+      d.tableClasses = d.csdLmax + 1;
+    }
+    d.sizeInterceptTables();
+    for (int a = 0; a < d.angleCount(); ++a) {
+      obs->interceptAngle(a * d.angleStep());
+      d.nbLignes[size_t(a)] = r.i32();
+      for (int q = 0; q < d.phaseRows; ++q) {
+        d.nInter[d.row(a, q)] = r.f64();
+        d.ecartInter[d.row(a, q)] = r.f64();
+        for (int c = 0; c < d.tableClasses; ++c) d.hist(a, q, c) = r.i32();
       }
+    }
+    if (V == 1) {
+      d.csdLmax = r.i32();
+      if (d.csdLmax < 0 || d.csdLmax > 128) return damaged("CSDLmax");
     }
     kw = field(r, 32);
   }

@@ -6,6 +6,7 @@
 // read; the newest is written. This module works on plain data only.
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -109,10 +110,26 @@ struct SessionData {
   double filter = 0, classWidth = 0;
   int32_t csdLmax = 0;
   double classMinI = 0, classMaxI = 0;
-  int phaseRows = 0;  // rows per angle in the tables (V >= 2)
-  Arr1<int32_t> nbLignes{0, 179, 0};
-  Arr2<double> nInter{0, 8, 0, 179, 0.0}, ecartInter{0, 8, 0, 179, 0.0};
-  Arr3<int32_t> histo{0, 8, 0, 179, 0, 128, 0};
+  // Tables of the stored angles a = 0, 1 .. for K = a·step (every angle in
+  // V1): phaseRows rows of tableClasses classes per angle.
+  int phaseRows = 0;
+  int tableClasses = 0;  // csdLmax + 1, or 129 in V1
+  std::vector<int32_t> nbLignes;           // [a]
+  std::vector<double> nInter, ecartInter;  // [a·phaseRows + q]
+  std::vector<int32_t> histo;              // [(a·phaseRows + q)·tableClasses + c]
+  int angleStep() const { return version == 1 ? 1 : pasAngle; }
+  int angleCount() const { return version == 1 ? 180 : SessionAngleCount(pasAngle); }
+  // Sizes the tables for the angles, rows and classes set above (zeros).
+  void sizeInterceptTables() {
+    const size_t a = size_t(std::max(0, angleCount())), rows = size_t(std::max(0, phaseRows));
+    nbLignes.assign(a, 0);
+    nInter.assign(a * rows, 0.0);
+    ecartInter.assign(a * rows, 0.0);
+    histo.assign(a * rows * size_t(std::max(0, tableClasses)), 0);
+  }
+  size_t row(int a, int q) const { return size_t(a) * size_t(phaseRows) + size_t(q); }
+  int32_t& hist(int a, int q, int c) { return histo[row(a, q) * size_t(tableClasses) + size_t(c)]; }
+  int32_t hist(int a, int q, int c) const { return histo[row(a, q) * size_t(tableClasses) + size_t(c)]; }
 
   // End and export block
   bool hasFin = true;

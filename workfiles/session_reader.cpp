@@ -230,14 +230,13 @@ void AppliqueSession(SessionData& d, Progress* progress) {
     }
     w.applyIntercepts(s);
 
-    const int rows = V == 1 ? 9 : d.phaseRows;
-    const int step = V == 1 ? 1 : PasAngle;
-    for (int k = 0; k <= 179; k += step) {
-      NbLignes(k) = d.nbLignes(k);
-      for (int q = 0; q < rows; ++q) {
-        NInter(q, k) = d.nInter(q, k);
-        EcartInter(q, k) = d.ecartInter(q, k);
-        for (int c = 0; c <= 128; ++c) HistoInter(q, k, c) = d.histo(q, k, c);
+    for (int a = 0; a < d.angleCount(); ++a) {
+      const int k = a * d.angleStep();
+      NbLignes(k) = d.nbLignes[size_t(a)];
+      for (int q = 0; q < d.phaseRows; ++q) {
+        NInter(q, k) = d.nInter[d.row(a, q)];
+        EcartInter(q, k) = d.ecartInter[d.row(a, q)];
+        for (int c = 0; c < d.tableClasses; ++c) HistoInter(q, k, c) = d.hist(a, q, c);
       }
     }
     CSDLmax = d.csdLmax;

@@ -111,13 +111,16 @@ SessionData SessionDataFromState(const SessionSettings& s) {
     // defined slot + 1. Rows beyond the counted ones are written empty.
     int rows = d.hasObjects && s.Combo4 > 0 ? NomaxPhase : lastDefined + 1;
     d.phaseRows = std::clamp(rows, 0, 9);
+    d.tableClasses = d.csdLmax + 1;
+    d.sizeInterceptTables();
     const int counted = std::min(NbmaxPhases + 1, d.phaseRows);
-    for (int k = 0; d.pasAngle >= 1 && k <= 179; k += d.pasAngle) {
-      d.nbLignes(k) = NbLignes(k);
+    for (int a = 0; a < d.angleCount(); ++a) {
+      const int k = a * d.pasAngle;
+      d.nbLignes[size_t(a)] = NbLignes(k);
       for (int q = 0; q < counted; ++q) {
-        d.nInter(q, k) = NInter(q, k);
-        d.ecartInter(q, k) = EcartInter(q, k);
-        for (int c = 0; c <= d.csdLmax; ++c) d.histo(q, k, c) = HistoInter(q, k, c);
+        d.nInter[d.row(a, q)] = NInter(q, k);
+        d.ecartInter[d.row(a, q)] = EcartInter(q, k);
+        for (int c = 0; c <= d.csdLmax; ++c) d.hist(a, q, c) = HistoInter(q, k, c);
       }
     }
   }
