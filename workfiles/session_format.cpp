@@ -6,6 +6,7 @@
 #include "shared/ansi.h"
 #include "shared/bytes.h"
 #include "shared/numbers.h"
+#include "shared/state.h"
 
 namespace zel {
 
@@ -331,6 +332,57 @@ bool decodeRow(const uint8_t* b, size_t size, size_t& pos, T* row, int n, Value 
   return true;
 }
 
+// The same pairs checked without painting a row.
+template <size_t PairSize>
+bool walkRow(const uint8_t* b, size_t size, size_t& pos, int n) {
+  int64_t x = 0;
+  const int64_t last = int64_t(n) - 1;
+  while (x < last) {
+    if (size - pos < PairSize) return false;
+    int32_t run = le32(b + pos + PairSize - 4);
+    if (run < 1) return false;
+    x += run;
+    pos += PairSize;
+  }
+  return true;
+}
+
+// Image and map rows from pos into arrays already shaped (0..xpad-1, 0..ymax-1).
+bool decodeRows(const uint8_t* bytes, size_t size, size_t& pos, int version, int xmax, int ymax,
+                Arr2<Pixel24>& image, Arr2<int32_t>& carte, SessionObserver* obs) {
+  obs->imageRows(ymax);
+  for (int y = 0; y < ymax; ++y) {
+    obs->imageRow(y);
+    bool ok = version >= 3 ? decodeRow<7, Pixel24>(bytes, size, pos, image.row(y), xmax,
+                                                   [](const uint8_t* p) { return Pixel24{p[0], p[1], p[2]}; })
+                           : decodeRow<8, Pixel24>(bytes, size, pos, image.row(y), xmax,
+                                                   [](const uint8_t* p) { return SessionColourPixel(le32(p)); });
+    if (!ok) return false;
+  }
+  obs->mapRows(ymax);
+  for (int y = 0; y < ymax; ++y) {
+    obs->mapRow(y);
+    if (!decodeRow<8, int32_t>(bytes, size, pos, carte.row(y), xmax, [](const uint8_t* p) { return le32(p); }))
+      return false;
+  }
+  return true;
+}
+
+bool walkRows(const uint8_t* bytes, size_t size, size_t& pos, int version, int xmax, int ymax,
+              SessionObserver* obs) {
+  obs->imageRows(ymax);
+  for (int y = 0; y < ymax; ++y) {
+    obs->imageRow(y);
+    if (!(version >= 3 ? walkRow<7>(bytes, size, pos, xmax) : walkRow<8>(bytes, size, pos, xmax))) return false;
+  }
+  obs->mapRows(ymax);
+  for (int y = 0; y < ymax; ++y) {
+    obs->mapRow(y);
+    if (!walkRow<8>(bytes, size, pos, xmax)) return false;
+  }
+  return true;
+}
+
 constexpr int64_t kTailFinOnly = 32;
 constexpr int64_t kExportBlockFixed = 32 + 8 + 8 + 5 * 2 + 32;
 
@@ -343,7 +395,7 @@ bool tailFits(int64_t tail) {
 }  // namespace
 
 SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, const SessionLimits& lim,
-                                SessionObserver* obs) {
+                                SessionObserver* obs, SessionRows rows) {
   SessionObserver none;
   if (!obs) obs = &none;
   SessionReadResult res;
@@ -392,23 +444,14 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
     // The pairs must at least exist for every row before anything is allocated.
     const size_t pairSize = V >= 3 ? 7 : 8;
     if (d.xmax >= 2 && r.remaining() / (pairSize + 8) < size_t(d.ymax)) return damaged("image rows truncated");
-    d.image.redim(0, int(xpad) - 1, 0, d.ymax - 1, Pixel24{});
-    d.carte.redim(0, int(xpad) - 1, 0, d.ymax - 1, 0);
     size_t pos = r.pos();
-    obs->imageRows(d.ymax);
-    for (int y = 0; y < d.ymax; ++y) {
-      obs->imageRow(y);
-      bool ok = V >= 3 ? decodeRow<7, Pixel24>(bytes, size, pos, d.image.row(y), d.xmax,
-                                               [](const uint8_t* p) { return Pixel24{p[0], p[1], p[2]}; })
-                       : decodeRow<8, Pixel24>(bytes, size, pos, d.image.row(y), d.xmax,
-                                               [](const uint8_t* p) { return SessionColourPixel(le32(p)); });
-      if (!ok) return damaged("image rows");
-    }
-    obs->mapRows(d.ymax);
-    for (int y = 0; y < d.ymax; ++y) {
-      obs->mapRow(y);
-      if (!decodeRow<8, int32_t>(bytes, size, pos, d.carte.row(y), d.xmax, [](const uint8_t* p) { return le32(p); }))
-        return damaged("map rows");
+    d.imageRowsAt = pos;
+    if (rows == SessionRows::Decode) {
+      d.image.redim(0, int(xpad) - 1, 0, d.ymax - 1, Pixel24{});
+      d.carte.redim(0, int(xpad) - 1, 0, d.ymax - 1, 0);
+      if (!decodeRows(bytes, size, pos, V, d.xmax, d.ymax, d.image, d.carte, obs)) return damaged("image or map rows");
+    } else if (!walkRows(bytes, size, pos, V, d.xmax, d.ymax, obs)) {
+      return damaged("image or map rows");
     }
     r.seek(pos);
     if (V >= 4)
@@ -558,6 +601,19 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
     }
   }
   return res;
+}
+
+bool DecodeSessionRows(const char* data, size_t size, const SessionData& d, Arr2<Pixel24>& image,
+                       Arr2<int32_t>& carte, SessionObserver* obs) {
+  SessionObserver none;
+  if (!d.hasImage) return false;
+  const int xpad = PaddedWidth(d.xmax);
+  image.redim(0, xpad - 1, 0, d.ymax - 1, Pixel24{});
+  carte.redim(0, xpad - 1, 0, d.ymax - 1, 0);
+  size_t pos = d.imageRowsAt;
+  if (pos > size) return false;
+  return decodeRows(reinterpret_cast<const uint8_t*>(data), size, pos, d.version, d.xmax, d.ymax, image, carte,
+                    obs ? obs : &none);
 }
 
 }  // namespace zel

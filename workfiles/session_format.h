@@ -82,6 +82,7 @@ struct SessionData {
   std::array<int32_t, 8> phaseColours{};  // kSessionNoPhase = undefined slot
   Arr2<Pixel24> image;                     // (0..xpad-1, 0..ymax-1)
   Arr2<int32_t> carte;
+  size_t imageRowsAt = 0;  // offset of the first image pair (reading)
   const Arr2<Pixel24>* imageSrc = nullptr;
   const Arr2<int32_t>* carteSrc = nullptr;
   std::array<double, 4> margins{};  // top, bottom, left, right
@@ -174,6 +175,10 @@ struct SessionLimits {
 };
 
 enum class SessionStatus { Ok, NotSession, Damaged };
+// Decode: the rows go into SessionData::image and carte. Check: the rows are
+// only checked, to be decoded later by DecodeSessionRows (into arrays whose
+// memory can be reused once the whole file is known to be sound).
+enum class SessionRows { Decode, Check };
 struct SessionReadResult {
   SessionStatus status = SessionStatus::Ok;
   bool finMissing = false;  // the end keyword was not where it belongs
@@ -183,7 +188,10 @@ struct SessionReadResult {
 // Reads every version into d, checking every size, count, index and code
 // before it is used. d is complete only when the status is Ok.
 SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, const SessionLimits& lim = {},
-                                SessionObserver* obs = nullptr);
+                                SessionObserver* obs = nullptr, SessionRows rows = SessionRows::Decode);
+// The rows of a file that DecodeSession checked, into arrays shaped for them.
+bool DecodeSessionRows(const char* data, size_t size, const SessionData& d, Arr2<Pixel24>& image,
+                       Arr2<int32_t>& carte, SessionObserver* obs = nullptr);
 inline SessionReadResult DecodeSession(const QByteArray& b, SessionData& d, const SessionLimits& lim = {}) {
   return DecodeSession(b.constData(), size_t(b.size()), d, lim);
 }

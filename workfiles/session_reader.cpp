@@ -58,7 +58,7 @@ void LoadProblem() {
 
 }  // namespace
 
-void AppliqueSession(SessionData& d, Progress* progress) {
+void AppliqueSession(SessionData& d, Progress* progress, const char* file, size_t fileSize) {
   SessionWindows& w = CurrentSessionWindows();
   const int V = d.version;
 
@@ -107,8 +107,14 @@ void AppliqueSession(SessionData& d, Progress* progress) {
     }
     NbmaxPhases = NomaxPhase = last;
 
-    Image = std::move(d.image);
-    Carte = std::move(d.carte);
+    if (d.image.empty()) {
+      // Rows checked but not kept: decoded straight into the shared arrays,
+      // whose memory is reused when the size allows.
+      DecodeSessionRows(file, fileSize, d, Image, Carte);
+    } else {
+      Image = std::move(d.image);
+      Carte = std::move(d.carte);
+    }
     // The run coding never stores the last column; after a labelling it is
     // the map's border, so it is put back.
     if (d.hasObjects && Xmax >= 1)
@@ -296,8 +302,7 @@ bool ChargeSession(const QString& path) {
   }
   SessionData d;
   ReaderProgress obs(p, d);
-  SessionReadResult res = DecodeSession(data, size, d, {}, &obs);
-  f.close();
+  SessionReadResult res = DecodeSession(data, size, d, {}, &obs, SessionRows::Check);
   if (res.status != SessionStatus::Ok) {
     p.caption(QStringLiteral("-"));
     p.end();
@@ -307,7 +312,8 @@ bool ChargeSession(const QString& path) {
       LoadProblem();
     return false;
   }
-  AppliqueSession(d, &p);
+  AppliqueSession(d, &p, data, size);
+  f.close();
   p.caption(QStringLiteral("-"));
   return true;
 }

@@ -14,9 +14,10 @@ namespace zel {
 bool ChargeSession(const QString& path);
 
 // Makes the checked contents of a file the current session (the second half
-// of ChargeSession).
+// of ChargeSession). Rows that the reading only checked are decoded from the
+// file's bytes.
 class Progress;
-void AppliqueSession(SessionData& d, Progress* progress = nullptr);
+void AppliqueSession(SessionData& d, Progress* progress = nullptr, const char* file = nullptr, size_t fileSize = 0);
 
 // The command line at start-up: a file that exists and whose text ends in
 // "zel" is read as a session. True when a session was read.

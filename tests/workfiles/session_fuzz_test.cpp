@@ -77,8 +77,19 @@ TEST_F(SessionFuzz, TwentyThousandMutationsNeverCrashTheReader) {
       continue;
     }
     ++ok;
-    // Now and then the result is made the current session as well.
+    // Now and then the rows are checked first and decoded afterwards, as a
+    // reading from a file does, and the result becomes the current session.
     if (i % 16 == 0) {
+      SessionData checked;
+      ASSERT_EQ(DecodeSession(b.constData(), size_t(b.size()), checked, {}, nullptr, SessionRows::Check).status,
+                SessionStatus::Ok);
+      if (d.hasImage) {
+        Arr2<Pixel24> image;
+        Arr2<int32_t> carte;
+        ASSERT_TRUE(DecodeSessionRows(b.constData(), size_t(b.size()), checked, image, carte));
+        ASSERT_EQ(image, d.image);
+        ASSERT_EQ(carte, d.carte);
+      }
       AppliqueSession(d);
       ++applied;
       ASSERT_EQ(Image.hi1(), Xpad - 1);
