@@ -108,20 +108,24 @@ void BM_SauveSession(benchmark::State& state) {
 }
 BENCHMARK(BM_SauveSession)->Arg(0)->Arg(1)->ArgNames({"noisy"})->Unit(benchmark::kMillisecond);
 
-void BM_DecodeSession(benchmark::State& state) {
+// Every field read and every run checked, rows not painted (the first pass
+// of a reading).
+void BM_CheckSession(benchmark::State& state) {
   EnsureApp();
   BuildSession(state.range(0) != 0);
   const QByteArray file = EncodeSession(SessionDataFromState(DefaultSessionWindows().read()));
   for (auto _ : state) {
     SessionData d;
-    SessionReadResult r = DecodeSession(file, d);
+    SessionReadResult r = DecodeSession(file.constData(), size_t(file.size()), d, {}, nullptr, SessionRows::Check);
     benchmark::DoNotOptimize(r.status);
   }
   state.counters["file_MB"] = double(file.size()) / 1e6;
   state.SetBytesProcessed(state.iterations() * file.size());
 }
-BENCHMARK(BM_DecodeSession)->Arg(0)->Arg(1)->ArgNames({"noisy"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckSession)->Arg(0)->Arg(1)->ArgNames({"noisy"})->Unit(benchmark::kMillisecond);
 
+// The whole reading: file mapped, checked, rows decoded into the shared
+// arrays, tables and settings committed.
 void BM_ChargeSession(benchmark::State& state) {
   EnsureApp();
   BuildSession(state.range(0) != 0);
