@@ -1,7 +1,6 @@
 #include "workfiles/session_reader.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "imaging/helpers.h"
 #include "platform/dialogs.h"
@@ -315,14 +314,6 @@ bool ChargeSession(const QString& path) {
   AppliqueSession(d, &p, data, size);
   f.close();
   p.caption(QStringLiteral("-"));
-  return true;
-}
-
-bool OuvreSessionLigneCommande(const QString& commandLine) {
-  if (!commandLine.endsWith(QLatin1String("zel"))) return false;
-  QFileInfo fi(commandLine);
-  if (!fi.exists() || !fi.isFile()) return false;
-  ChargeSession(commandLine);
   return true;
 }
 

@@ -19,8 +19,4 @@ bool ChargeSession(const QString& path);
 class Progress;
 void AppliqueSession(SessionData& d, Progress* progress = nullptr, const char* file = nullptr, size_t fileSize = 0);
 
-// The command line at start-up: a file that exists and whose text ends in
-// "zel" is read as a session. True when a session was read.
-bool OuvreSessionLigneCommande(const QString& commandLine);
-
 }  // namespace zel

@@ -736,19 +736,50 @@ TEST_F(SessionFiles, FilesThatAreNotSessionsOrCannotBeOpened) {
   EXPECT_EQ(MainLamps(), (Lamps{true, false, false, false}));
 }
 
-TEST_F(SessionFiles, CommandLineOpensAnExistingSessionEndingInZel) {
-  test::BuildState({7, 4, 2, -1, 3, true, 20, 5, 41});
-  const QString path = Path("depart.zel");
-  ASSERT_TRUE(SauveSession(path));
-  WriteBytes(Path("DEPART.ZEL"), FileBytes(path));
-  ResetAllState();
-  EXPECT_FALSE(OuvreSessionLigneCommande(Path("DEPART.ZEL")));
-  EXPECT_FALSE(OuvreSessionLigneCommande(Path("absent.zel")));
-  EXPECT_FALSE(OuvreSessionLigneCommande(QString()));
-  EXPECT_EQ(Xmax, 0);
-  EXPECT_TRUE(OuvreSessionLigneCommande(path));
-  EXPECT_EQ(Xmax, 7);
-  EXPECT_EQ(niobj, 3);
+// Files of older versions through the whole reading: margins of the oldest
+// files go to the margin boxes, later ones set them to 0; columns the file
+// does not hold are 0; the export block is optional.
+TEST_F(SessionFiles, OlderVersionsThroughTheWholeReading) {
+  struct Case {
+    const char* tag;
+    const char* topMargin;
+    double col24, col25;
+  } cases[] = {{"ZEL 2000", "1", 0, 0},         {"ZEL 2000 c", "1", 0, 0},     {"ZEL 2000 d", "0", 0, 0},
+               {"ZEL 2002", "0", 0, 0},         {"ZEL 2002 06", "0", -1, 0},   {"ZEL 2003 CSD", "0", -1, 0},
+               {"ZEL 2003 CSD 2020", "0", -1, -1}};
+  unsigned seed = 90;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    test::RefSession s = test::RefExample(c.tag, seed++);
+    const int V = test::RefVersion(c.tag), C = test::RefColumns(c.tag);
+    std::string bytes = test::RefWrite(s);
+    const QString path = Path("ancien.zel");
+    WriteBytes(path, QByteArray(bytes.data(), qsizetype(bytes.size())));
+    ResetAllState();
+    dialogs.shown.clear();
+    ASSERT_TRUE(ChargeSession(path));
+    EXPECT_TRUE(dialogs.shown.empty());
+    const SessionSettings& v = DefaultSessionWindows().values;
+    EXPECT_EQ(v.Label33, QString::number(V));
+    EXPECT_EQ(v.unite, QString::fromUtf8("\u00B5m"));
+    EXPECT_EQ(v.TextEch, QStringLiteral("0.25"));
+    EXPECT_EQ(v.marges[0], QString::fromLatin1(c.topMargin));
+    EXPECT_EQ(v.Combo4, V >= 5 ? 3 : 0);
+    EXPECT_EQ(ExtImage, QStringLiteral("tif"));
+    // Red is 255 in the colour of phase A.
+    EXPECT_EQ(PalettePhases(0), (Pixel24{0, 0, 255}));
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(TabObjets(i, 23), s.obj[size_t((i - 1) * C + 23)]);
+      EXPECT_EQ(TabObjets(i, 24), c.col24 < 0 ? s.obj[size_t((i - 1) * C + 24)] : 0.0);
+      EXPECT_EQ(TabObjets(i, 25), c.col25 < 0 ? s.obj[size_t((i - 1) * C + 25)] : 0.0);
+    }
+    // Version 1 stores nine pixel counts; the total is rebuilt from the rows.
+    double total = 0;
+    for (int q = 0; q <= NbmaxPhases; ++q) total += s.npix[size_t(q)];
+    EXPECT_EQ(NpixPhase(8), total);
+    EXPECT_EQ(ExpGroupe, V >= 5 ? 11 : 4);
+    EXPECT_EQ(MainLamps(), (Lamps{false, false, true, true}));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "session_reference.h"
 
 #include <cstring>
+#include <random>
 
 namespace zel::test {
 
@@ -337,6 +338,83 @@ RefSession RefParse(const std::string& bytes, size_t& end, bool& ok) {
   }
   end = in.p;
   ok = in.ok;
+  return s;
+}
+
+RefSession RefExample(const std::string& tag, unsigned seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  RefSession s;
+  s.tag = tag;
+  const int V = RefVersion(tag), C = RefColumns(tag);
+  s.image = true;
+  s.line = "Image \xB5m0.25";
+  s.name = "lame";
+  s.path = "C:\\TAV\\lame.tif";
+  s.title = "section XZ";
+  s.xmax = 6;
+  s.ymax = 3;
+  s.width = 3.5;
+  s.phaseName[0] = "Qz";
+  s.phaseColour[0] = 255;  // red
+  s.phaseName[1] = "Fs";
+  s.phaseColour[1] = 65280;
+  s.phaseName[2] = "Bt";
+  s.phaseColour[2] = 16711680;
+  for (int i = 0; i < 18; ++i) {
+    int k = pick(3);
+    s.pixels.push_back(k == 0 ? std::array<uint8_t, 3>{0, 0, 255} : k == 1 ? std::array<uint8_t, 3>{0, 255, 0} : std::array<uint8_t, 3>{255, 0, 0});
+    s.map.push_back(1 + pick(2));
+  }
+  s.margins = {5, 6, 7, 8};
+  s.axisFlag = 1;
+  s.axisAngle = 30;
+  s.axisY = 0;
+  s.objects = true;
+  s.niobj = 2;
+  s.facteur = 0.75;
+  s.codeMode = V >= 5 ? 202 : 0;
+  s.boundary = 1;
+  for (int i = 0; i < 9; ++i) {
+    s.tab[size_t(i)] = {i <= 1 ? i : -1, 0, pick(50), pick(5), V >= 5 ? pick(9) : 0};
+  }
+  for (int i = 0; i < 4 * C; ++i) s.obj.push_back(0.5 * pick(1000));
+  s.csdSampling = V == 7 ? 2 : 0;
+  s.csdHcm = V == 7 ? 1 : 0;
+  s.classMin = V == 7 ? 0.125 : 0;
+  s.classMax = V == 7 ? 4 : 0;
+  s.intercepts = true;
+  s.n = 2;
+  for (int q = 0; q < 9; ++q) s.npix[size_t(q)] = (V == 1 || q <= 2) ? 100 + q : 0;
+  s.pas = 30;
+  s.interligne = 2;
+  s.npixCadre = 2000;
+  if (V <= 3) s.margins = {1, 2, 3, 4};
+  s.filter = 2;
+  s.classWidth = 2;
+  s.lmax = V == 1 ? 7 : 4;
+  s.classMinI = V == 7 ? 0.5 : 0;
+  s.classMaxI = V == 7 ? 9.5 : 0;
+  // Rows a reader rebuilds: phases A..C defined, mask C from V5 on.
+  s.rows = V == 1 ? 9 : (V >= 5 ? 2 : 3);
+  for (int a = 0; a < RefAngles(s); ++a) {
+    s.nbl.push_back(pick(100));
+    for (int q = 0; q < s.rows; ++q) {
+      s.ni.push_back(pick(100) + 0.5);
+      s.ec.push_back(pick(10) + 0.25);
+      for (int c = 0; c < RefClasses(s); ++c) s.hist.push_back(pick(30));
+    }
+  }
+  s.block = V >= 5;
+  s.dir = 10;
+  s.pend = 80;
+  s.groupe = 11;
+  s.format = 1;
+  s.sousPop = 0;
+  s.moyenne = 2;
+  s.poids = 1;
+  s.legend = "Ab";
+  s.tail = "92";
   return s;
 }
 

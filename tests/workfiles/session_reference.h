@@ -71,6 +71,11 @@ std::string RefWrite(const RefSession& s);
 // when a field ran past the end of the bytes.
 RefSession RefParse(const std::string& bytes, size_t& end, bool& ok);
 
+// A small analysis in the layout of a tag: a 6 x 3 image in µm with three
+// phases (mask on C from version 5), two objects, counts every 30 degrees,
+// and the export block from version 5.
+RefSession RefExample(const std::string& tag, unsigned seed);
+
 // The last column of a run-coded row comes back as the one before it.
 template <class T>
 std::vector<T> RefAsRead(std::vector<T> rows, int xmax, int ymax) {
