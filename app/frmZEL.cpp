@@ -7,8 +7,10 @@
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
+#include "fabric/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
+#include "objects/tensor.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
@@ -533,6 +535,7 @@ void frmZEL::installeGestionnaires() {
     c.Refresh();
   };
   mnuQuitter.Click = [this] { Unload(); };
+  BrancheFigures(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {
@@ -558,6 +561,16 @@ void frmZEL::Form_Load() {
   });
   SetBandePalette(&Picture1);
   SetLecteurPalette([] { return instance ? instance->chkPal.Value() == 1 : true; });
+  chkPal.Click = [] { ChoixLUT(); };
+  // A figure never starts another: ticking both population boxes runs nothing.
+  SetControlesPopulation({[] { return instance ? instance->chkPop1.Value() : 1; },
+                          [] { return instance ? instance->chkPop2.Value() : 1; },
+                          [] {
+                            if (!instance) return;
+                            instance->chkPop1.setValueSilently(1);
+                            instance->chkPop2.setValueSilently(1);
+                            instance->Refresh();
+                          }});
   DemarrageZEL(*this);
 }
 

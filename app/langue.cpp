@@ -2,6 +2,7 @@
 
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
+#include "fabric/fenetres.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -43,8 +44,8 @@ void AppliqueLangue() {
   // LangueMessage();         selection frmMessage
   // LangueObjetSel();        object card frmObjetSel
   // LanguePassages();        erosion-dilation frmPassages
-  // LangueDirectionTAV();    rose of directions frmDirectionTAV
-  // LangueInertiaTAV();      mean tensor frmInertiaTAV
+  LangueDirectionTAV();
+  LangueInertiaTAV();
   // LangueMorpho();          morphology frmMorpho
   // LangueSegmentation();    segmentation frmSegmentation
   // LangueExportTriaxelid(); companion export frmExportTriaxelid
