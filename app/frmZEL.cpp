@@ -8,6 +8,7 @@
 #include "app/frmContact.h"
 #include "app/langue.h"
 #include "fabric/branchement.h"
+#include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
 #include "objects/tensor.h"
@@ -536,6 +537,7 @@ void frmZEL::installeGestionnaires() {
   };
   mnuQuitter.Click = [this] { Unload(); };
   BrancheFigures(*this);
+  BrancheImages(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -3,6 +3,7 @@
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "imaging/frmDetail.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -33,7 +34,7 @@ void AppliqueLangue() {
   LangueZEL();
   // LangueCodeCouleur();     colour legends frmCodeCouleur1..4
   LangueContact();
-  // LangueDetail();          magnifier frmDetail
+  LangueDetail();
   // LangueEffacer();         small objects and holes frmEffacer
   // LangueFormat();          TIFF format frmFormat
   // LangueFourier();         Fourier spectrum frmFourier
