@@ -4,6 +4,11 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
+#include "fabric/fenetres.h"
+#include "imaging/frmDetail.h"
+#include "imaging/frmImage.h"
+#include "imaging/frmVImage.h"
+#include "imaging/vue.h"
 #include "platform/forms.h"
 #include "shared/lang.h"
 #include "workfiles/session_reader.h"
@@ -89,8 +94,16 @@ CommonDialog& SessionWindowsZEL::dialog() {
 }
 
 void SessionWindowsZEL::closeWindows() {
-  // The result windows, the image view and the companion export window are
-  // unloaded here, and the grain-size table set short and hidden, as each exists.
+  // In the reading's order; the other result windows, the grain-size table
+  // (short and hidden, not unloaded) and the companion export window are
+  // closed here as each exists.
+  unloadForm<frmDetail>();
+  unloadForm<frmDirectionTAV>();
+  unloadForm<frmDirectionRfPhi>();
+  unloadForm<frmImage>();
+  unloadForm<frmInertiaTAV>();
+  unloadForm<frmInertiaTAVa>();
+  unloadForm<frmVImage>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
 }
 
@@ -145,8 +158,13 @@ void SessionWindowsZEL::showImage() {
   frmZEL* f = mainWindow();
   if (!f) return;
   f->Show();
-  // The image view is set up and shown here (InitialiseVImage,
-  // RecadrageVImage, InitialiseCentreCentre) once it exists.
+  unloadForm<frmVImage>();
+  InitialiseVImage();
+  RecadrageVImage();
+  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
+  frmVImage& v = form<frmVImage>();
+  v.Show();
+  v.Refresh();
 }
 
 void SessionWindowsZEL::applyObjects(const SessionSettings& s) {
@@ -220,9 +238,11 @@ void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFr
   frmZEL* f = mainWindow();
   if (!f) return DefaultSessionWindows().complete(s, recomputeModalFractions);
   f->Label33.setCaption(s.Label33);
-  // The centre-to-centre values are cleared, the modal fractions recomputed
-  // for files without the mean-grain column (FractionModale), the image
-  // drawn (AfficheImage) and the centre-to-centre set up here as each exists.
+  // The centre-to-centre values are cleared and the modal fractions
+  // recomputed for files without the mean-grain column (FractionModale)
+  // here as each exists.
+  AfficheImage();
+  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
   f->Option1(0).setValue(true);
 }
 

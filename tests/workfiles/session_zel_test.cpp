@@ -8,6 +8,8 @@
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
 #include "common/test_env.h"
+#include "fabric/fenetres.h"
+#include "imaging/frmVImage.h"
 #include "session_state.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -90,8 +92,14 @@ TEST_F(SessionMainWindow, SaveMenuWritesTheControlsAndOpenMenuRestoresThem) {
   Image.fill(kBlack);
   niobj = 0;
   CSDLmax = 0;
+  form<frmInertiaTAV>().Show();
   dialogs.answerFile(path);
   f.mnuOuvrirZEL.Press();
+  // The result windows of the previous work are closed, the new image shown.
+  EXPECT_FALSE(isLoaded<frmInertiaTAV>());
+  ASSERT_TRUE(isLoaded<frmVImage>());
+  EXPECT_TRUE(form<frmVImage>().Visible());
+  EXPECT_EQ(form<frmVImage>().Caption(), QStringLiteral("roche.bmp"));
   const FileRequest& r = dialogs.shown.back().file;
   EXPECT_FALSE(r.save);
   EXPECT_EQ(r.flags, 2103296);
