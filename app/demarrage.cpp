@@ -7,6 +7,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "app/langue.h"
+#include "imaging/branchement.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
 #include "platform/services.h"
@@ -15,6 +16,7 @@
 #include "shared/numbers.h"
 #include "shared/state.h"
 #include "shared/types.h"
+#include "workfiles/session_zel.h"
 
 namespace zel {
 
@@ -203,7 +205,8 @@ void DemarrageZEL(frmZEL& f) {
   // 13. Decimal separators.
   InitialiseDecimales(locale);
 
-  // 14. The raw-image window and the image view are placed at (-1, -1) here.
+  // 14. The raw-image window and the image view at (-1, -1).
+  PlaceFenetresImage();
   // 15. The centre-to-centre control window is shown and hidden here.
 
   // 16. Lamps: red lit, the others dark; the centre-to-centre lamps likewise.
@@ -236,10 +239,11 @@ void DemarrageZEL(frmZEL& f) {
 
   // 20. A session named on the command line, else the start screen.
   const QString ligne = environnement.ligneCommande.value_or(TexteLigneCommande(QCoreApplication::arguments()));
+  InstalleCommandesSession(f);
   if (EstSessionLigneCommande(ligne)) {
-    // The session reader opens it here (lblFichierZEL := the text, then
-    // OuvertureZEL(-1), which shows the main window) and the start-up ends;
-    // until it exists the start screen follows.
+    // The session is read and the main window shown; the start-up ends.
+    OuvreSessionDemarrage(f, ligne);
+    return;
   }
   AfficheContact();
   form<frmPatienter>().Hide();

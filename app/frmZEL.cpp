@@ -7,6 +7,8 @@
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
+#include "fabric/branchement.h"
+#include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
 #include "preprocessing/branchement.h"
@@ -536,6 +538,8 @@ void frmZEL::installeGestionnaires() {
     c.Refresh();
   };
   mnuQuitter.Click = [this] { Unload(); };
+  BrancheFigures(*this);
+  BrancheImages(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "imaging/vue.h"
 #include "shared/state.h"
 
 namespace zel {
-
-namespace {
-std::function<void()>& vue() {
-  static std::function<void()> f;
-  return f;
-}
-}  // namespace
 
 void CopieImageAffichee() {
   if (Bitmap_image.size() == Image.size() && Bitmap_image.lo1() == Image.lo1() && Bitmap_image.hi1() == Image.hi1())
@@ -20,10 +14,6 @@ void CopieImageAffichee() {
     Bitmap_image = Image;
 }
 
-void RedessineVue() {
-  if (vue()) vue()();
-}
-
-void SetRedessineVue(std::function<void()> fn) { vue() = std::move(fn); }
+void RedessineVue() { AfficheImage(); }
 
 }  // namespace zel

@@ -1,7 +1,6 @@
 #pragma once
 // End of every whole-image step: the displayed copy takes the working image
 // and the image view is redrawn.
-#include <functional>
 
 namespace zel {
 
@@ -9,7 +8,5 @@ namespace zel {
 void CopieImageAffichee();
 // Redraws the image view from Bitmap_image.
 void RedessineVue();
-// The image view's drawing routine, installed by the image store.
-void SetRedessineVue(std::function<void()> fn);
 
 }  // namespace zel
