@@ -5,6 +5,9 @@
 
 #include "common/test_env.h"
 #include "fixture.h"
+#include "imaging/frmVImage.h"
+#include "imaging/vue.h"
+#include "platform/twips.h"
 #include "preprocessing/traitements.h"
 #include "shared/frmDecompte.h"
 #include "shared/lang.h"
@@ -179,4 +182,20 @@ TEST_F(Conversions, WithoutAnImageNothingRuns) {
     EXPECT_FALSE(isLoaded<frmDécompte>());
   }
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Conversions, StepsRedrawTheImageView) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  ChargeImage(40, 30, [](int x, int y) { return Rvb(4 * x, 5 * y, 77); });
+  Zoom = 1;
+  InitialiseVImage();
+  frmVImage& v = form<frmVImage>();
+  auto vue = [&](int x, int y) { return QColor(v.Picture2.grab().toImage().pixel(x, y)); };
+  ConversionGris(1);  // red channel
+  EXPECT_EQ(vue(10, 3), QColor(40, 40, 40));
+  InversionImage();
+  EXPECT_EQ(vue(10, 3), QColor(215, 215, 215));
+  PageBlanche();
+  EXPECT_EQ(vue(10, 3), QColor(255, 255, 255));
+  EXPECT_EQ(Image(10, 3), Rvb(215, 215, 215));
 }
