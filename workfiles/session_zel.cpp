@@ -10,6 +10,7 @@
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
 #include "platform/forms.h"
+#include "preprocessing/frmHisto.h"
 #include "shared/lang.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
@@ -100,6 +101,7 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmDetail>();
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
+  unloadForm<frmHisto>();
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
