@@ -11,6 +11,7 @@
 #include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
+#include "preprocessing/branchement.h"
 #include "objects/tensor.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -513,6 +514,7 @@ void frmZEL::construitMenus() {
 
 // ---------------------------------------------------------------------------
 void frmZEL::installeGestionnaires() {
+  BranchePretraitement(*this);
   mnuEnglish.Click = [this] {
     ChoisitLangue(true);
     AppliqueLangue();
@@ -520,15 +522,6 @@ void frmZEL::installeGestionnaires() {
   mnuFrançais.Click = [this] {
     ChoisitLangue(false);
     AppliqueLangue();
-  };
-  // Mask phase: every box shown, the mask's box unticked and hidden.
-  Combo4.Click = [this] {
-    int k = Combo4.ListIndex();
-    for (int i = 0; i <= 7; ++i) chkPhase(i).setVisible(true);
-    if (k > 0 && k <= 8) {
-      chkPhase(k - 1).setValue(0);
-      chkPhase(k - 1).setVisible(false);
-    }
   };
   mnuContact.Click = [] {
     frmContact& c = form<frmContact>();
