@@ -4,6 +4,7 @@
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
+#include "imaging/frmFormat.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/lang.h"
 
@@ -37,7 +38,7 @@ void AppliqueLangue() {
   LangueContact();
   LangueDetail();
   // LangueEffacer();         small objects and holes frmEffacer
-  // LangueFormat();          TIFF format frmFormat
+  LangueFormat();
   // LangueFourier();         Fourier spectrum frmFourier
   LangueHisto();
   // LangueTableau();         object table frmTableau

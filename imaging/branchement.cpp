@@ -4,6 +4,7 @@
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
+#include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
@@ -81,13 +82,14 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFormat, frmFourier, frmFry,
+  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
   // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
   // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden; frmTableau unloaded.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
+    unloadForm<frmFormat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();

@@ -5,7 +5,6 @@
 
 #include "imaging/dib.h"
 #include "imaging/frmDetail.h"
-#include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/imagetiff.h"
@@ -140,7 +139,6 @@ bool OuvertureImage(const QString& path) {
 
   unloadForm<frmDetail>();
   appelle(liens.dechargeFenetres);
-  unloadForm<frmFormat>();
   unloadForm<frmImage>();
   unloadForm<frmVImage>();
 

@@ -6,6 +6,7 @@
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
+#include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
@@ -101,6 +102,7 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmDetail>();
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
+  unloadForm<frmFormat>();
   unloadForm<frmHisto>();
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
