@@ -105,21 +105,54 @@ struct ProfilLigne {
   }
 };
 
+// Transposed copy of a row-major w x h map, so that steep lines read memory
+// in order.
+template <class T>
+std::vector<T> Transpose(const T* src, size_t pas, int w, int h) {
+  std::vector<T> dst(size_t(w) * size_t(h));
+  constexpr int kBloc = 64;
+  for (int y0 = 0; y0 < h; y0 += kBloc)
+    for (int x0 = 0; x0 < w; x0 += kBloc)
+      for (int y = y0; y < std::min(h, y0 + kBloc); ++y)
+        for (int x = x0; x < std::min(w, x0 + kBloc); ++x) dst[size_t(x) * size_t(h) + size_t(y)] = src[size_t(y) * pas + size_t(x)];
+  return dst;
+}
+
+// First t in lo..hi where a predicate that turns from false to true holds
+// (hi + 1 when it never does).
+template <class P>
+int Premier(int lo, int hi, P&& vrai) {
+  int a = lo, b = hi + 1;
+  while (a < b) {
+    const int m = a + (b - a) / 2;
+    if (vrai(m))
+      b = m;
+    else
+      a = m + 1;
+  }
+  return a;
+}
+
 struct Compteur {
-  const CartePhases& carte;
   const ParametresComptage& par;
   Geometrie g;
-  int lignesPhases;            // phase rows counted: 0..lignesPhases-1
-  const int32_t* carteObjets;  // nullptr without objects
-  size_t pasCarteObjets;
+  int lignesPhases;  // phase rows counted: 0..lignesPhases-1
+  int largeur, hauteur;
+  // Phase codes and, with objects, object codes by rows and by columns.
+  const uint8_t* code = nullptr;
+  const uint8_t* codeT = nullptr;
+  const int32_t* objets = nullptr;
+  size_t pasObjets = 0;
+  const int32_t* objetsT = nullptr;
 
-  // Per angle, per worker.
+  // Per worker.
   struct Travail {
     std::vector<uint8_t> code;
     std::vector<int32_t> val;
     std::vector<int> changes;
     std::vector<double> ts, tc;
-    std::vector<int> tab;
+    std::vector<int> tab, coord;
+    double c = 0;
     double n[9], s[9], s2[9];
     std::vector<int32_t> histo;
     int32_t lignes = 0;
@@ -130,70 +163,110 @@ struct Compteur {
   void prepare(Travail& w) const {
     const size_t taille = size_t(g.len) + 1 + 2 * kGarde;
     w.code.assign(taille, 0);
-    if (carteObjets) w.val.assign(taille, 0);
+    if (objets) w.val.assign(taille, 0);
     w.ts.resize(size_t(g.len) + 1);
     w.tc.resize(size_t(g.len) + 1);
     w.tab.resize(size_t(g.len) + 1);
+    w.coord.resize(size_t(g.len) + 1);
     w.histo.assign(9 * 129, 0);
   }
 
-  // Traces one line, then counts it. Family 1 shares the rows of its points
-  // (w.tab), family 2 their columns; the other coordinate is the line's own.
-  template <bool famille1>
+  // One line: family 1 shares the rows of its points (w.tab), family 2 their
+  // columns; the other coordinate is the line's own. Both coordinates move
+  // monotonically, so the end of the line and the counting positions are
+  // found by bisection and only the counted stretch is read.
+  template <bool famille1, bool raide>
   void ligne(Travail& w, double depart, int tLimite) const {
-    uint8_t* code = w.code.data() + kGarde;
-    int32_t* val = carteObjets ? w.val.data() + kGarde : nullptr;
-    const uint8_t* map = carte.code.data();
-    const size_t largeur = size_t(carte.largeur);
+    auto px = [&](int t) {
+      if constexpr (famille1)
+        return g.xa + int(ArrondiPair(depart + w.ts[size_t(t)]));
+      else
+        return w.tab[size_t(t)];
+    };
+    auto py = [&](int t) {
+      if constexpr (famille1)
+        return w.tab[size_t(t)];
+      else
+        return g.ya + int(ArrondiPair(depart - w.tc[size_t(t)]));
+    };
+    // The line ends before its first point outside the scanned area.
+    int tFin;
+    if constexpr (famille1) {
+      tFin = Premier(0, tLimite - 1, [&](int t) { return px(t) > g.xb; }) - 1;
+    } else {
+      const int y = py(0);
+      if (tLimite <= 0 || y < g.ya || y > g.yb) return;
+      tFin = w.c > 0 ? Premier(0, tLimite - 1, [&](int t) { return py(t) < g.ya; }) - 1
+                     : Premier(0, tLimite - 1, [&](int t) { return py(t) > g.yb; }) - 1;
+    }
+    if (tFin < 0) return;
+    int first = std::max(Premier(0, tFin, [&](int t) { return px(t) >= g.cx0; }), 0);
+    int last = Premier(0, tFin, [&](int t) { return px(t) > g.cx1; }) - 1;
+    if (w.c > 0) {
+      first = std::max(first, Premier(0, tFin, [&](int t) { return py(t) <= g.cy1; }));
+      last = std::min(last, Premier(0, tFin, [&](int t) { return py(t) < g.cy0; }) - 1);
+    } else {
+      first = std::max(first, Premier(0, tFin, [&](int t) { return py(t) >= g.cy0; }));
+      last = std::min(last, Premier(0, tFin, [&](int t) { return py(t) > g.cy1; }) - 1);
+    }
+    if (first > last || last - first <= 2) return;
+    const int h = par.filtre.h;
+    if (tFin < h || tFin > g.len - h) {
+      ++w.ignorees;
+      return;
+    }
+
+    // The stretch that the windows of the counted positions read.
+    uint8_t* pc = w.code.data() + kGarde;
+    int32_t* pv = objets ? w.val.data() + kGarde : nullptr;
+    const int rs = std::max(0, first - h - 1), re = std::min(tFin, last + h + 1);
     w.changes.clear();
-    int first = g.len, last = 0;
-    uint8_t precCode = 0;
+    w.changes.push_back(rs - 1);
+    uint8_t precCode = 255;
     int32_t precVal = 0;
-    int t = 0;
-    for (; t < tLimite; ++t) {
-      int px, py;
-      if constexpr (famille1) {
-        px = g.xa + int(ArrondiPair(depart + w.ts[size_t(t)]));
-        if (px > g.xb) break;
-        py = w.tab[size_t(t)];
-      } else {
-        py = g.ya + int(ArrondiPair(depart - w.tc[size_t(t)]));
-        if (py < g.ya || py > g.yb) break;
-        px = w.tab[size_t(t)];
-      }
-      const uint8_t k = map[size_t(py) * largeur + size_t(px)];
-      code[t] = k;
+    // The line's own coordinate first, in a loop the compiler vectorises.
+    const int* xs;
+    const int* ys;
+    int* propre = w.coord.data();
+    if constexpr (famille1) {
+      const double* ts = w.ts.data();
+      for (int t = rs; t <= re; ++t) propre[t] = g.xa + int(ArrondiPair(depart + ts[t]));
+      xs = propre;
+      ys = w.tab.data();
+    } else {
+      const double* tc = w.tc.data();
+      for (int t = rs; t <= re; ++t) propre[t] = g.ya + int(ArrondiPair(depart - tc[t]));
+      xs = w.tab.data();
+      ys = propre;
+    }
+    for (int t = rs; t <= re; ++t) {
+      const int x = xs[t], y = ys[t];
+      const size_t i = raide ? size_t(x) * size_t(hauteur) + size_t(y) : size_t(y) * size_t(largeur) + size_t(x);
+      const uint8_t k = raide ? codeT[i] : code[i];
+      pc[t] = k;
       int32_t v = 0;
-      if (val) {
-        if (k) v = carteObjets[size_t(py) * pasCarteObjets + size_t(px)] + 1;
-        val[t] = v;
+      if (pv) {
+        if (k) v = (raide ? objetsT[i] : objets[size_t(y) * pasObjets + size_t(x)]) + 1;
+        pv[t] = v;
       }
       if (k != precCode || v != precVal) {
         w.changes.push_back(t - 1);
         precCode = k;
         precVal = v;
       }
-      if (px >= g.cx0 && px <= g.cx1 && py >= g.cy0 && py <= g.cy1) {
-        if (t < first) first = t;
-        last = t;
+    }
+    if (re == tFin) {
+      for (int u = tFin + 1; u <= tFin + h + 2; ++u) {
+        pc[u] = 0;
+        if (pv) pv[u] = 0;
       }
+      if (precCode != 0) w.changes.push_back(tFin);
     }
-    const int tFin = t - 1;
-    if (precCode != 0) w.changes.push_back(tFin);
-    const int h = par.filtre.h;
-    for (int u = tFin + 1; u <= tFin + h + 2; ++u) {
-      code[u] = 0;
-      if (val) val[u] = 0;
-    }
-    if (last - first <= 2) return;
-    if (tFin < h || tFin > g.len - h) {
-      ++w.ignorees;
-      return;
-    }
+
     const int n = last - first + 2;
     const int inter = par.interligne;
     for (int i = 0; i < lignesPhases; ++i) {
-      ProfilLigne prof{code, val, w.changes.data(), int(w.changes.size()), 0, uint8_t(i + 1)};
+      ProfilLigne prof{pc, pv, w.changes.data(), int(w.changes.size()), 0, uint8_t(i + 1)};
       int32_t* histo = w.histo.data() + size_t(i) * 129;
       const int croisements = CroisementsLigne(prof, first, last, par.filtre, [&](int corde) {
         const int j = ClasseCorde(corde, par.alt, par.pasCSD);
@@ -209,19 +282,10 @@ struct Compteur {
     if (lignesPhases > 0) w.lignes += inter;
   }
 
-  void angle(int theta, Travail& w) const {
-    for (int i = 0; i < 9; ++i) w.n[i] = w.s[i] = w.s2[i] = 0;
-    std::fill(w.histo.begin(), w.histo.end(), 0);
-    w.lignes = 0;
-    const CosinusDirecteurs d = Directions(theta);
-    const double c = d.c, s = d.s;
-    // Family 1 starts on the last row of the scanned area below 90 degrees,
-    // on its second row from 90 degrees on.
-    const int B = theta >= 90 ? 1 : g.yb - g.ya;
-    for (int t = 0; t <= g.len; ++t) {
-      w.ts[size_t(t)] = t * s;
-      w.tc[size_t(t)] = t * c;
-    }
+  template <bool raide>
+  void familles(int theta, int B, Travail& w) const {
+    const double c = w.c;
+    const double s = Directions(theta).s;
     const int inter = par.interligne;
 
     // Family 1: lines starting along a row.
@@ -236,7 +300,7 @@ struct Compteur {
       const double x0 = c == 0 ? 10000.0 : 1 + off / ac;
       const double r = ArrondiPair(x0);
       if (!(r >= 0 && r <= Xmax - 1)) break;
-      ligne<true>(w, x0, tLimite);
+      ligne<true, raide>(w, x0, tLimite);
     }
 
     // Family 2: lines starting along the left column.
@@ -254,8 +318,33 @@ struct Compteur {
         y0 = theta < 90 ? B - off / s : B + off / s;
       const double r = ArrondiPair(y0);
       if (!(r >= 0 && r <= Ymax - 1)) break;
-      ligne<false>(w, y0, tLimite);
+      ligne<false, raide>(w, y0, tLimite);
     }
+  }
+
+  // Steep lines read the maps by columns.
+  static bool Raide(int theta) {
+    const CosinusDirecteurs d = Directions(theta);
+    return std::fabs(d.c) > d.s;
+  }
+
+  void angle(int theta, Travail& w) const {
+    for (int i = 0; i < 9; ++i) w.n[i] = w.s[i] = w.s2[i] = 0;
+    std::fill(w.histo.begin(), w.histo.end(), 0);
+    w.lignes = 0;
+    const CosinusDirecteurs d = Directions(theta);
+    w.c = d.c;
+    for (int t = 0; t <= g.len; ++t) {
+      w.ts[size_t(t)] = t * d.s;
+      w.tc[size_t(t)] = t * d.c;
+    }
+    // Family 1 starts on the last row of the scanned area below 90 degrees,
+    // on its second row from 90 degrees on.
+    const int B = theta >= 90 ? 1 : g.yb - g.ya;
+    if (codeT && Raide(theta))
+      familles<true>(theta, B, w);
+    else
+      familles<false>(theta, B, w);
 
     for (int i = 0; i < lignesPhases; ++i) {
       NInter(i, theta) = w.n[i];
@@ -302,13 +391,26 @@ ResultatComptage CompteIntercepts(const CartePhases& carte, const ParametresComp
   g.cy1 = g.yb - h - 1;
   g.len = int(CRound(std::sqrt(double(W - 2) * (W - 2) + double(H - 2) * (H - 2)) + 200));
 
-  Compteur cpt{carte, par, g, std::clamp(NbmaxPhases + 1, 0, 9), nullptr, 0};
+  Compteur cpt{par, g, std::clamp(NbmaxPhases + 1, 0, 9), Xmax, Ymax};
+  cpt.code = carte.code.data();
   if (niobj > 0) {
-    cpt.carteObjets = &Carte(0, 0);
-    cpt.pasCarteObjets = size_t(Carte.hi1() - Carte.lo1() + 1);
+    cpt.objets = &Carte(0, 0);
+    cpt.pasObjets = size_t(Carte.hi1() - Carte.lo1() + 1);
+  }
+  const int nAngles = 179 / par.pasAngle + 1;
+  std::vector<uint8_t> codeT;
+  std::vector<int32_t> objetsT;
+  bool raides = false;
+  for (int a = 0; a < nAngles; ++a) raides = raides || Compteur::Raide(a * par.pasAngle);
+  if (raides) {
+    codeT = Transpose(cpt.code, size_t(Xmax), Xmax, Ymax);
+    cpt.codeT = codeT.data();
+    if (cpt.objets) {
+      objetsT = Transpose(cpt.objets, cpt.pasObjets, Xmax, Ymax);
+      cpt.objetsT = objetsT.data();
+    }
   }
 
-  const int nAngles = 179 / par.pasAngle + 1;
   int nThreads = par.threads > 0 ? par.threads : int(std::thread::hardware_concurrency());
   nThreads = std::clamp(nThreads, 1, nAngles);
 

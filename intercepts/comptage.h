@@ -49,12 +49,17 @@ void PrepareClassesCSD();
 // gives value(t) (0 = not this phase, else the phase or object code; it must
 // answer for t in first-h-1 .. last+h) and nextChange(x), the smallest q >= x
 // with value(q) != value(q+1) (INT_MAX when none), asked with growing x.
-// Every chord (exit position - entry position) goes to onChord. Inside a
-// uniform stretch the score cannot move, so only the positions whose window
-// holds a change are scored; the events are those of scoring every position.
+// Every chord (exit position - entry position) goes to onChord.
+// The events are those of scoring every position against its reference, but
+// a position whose window holds no change scores 0 or the total weight, and
+// in the window of a lone change between the phase and the outside the score
+// is a partial sum of the weights whatever the reference; only windows with
+// several changes, or a contact of two objects, are scored in full.
 template <class Profil, class OnChord>
 int CroisementsLigne(Profil& v, int first, int last, const FiltreComptage& f, OnChord&& onChord) {
   const int h = f.h, T = f.T, total = 2 * f.T;
+  int cumul[11] = {0};  // cumul[j] = w1 + ... + wj
+  for (int k = 1; k <= 2 * h; ++k) cumul[k] = cumul[k - 1] + f.w[k - 1];
   auto score = [&](int p, int32_t r) {
     int s = 0;
     if (r != 0) {
@@ -81,16 +86,48 @@ int CroisementsLigne(Profil& v, int first, int last, const FiltreComptage& f, On
       }
     }
   };
+  constexpr long kAucun = INT_MAX;
+  // The change q whose zone (positions q-h+1 .. q+h-1, whose windows hold
+  // it) is current or next, with its neighbours.
+  long qPrec = -kAucun, q = v.nextChange(first - h + 1);
+  long qSuiv = q == kAucun ? kAucun : v.nextChange(int(q) + 1);
+  auto seul = [&] {
+    if (q - qPrec <= 2 * h - 2 || qSuiv - q <= 2 * h - 2) return false;
+    return v.value(int(q)) == 0 || v.value(int(q) + 1) == 0;
+  };
+  bool simple = q != kAucun && seul();
   int S = score(first, v.value(int(ArrondiPair(first - (h + 1) / 2.0))));
   int p = first;
-  long q = v.nextChange(p - h + 1);
   while (p <= last) {
     const int P = S;
     if (q <= p + h - 1) {
-      S = score(p, v.value(int(ArrondiPair(p + h / 2.0))));
-      event(p, P, S);
-      ++p;
-      if (q < p - h + 1) q = v.nextChange(p - h + 1);
+      if (simple) {
+        // The score runs monotonically through the zone: it reaches T at q
+        // on the way in (T - w(h+1) just before) and drops below it at q + 1
+        // on the way out; the zone ends one weight from its far side.
+        const int qi = int(q), fin = std::min(qi + h - 1, last);
+        const bool sortie = v.value(qi) != 0;
+        const int pc = sortie ? qi + 1 : qi;
+        if (pc >= p && pc >= first + 1 && pc <= fin) {
+          if (sortie)
+            event(pc, T, cumul[h - 1]);
+          else
+            event(pc, total - cumul[h + 1], T);
+        }
+        const int j = qi - fin + h;
+        S = sortie ? cumul[j] : total - cumul[j];
+        p = fin + 1;
+      } else {
+        S = score(p, v.value(int(ArrondiPair(p + h / 2.0))));
+        event(p, P, S);
+        ++p;
+      }
+      if (q < p - h + 1) {
+        qPrec = q;
+        q = qSuiv;
+        qSuiv = q == kAucun ? kAucun : v.nextChange(int(q) + 1);
+        simple = q != kAucun && seul();
+      }
     } else {
       S = v.value(p) != 0 ? total : 0;
       event(p, P, S);
