@@ -64,5 +64,5 @@ void CartePhasesSeule(benchmark::State& state) {
 }  // namespace
 
 // Arguments: angular step, threads (0 = every core).
-BENCHMARK(Comptage)->Args({180, 1})->Args({90, 1})->Args({91, 1})->Args({60, 1})->Args({1, 0})->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(Comptage)->Args({1, 0})->Args({5, 0})->Args({1, 1})->Args({5, 1})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(CartePhasesSeule)->Unit(benchmark::kMillisecond)->Iterations(3);
