@@ -23,13 +23,17 @@ void PrepareImage() {
   Xpad = PaddedWidth(Xmax);
   const Pixel24 matrice{0, 0, 255}, grain = kBlack;
   Image.redim(0, Xpad - 1, 0, Ymax - 1, matrice);
+  Carte.redim(0, Xpad - 1, 0, Ymax - 1, kCarteFond);
   std::mt19937 rng(1);
   std::uniform_real_distribution<double> u(0, 1);
   for (int g = 0; g < 9000; ++g) {
     const double cx = u(rng) * Xmax, cy = u(rng) * Ymax, r = 5 + 20 * u(rng);
     for (int y = std::max(0, int(cy - r)); y <= std::min(Ymax - 1, int(cy + r)); ++y)
       for (int x = std::max(0, int(cx - r)); x <= std::min(Xmax - 1, int(cx + r)); ++x)
-        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Image(x, y) = grain;
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
+          Image(x, y) = grain;
+          Carte(x, y) = g + 1;
+        }
   }
   PalettePhases(0) = grain;
   PalettePhases(1) = matrice;
@@ -48,6 +52,8 @@ void Comptage(benchmark::State& state) {
   ParametresComptage par;
   par.pasAngle = int(state.range(0));
   par.threads = int(state.range(1));
+  // With objects every grain is its own object in the profiles.
+  niobj = state.range(2) ? 9000 : 0;
   par.filtre = FiltreCourant();
   for (auto _ : state) {
     const CartePhases carte = PrepareCartePhases();
@@ -63,6 +69,6 @@ void CartePhasesSeule(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: angular step, threads (0 = every core).
-BENCHMARK(Comptage)->Args({1, 0})->Args({5, 0})->Args({1, 1})->Args({5, 1})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+// Arguments: angular step, threads (0 = every core), objects labelled.
+BENCHMARK(Comptage)->Args({1, 0, 0})->Args({5, 0, 0})->Args({1, 1, 0})->Args({5, 1, 0})->Args({5, 0, 1})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(CartePhasesSeule)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -223,6 +223,13 @@ TEST_F(ComptageTest, DiscsGiveTheirWidthAtEveryAngle) {
       EXPECT_GT(NbLignes(a), 0) << a;
     }
   }
+  // A step of 180 counts 0 degrees only; the earlier tables are cleared.
+  ASSERT_TRUE(Compte(180, 1).fait);
+  EXPECT_NEAR(NInter(0, 0), 625, 0.08 * 625);
+  for (int a = 1; a < 180; ++a) {
+    EXPECT_EQ(NbLignes(a), 0) << a;
+    EXPECT_EQ(NInter(0, a), 0) << a;
+  }
 }
 
 // With a top margin every angle keeps its lines starting on the last row:
