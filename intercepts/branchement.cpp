@@ -9,6 +9,7 @@
 #include "intercepts/commande.h"
 #include "intercepts/table.h"
 #include "intercepts/vue.h"
+#include "preprocessing/phase_palette.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
@@ -60,7 +61,7 @@ class VueFenetres : public VueIntercepts {
   void cochePhasesEtReordonne() override {
     for (int k = 0; k <= 7; ++k)
       if (z_.chkPhase(k).Enabled()) z_.chkPhase(k).setValue(1);
-    if (auto& f = LiensInterceptsPrincipaux().reordonnePhases) f();
+    ReordonnePhases();
   }
   void ecritLabelModeI(int k, const QString& t) override { z_.LabelModeI(k).setCaption(t); }
   void rafraichit() override { z_.Refresh(); }

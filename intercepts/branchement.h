@@ -12,7 +12,6 @@ class frmZEL;
 // What other subsystems provide to the count; each may stay empty until its
 // owner installs it.
 struct LiensIntercepts {
-  std::function<void()> reordonnePhases;                      // ReordonnePhases
   std::function<bool()> fourierEtRoses;                       // FourierIntercepts then RosesIntercepts
   std::function<bool()> echantillonnageAlt;                   // frmTabCSD.Check1 ticked
   std::function<QString()> textePasCSD;                       // frmTabCSD.ComboPasCSD (else the main window's)
