@@ -11,6 +11,7 @@
 #include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
+#include "intercepts/branchement.h"
 #include "preprocessing/branchement.h"
 #include "objects/tensor.h"
 #include "shared/lamps.h"
@@ -531,6 +532,7 @@ void frmZEL::installeGestionnaires() {
   mnuQuitter.Click = [this] { Unload(); };
   BrancheFigures(*this);
   BrancheImages(*this);
+  BrancheIntercepts(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -67,8 +67,9 @@ class SessionMainWindow : public test::AppTest {
 TEST_F(SessionMainWindow, SaveMenuWritesTheControlsAndOpenMenuRestoresThem) {
   frmZEL& f = Start();
   const test::Scenario sc{8, 5, 3, 2, 4, true, 30, 7, 51};
-  test::BuildState(sc);
+  // The settings first: choosing a class width after a count clears its chord classes.
   SetControls(f, sc);
+  test::BuildState(sc);
   FeuxPrincipaux(false, false, true, true);
   const QString path = dir + QStringLiteral("/fenetre.zel");
   dialogs.answerFile(path);
