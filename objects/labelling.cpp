@@ -155,16 +155,22 @@ void Comptage::carteModale(Progress& p) {
       img[0] = kWhite;
       c[0] = kCarteFond;
     }
+    // Neighbouring pixels mostly share their colour: the last match is kept.
+    uint32_t vPrec = packed(kWhite) + 1;
+    int32_t codePrec = kCarteFond;
     for (int32_t x = 1; x <= Xmax - 2; ++x) {
       const uint32_t v = packed(img[x]);
-      int32_t code = kCarteFond;
-      for (int k = 0; k < nPhases; ++k) {
-        if (v == pal[k]) {
-          code = -k;
-          break;
+      if (v != vPrec) {
+        vPrec = v;
+        codePrec = kCarteFond;
+        for (int k = 0; k < nPhases; ++k) {
+          if (v == pal[k]) {
+            codePrec = -k;
+            break;
+          }
         }
       }
-      c[x] = code;
+      c[x] = codePrec;
       if (masque >= 0 && v == couleurMasque) ++nMasque;
     }
     if (Xmax > 1) {
@@ -416,14 +422,19 @@ void Comptage::bordures(Progress& p) {
   std::vector<int8_t> buf(size_t(3) * size_t(Xmax));
   auto phases = [&](int32_t y, int8_t* out) {
     const Pixel24* img = Image.row(y);
+    uint32_t vPrec = packed(kWhite) + 1;
+    int8_t r = -1;
     for (int32_t x = 0; x < Xmax; ++x) {
       const uint32_t v = packed(img[x]);
-      int8_t r = -1;
-      for (int k = 0; k < nPhases; ++k)
-        if (v == pal[k]) {
-          r = int8_t(k);
-          break;
-        }
+      if (v != vPrec) {
+        vPrec = v;
+        r = -1;
+        for (int k = 0; k < nPhases; ++k)
+          if (v == pal[k]) {
+            r = int8_t(k);
+            break;
+          }
+      }
       out[x] = r;
     }
   };
