@@ -33,6 +33,8 @@ std::function<bool(int)> phaseBoxReader;
 
 void SetPhaseBoxReader(std::function<bool(int)> reader) { phaseBoxReader = std::move(reader); }
 
+bool PhaseCochee(int slot) { return slot >= 0 && slot <= 7 && phaseBoxReader && phaseBoxReader(slot); }
+
 QString PhasesCochees() {
   if (!phaseBoxReader) return QString();
   return PhasesCochees(phaseBoxReader);

@@ -17,6 +17,8 @@ QString PhasesCochees(const std::function<bool(int slot)>& enabledAndChecked);
 // Same, reading the main window's phase boxes (installed by the main window).
 QString PhasesCochees();
 void SetPhaseBoxReader(std::function<bool(int slot)> reader);
+// The installed reader for one slot; false outside 0..7 or with no reader.
+bool PhaseCochee(int slot);
 
 // Puts the window's persistent picture on the clipboard at its outer size.
 void CopieFenetre(Form& window);

@@ -189,15 +189,15 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QS
   shown.push_back({"input", prompt, title, 0, {}});
   Q_UNUSED(def);
   auto a = take("input", prompt);
-  if (!a) return std::nullopt;
+  if (!a || a->cancel) return std::nullopt;
   return a->text;
 }
 
 std::optional<std::pair<QString, int>> ScriptedDialogs::fileDialog(const FileRequest& r) {
   shown.push_back({r.save ? "save" : "open", r.fileName, r.title, 0, r});
   auto a = take("file", r.title);
-  if (!a || !a->text) return std::nullopt;
-  return std::make_pair(*a->text, a->filterIndex);
+  if (!a || a->cancel) return std::nullopt;
+  return std::make_pair(a->text, a->filterIndex);
 }
 
 std::optional<int32_t> ScriptedDialogs::colorDialog(int32_t initial, const QString& title) {

@@ -86,7 +86,8 @@ class ScriptedDialogs : public DialogBackend {
   struct Answer {
     QString kind;
     int button = vbOK;
-    std::optional<QString> text;  // input text or file path; nullopt = cancel
+    QString text;         // input text or file path
+    bool cancel = false;  // the dialog was cancelled
     int filterIndex = 1;
     std::optional<int32_t> colour;
     bool ok = true;
@@ -95,13 +96,15 @@ class ScriptedDialogs : public DialogBackend {
   std::deque<Answer> answers;
 
   // Queue helpers.
-  void answerMsg(int button) { answers.push_back({"msg", button, {}, 1, {}, true}); }
-  void answerInput(std::optional<QString> t) { answers.push_back({"input", vbOK, std::move(t), 1, {}, true}); }
-  void answerFile(std::optional<QString> path, int filterIndex = 1) {
-    answers.push_back({"file", vbOK, std::move(path), filterIndex, {}, true});
+  void answerMsg(int button) { answers.push_back({"msg", button, {}, false, 1, {}, true}); }
+  void answerInput(std::optional<QString> t) {
+    answers.push_back({"input", vbOK, t.value_or(QString()), !t, 1, {}, true});
   }
-  void answerColor(std::optional<int32_t> c) { answers.push_back({"color", vbOK, {}, 1, c, true}); }
-  void answerPrinter(bool ok) { answers.push_back({"printer", vbOK, {}, 1, {}, ok}); }
+  void answerFile(std::optional<QString> path, int filterIndex = 1) {
+    answers.push_back({"file", vbOK, path.value_or(QString()), !path, filterIndex, {}, true});
+  }
+  void answerColor(std::optional<int32_t> c) { answers.push_back({"color", vbOK, {}, !c, 1, c, true}); }
+  void answerPrinter(bool ok) { answers.push_back({"printer", vbOK, {}, !ok, 1, {}, ok}); }
 
   int msgBox(const QString& text, int style, const QString& title) override;
   std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& def) override;
