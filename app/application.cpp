@@ -1,22 +1,49 @@
 #include "app/application.h"
 
 #include <QApplication>
-#include <QLabel>
 
+#include "app/demarrage.h"
+#include "app/frmZEL.h"
 #include "platform/forms.h"
 
 namespace zel {
+
+namespace {
+// Frees every window without running its unload handler (the program ended
+// at once).
+void DetruitFenetres() {
+  auto all = FormRegistry::loadedInOrder();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+  CollectUnloadedForms();
+}
+
+bool FenetreVisible() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) return true;
+  return false;
+}
+}  // namespace
 
 int RunApplication(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zelvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zelvane"));
-  QApplication::setQuitOnLastWindowClosed(true);
-  QLabel placeholder(QStringLiteral("Zelvane"));
-  placeholder.resize(320, 120);
-  placeholder.show();
-  int rc = app.exec();
-  UnloadAllForms();
+  return ExecuteApplication();
+}
+
+int ExecuteApplication() {
+  // The program ends by its own rules (main window closed, start screen
+  // closed), not when the last window hides.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  form<frmZEL>();  // its load routine is the start-up
+  int rc;
+  if (ProgrammeTermine()) rc = CodeSortie();
+  else if (!FenetreVisible()) rc = 1;  // the start-up failed before showing anything
+  else rc = QApplication::exec();
+
+  if (FinImmediate()) DetruitFenetres();
+  else UnloadAllForms();
   return rc;
 }
 

@@ -1,0 +1,261 @@
+#include "app/demarrage.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "app/frmContact.h"
+#include "app/frmPatienter.h"
+#include "app/frmZEL.h"
+#include "app/langue.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+#include "shared/lamps.h"
+#include "shared/numbers.h"
+#include "shared/state.h"
+#include "shared/types.h"
+
+namespace zel {
+
+namespace {
+
+EnvironnementDemarrage environnement;
+bool termine = false, immediat = false;
+int code = 0;
+std::function<void(int)> sortie;
+
+const ResetRegistrar reg([] {
+  environnement = EnvironnementDemarrage{};
+  termine = immediat = false;
+  code = 0;
+  sortie = nullptr;
+});
+
+void sortir(int c) {
+  if (sortie) sortie(c);
+  else QCoreApplication::exit(c);
+}
+
+// Fills a list and selects its default entry (its handler runs).
+void remplit(ComboBox& c, const QStringList& items, int defaut) {
+  c.Clear();
+  for (const QString& t : items) c.AddItem(t);
+  c.setListIndex(defaut);
+}
+
+QStringList nombres(int premier, int dernier, int pas = 1) {
+  QStringList l;
+  for (int v = premier; v <= dernier; v += pas) l << QString::number(v);
+  return l;
+}
+
+}  // namespace
+
+void SetEnvironnementDemarrage(const EnvironnementDemarrage& e) { environnement = e; }
+
+int LangueIdDeLocale(const QLocale& l) {
+  if (l.language() == QLocale::French) {
+    switch (l.territory()) {
+      case QLocale::France: return 1036;
+      case QLocale::Belgium: return 2060;
+      case QLocale::Canada: return 3084;
+      case QLocale::Switzerland: return 4108;
+      case QLocale::Luxembourg: return 5132;
+      case QLocale::Monaco: return 6156;
+      default: return 12;  // French without a territory of its own
+    }
+  }
+  if (l.language() == QLocale::English) {
+    switch (l.territory()) {
+      case QLocale::UnitedKingdom: return 2057;
+      case QLocale::Australia: return 3081;
+      case QLocale::Canada: return 4105;
+      default: return 1033;
+    }
+  }
+  return 0;
+}
+
+QString TexteLigneCommande(const QStringList& arguments) {
+  QString t = arguments.mid(1).join(QLatin1Char(' '));
+  if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))) t = t.mid(1, t.size() - 2);
+  return t;
+}
+
+bool EstSessionLigneCommande(const QString& texte) {
+  if (texte.isEmpty()) return false;
+  return QFileInfo(texte).isFile() && texte.right(3) == QLatin1String("zel");
+}
+
+QString NomApplication() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void FinProgramme(int c) {
+  termine = immediat = true;
+  code = c;
+  sortir(c);
+}
+
+void QuitteProgramme(int c) {
+  termine = true;
+  code = c;
+  sortir(c);
+}
+
+bool ProgrammeTermine() { return termine; }
+bool FinImmediate() { return immediat; }
+int CodeSortie() { return code; }
+void SetSortieProgramme(std::function<void(int)> s) { sortie = std::move(s); }
+
+// ---------------------------------------------------------------------------
+void DemarrageZEL(frmZEL& f) {
+  const QLocale locale = environnement.locale.value_or(QLocale::system());
+
+  // 1. The metafile scale (EchelleMeta := 48) is set here by the vector lists.
+
+  // 2. Captions in the designed language (French).
+  LangueZEL();
+
+  // 3. Height: the menu bar and the designed client area down to the foot of
+  //    the status strip (3810 twips with a classic title bar; the frame is
+  //    the platform's). The image view refits its geometry at its next resize.
+  f.resize(f.width(), f.minimumSizeHint().height());
+  VIactif = kTrue;
+
+  // 4. Start values. Here the grain-size table's arrow button and the two
+  //    step boxes of the morphology window receive theirs when those windows exist.
+  FacteurSurface = 1.0;
+  f.TextEchGr.setText(locale.toString(0.1));
+  form<frmPatienter>().Hide();
+  Zoom = 1.0;
+  f.Label33.setCaption(QString());
+
+  // 5. Top right of the screen.
+  f.Move(ScreenWidthTwips() - f.Width() - 20, 20);
+  f.setFixedSize(f.size());
+
+  // 6. Eraser swatch.
+  f.Shape1.setFillColor(RGB(255, 255, 255));
+  ApplyBackColor(&f.Shape1, RGB(0, 0, 0));
+
+  // 7. The grey display palette and its bar (CalculPalette(0, 0, 0)) join here.
+
+  // 8. Shared start values. The TIFF colour map and its flag, the help page
+  //    and the pen colour are set here by the modules that own them.
+  PalettePhases.redim(0, 8, kWhite);
+  PalettePhases(0) = kBlack;
+  niobjmax = kNiobjmaxInitial;
+  TabObjets.redim(1, niobjmax + 2, 0, 25, 0.0);
+  TabCouleurs.redim(1, niobjmax + 2);
+  TabPalette.redim(1, niobjmax + 2, 0);
+  niobj = 0;
+  nobjsel = 0;
+  ModeCouleur = 0;
+  CouleurChoisie.redim(0, 3, 0);
+  Nbfaces = 0;
+  ExpDirection = 0.0;
+  ExpPendage = 0.0;
+  ExpGroupe = 4;
+  ExpXi = QStringLiteral("0");
+  ExpYi = QStringLiteral("0");
+  ExpFormat = 0;
+  ExpSousPop = 2;
+  ExpMoyenne = 0;
+  ExpPoids = 0;
+  ExpLegende = QString();
+
+  // 9. Option lists of the main window, each with its default entry.
+  remplit(f.unité, {QString::fromUtf8("µm"), "mm", "cm", "dm", "m", "hm", "km", "pxl", "dpi"}, 2);
+  remplit(f.cmbYo, {"+90", "-90"}, 0);
+  remplit(f.cmbRoseDirDL, {"1", "D", "a", "r", "a'", "r'"}, 0);
+  remplit(f.cmbLigne, nombres(1, 5), 0);
+  remplit(f.Combo1, {"/4", "/2", "x1", "x2", "x4"}, 2);
+  remplit(f.ComboC1, {"6", "8", "10"}, 2);
+  remplit(f.Combo2, nombres(1, 5), 0);
+  remplit(f.Combo3, {"FH", "FC"}, 0);
+  remplit(f.Combo4, {"no", "A", "B", "C", "D", "E", "F", "G", "H"}, 0);
+  remplit(f.cmbStepAngle, {"1", "2", "3", "4", "5", "6", "9", "10", "12", "15", "18", "20", "30", "36", "45", "90"}, 4);
+  remplit(f.ComboC3, nombres(1, 10), 0);
+  remplit(f.ComboPasCSD, nombres(2, 28, 2), 1);
+  f.Combo2.setListIndex(0);
+  f.cmbLigne.setListIndex(0);
+  //    The lists of the other windows follow here, window by window, as each
+  //    exists: grain-size table (then shown and hidden), morphology,
+  //    centre-to-centre control, segmentation, companion export.
+
+  // 10. The pen tables and the colour-class limits are built here by their owners.
+
+  // 11. Defaults selected a second time.
+  f.ComboC1.setListIndex(2);
+  f.ComboC3.setListIndex(0);
+  f.cmbStepAngle.setListIndex(4);
+  ModeCouleur = 0;
+
+  // 12. Language from the user's default language identifier.
+  const int langue = environnement.langueId.value_or(LangueIdDeLocale(locale));
+  f.ChoisitLangue(!LangueIdFrancais(langue));
+  AppliqueLangue();
+
+  // 13. Decimal separators.
+  InitialiseDecimales(locale);
+
+  // 14. The raw-image window and the image view are placed at (-1, -1) here.
+  // 15. The centre-to-centre control window is shown and hidden here.
+
+  // 16. Lamps: red lit, the others dark; the centre-to-centre lamps likewise.
+  for (int k = 0; k <= 3; ++k) ApplyBackColor(&f.Feu(k), RGB(80, 80, 80));
+  FeuxPrincipaux(true, false, false, false);
+  AllumeFeu(FeuFryParam, true);
+  AllumeFeu(FeuFryMasque, false);
+  AllumeFeu(FeuFryImage, false);
+
+  // 17. Recent entries without check marks.
+  for (int k = 0; k <= 10; ++k) f.mnuF(k).setChecked_(false);
+
+  // 18. Settings store: the recent entries, or the first-run marker.
+  const QString app = NomApplication();
+  if (!GetSetting(app, QStringLiteral("icon"), QStringLiteral("ini")).isEmpty()) {
+    for (int k = 0; k <= 10; ++k) {
+      QString chemin = GetSetting(app, QStringLiteral("fichiers"), QStringLiteral("f%1").arg(k));
+      if (chemin.size() > 3) {
+        f.mnuF(k).setCaption(chemin);
+        f.mnuF(k).setVisible(true);
+      }
+    }
+  } else {
+    SaveSetting(app, QStringLiteral("icon"), QStringLiteral("ini"), QStringLiteral("oui"));
+    // The session-file association is registered here on the first run.
+  }
+
+  // 19. The colour look-up table of the palette box (ChoixLUT) is built here.
+
+  // 20. A session named on the command line, else the start screen.
+  const QString ligne = environnement.ligneCommande.value_or(TexteLigneCommande(QCoreApplication::arguments()));
+  if (EstSessionLigneCommande(ligne)) {
+    // The session reader opens it here (lblFichierZEL := the text, then
+    // OuvertureZEL(-1), which shows the main window) and the start-up ends;
+    // until it exists the start screen follows.
+  }
+  AfficheContact();
+  form<frmPatienter>().Hide();
+}
+
+// ---------------------------------------------------------------------------
+void ArretZEL(frmZEL& f) {
+  if (FinImmediate()) return;  // ended at once: nothing is stored
+
+  // 1. The visible recent entries.
+  const QString app = NomApplication();
+  for (int k = 0; k <= 10; ++k)
+    if (f.mnuF(k).Visible()) SaveSetting(app, QStringLiteral("fichiers"), QStringLiteral("f%1").arg(k), f.mnuF(k).Caption());
+
+  // 2. Every other window, latest loaded first; no question is asked.
+  auto fenetres = FormRegistry::loadedInOrder();
+  for (auto it = fenetres.rbegin(); it != fenetres.rend(); ++it)
+    if (*it != &f) (*it)->Unload();
+
+  // 3. The program ends.
+  QuitteProgramme(0);
+}
+
+}  // namespace zel

@@ -1,0 +1,224 @@
+// The status lamps on the main window and the reset of all results.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "app/frmContact.h"
+#include "app_fixture.h"
+#include "shared/lamps.h"
+#include "shared/state.h"
+#include "workfiles/reset.h"
+
+using namespace zel;
+using zel::test::MainWindowTest;
+
+namespace {
+
+// What lamp k shows: its colour when lit, the grey back when dark.
+QColor centre(Shape& s) {
+  QImage img = s.grab().toImage();
+  return img.pixelColor(img.width() / 2, img.height() / 2);
+}
+
+const QColor kLit[4] = {QColor(255, 50, 0), QColor(255, 200, 0), QColor(0, 255, 0), QColor(0, 250, 255)};
+const QColor kGrey(80, 80, 80);
+
+void expectLamps(frmZEL& f, const std::array<bool, 4>& lit) {
+  for (int k = 0; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(FeuAllume(k), lit[k]);
+    EXPECT_EQ(centre(f.Feu(k)), lit[k] ? kLit[k] : kGrey);
+  }
+}
+
+std::array<bool, 4> apply(std::array<bool, 4> start, const char* pattern) {
+  for (int k = 0; k <= 3; ++k) {
+    if (pattern[k] == 'L') start[k] = true;
+    if (pattern[k] == 'd') start[k] = false;
+  }
+  return start;
+}
+
+}  // namespace
+
+using Lamps = MainWindowTest;
+
+// The lamp table: each transition from several starting states, shown by
+// the four lamps of the status strip ('L' lights, 'd' darkens, '-' keeps).
+TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
+  FeuxPrincipaux(false, false, true, true);  // whatever came before
+  frmZEL& f = demarre();
+  expectLamps(f, {true, false, false, false});  // the main window's load
+  EXPECT_EQ(f.Feu(2).kind, kShapeCircle);
+
+  struct Row {
+    const char* who;
+    const char* pattern;
+    void (*routine)();
+  };
+  const Row rows[] = {
+      {"reset after a pre-processing command", "Lddd", &EffaceResultats},
+      {"image loaded", "dLdd", nullptr},
+      {"image open cancelled", "Lddd", nullptr},
+      {"session reading starts / not recognised", "Lddd", nullptr},
+      {"session header recognised", "dLdd", nullptr},
+      {"session object section read", "-dL-", nullptr},
+      {"session intercept counts read", "-d-L", nullptr},
+      {"session damaged", "Lddd", nullptr},
+      {"session open after reading", "dd--", nullptr},
+      {"session open without a file name", "Lddd", nullptr},
+      {"Calcul finds objects", "ddL-", nullptr},
+      {"Comptage counts", "dd-L", nullptr},
+      {"Comptage finds nothing", "Lddd", nullptr},
+      {"intercept parameter changed", "---d", nullptr},
+      {"hand edit", "dLdd", nullptr},
+      {"crop", "dLdd", nullptr},
+      {"classes turned into phases", "dLdd", nullptr},
+  };
+  const std::array<bool, 4> starts[] = {
+      {true, false, false, false}, {false, true, false, false}, {false, false, true, true}, {false, false, false, true}};
+  for (const Row& r : rows) {
+    for (const auto& s : starts) {
+      SCOPED_TRACE(std::string(r.who) + " from " + std::to_string(s[0]) + std::to_string(s[1]) +
+                   std::to_string(s[2]) + std::to_string(s[3]));
+      FeuxPrincipaux(s[0], s[1], s[2], s[3]);
+      if (r.routine) {
+        r.routine();
+      } else {
+        for (int k = 0; k <= 3; ++k)
+          if (r.pattern[k] != '-') AllumeFeu(k, r.pattern[k] == 'L');
+      }
+      expectLamps(f, apply(s, r.pattern));
+    }
+  }
+}
+
+// A window loaded again shows the flags, also after the earlier instance is
+// freed.
+TEST_F(Lamps, FollowTheFlagsAfterTheWindowIsLoadedAgain) {
+  demarre();
+  form<frmContact>().Command1.Press();
+  unloadForm<frmZEL>();  // freed later
+  frmZEL& g = demarre();
+  CollectUnloadedForms();  // the earlier window goes now
+  AllumeFeu(FeuVert, true);
+  expectLamps(g, {true, false, true, false});
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+// Everything the reset writes or must leave alone.
+struct Snapshot {
+  int32_t niobj, nobjsel, CSDLmax, PasAngle, NbLignes90;
+  bool ObjetsOK;
+  double npix3, ninter, ecart, row7col4, npixCadre, surf1;
+  int32_t histo, tabPhases;
+  std::vector<bool> enabled, visible;
+  std::array<bool, 7> lamps;
+  bool operator==(const Snapshot&) const = default;
+};
+
+std::vector<QWidget*> resultControls(frmZEL& f) {
+  return {&f.Command2, &f.Command10, &f.Check3, &f.Check4, &f.CmdB1, &f.cmdSynth, &f.CmdB2, &f.CmdB3,
+          &f.ComboRfPhi, &f.CmdB6, &f.CmdB61, &f.CmdB8, &f.CmdB9, &f.CmdB91, &f.CmdB10, &f.cmdB100,
+          &f.CmdB11, &f.CmdB17, &f.CmdB18, &f.CmdB19, &f.CmdB20, &f.CmdC2, &f.CmdC3, &f.CmdC5};
+}
+
+Snapshot snapshot(frmZEL& f) {
+  Snapshot s{niobj, nobjsel, CSDLmax, PasAngle, NbLignes(90), ObjetsOK, NpixPhase(3), NInter(8, 179),
+             EcartInter(0, 0), TabObjets(7, 4), NpixCadre, SurfAnalyse(1), HistoInter(4, 90, 128), TabPhases(0, 3),
+             {}, {}, {}};
+  for (QWidget* w : resultControls(f)) s.enabled.push_back(ControlProps::enabled(w));
+  for (QWidget* w : {&f.CmdB16, &f.CmdC1, &f.Command9}) s.enabled.push_back(ControlProps::enabled(w));
+  s.visible = {f.Frame1.Visible(), f.Frame2.Visible()};
+  for (int k = 0; k < 7; ++k) s.lamps[k] = FeuAllume(k);
+  return s;
+}
+
+}  // namespace
+
+using Reset = MainWindowTest;
+
+// After "Calcul" and "Comptage": the reset clears the results, disables the
+// result controls, hides the two frames and leaves only red lit; everything
+// else stays. Twice leaves the same state as once.
+TEST_F(Reset, ClearsResultsOnceAndForAll) {
+  frmZEL& f = demarre();
+  // Results as "Calcul" and "Comptage" leave them.
+  niobj = 12;
+  nobjsel = 5;
+  ObjetsOK = true;
+  CSDLmax = 40;
+  PasAngle = 9;
+  NbLignes(90) = 333;
+  NpixPhase.fill(17.0);
+  NInter.fill(2.5);
+  EcartInter.fill(1.5);
+  HistoInter.fill(9);
+  TabObjets(7, 4) = 42.0;
+  TabPhases(0, 3) = 1234;
+  NpixCadre = 9999;
+  SurfAnalyse(1) = 8888;
+  for (QWidget* w : resultControls(f)) w->setEnabled(true);
+  f.Command9.setEnabled(true);
+  f.Frame1.setVisible(true);
+  f.Frame2.setVisible(true);
+  FeuxPrincipaux(false, false, true, true);
+  AllumeFeu(FeuFryParam, false);
+  AllumeFeu(FeuFryMasque, true);
+  AllumeFeu(FeuFryImage, true);
+
+  EffaceResultats();
+  Snapshot once = snapshot(f);
+  EXPECT_EQ(niobj, 0);
+  EXPECT_EQ(nobjsel, 0);
+  EXPECT_EQ(CSDLmax, 0);
+  for (int q = 0; q <= 8; ++q) {
+    EXPECT_EQ(NpixPhase(q), 0.0);
+    for (int a = 0; a <= 179; a += 1) {
+      ASSERT_EQ(NInter(q, a), 0.0);
+      ASSERT_EQ(EcartInter(q, a), 0.0);
+      for (int c = 0; c <= 128; ++c) ASSERT_EQ(HistoInter(q, a, c), 0);
+    }
+  }
+  // Left as they were.
+  EXPECT_TRUE(ObjetsOK);
+  EXPECT_EQ(PasAngle, 9);
+  EXPECT_EQ(NbLignes(90), 333);
+  EXPECT_EQ(TabObjets(7, 4), 42.0);
+  EXPECT_EQ(TabPhases(0, 3), 1234);
+  EXPECT_EQ(NpixCadre, 9999);
+  EXPECT_EQ(SurfAnalyse(1), 8888);
+  // Controls: every result control off, the launch buttons and the image
+  // copy as they were, both frames hidden.
+  for (QWidget* w : resultControls(f)) EXPECT_FALSE(ControlProps::enabled(w)) << w->metaObject()->className();
+  EXPECT_TRUE(f.CmdB16.Enabled());
+  EXPECT_TRUE(f.CmdC1.Enabled());
+  EXPECT_TRUE(f.Command9.Enabled());
+  EXPECT_FALSE(f.Frame1.Visible());
+  EXPECT_FALSE(f.Frame2.Visible());
+  expectLamps(f, {true, false, false, false});
+  EXPECT_TRUE(FeuAllume(FeuFryParam));
+  EXPECT_FALSE(FeuAllume(FeuFryMasque));
+  EXPECT_FALSE(FeuAllume(FeuFryImage));
+
+  EffaceResultats();
+  EXPECT_EQ(snapshot(f), once);
+}
+
+// Without an image and before the main window exists the reset still
+// clears the tables and the lamps, and loads no window.
+TEST_F(Reset, WithoutTheMainWindow) {
+  niobj = 3;
+  CSDLmax = 2;
+  HistoInter(8, 179, 128) = 5;
+  AllumeFeu(FeuVert, true);
+  EffaceResultats();
+  EXPECT_FALSE(isLoaded<frmZEL>());
+  EXPECT_EQ(niobj, 0);
+  EXPECT_EQ(CSDLmax, 0);
+  EXPECT_EQ(HistoInter(8, 179, 128), 0);
+  EXPECT_TRUE(FeuAllume(FeuRouge));
+  EXPECT_FALSE(FeuAllume(FeuVert));
+}

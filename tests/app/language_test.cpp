@@ -1,0 +1,272 @@
+// The language switch and the main window's captions.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/frmContact.h"
+#include "app/langue.h"
+#include "app_fixture.h"
+#include "shared/lang.h"
+
+using namespace zel;
+using zel::test::MainWindowTest;
+
+using Language = MainWindowTest;
+
+namespace {
+
+struct Caption {
+  const char* what;
+  std::function<QString(frmZEL&)> read;
+  const char* fr;
+  const char* en;
+};
+#define CAP(expr, fr, en) Caption{#expr, [](frmZEL& f) { return f.expr; }, fr, en}
+
+// Captions and tooltips as the main window's tables give them; a text that
+// is the same in both languages appears twice.
+const std::vector<Caption>& captions() {
+  static const std::vector<Caption> table = {
+      CAP(Caption(), "Zelvanne", "Zelvane"),
+      CAP(SSTab1.TabCaption(0), "Image", "Image"),
+      CAP(SSTab1.TabCaption(1), "Phases", "Phases"),
+      CAP(SSTab1.TabCaption(2), "Inertie", "Inertia"),
+      CAP(SSTab1.TabCaption(3), "Intercepts", "Intercepts"),
+      // Menus.
+      CAP(mnuFichier.Caption(), "&Fichier", "&File"),
+      CAP(mnuOuvrir.Caption(), "&Ouvrir une image", "&Open image"),
+      CAP(mnuEnregistrer.Caption(), "&Enregistrer une image RVB", "&Save RGB image"),
+      CAP(mnuEnregistrerPal.Caption(), "Enregistrer une image &avec palette", "Save image &with palette"),
+      CAP(mnuOuvrirZEL.Caption(), "O&uvrir un fichier ZEL", "O&pen ZEL file"),
+      CAP(mnuEnregistrerZEL.Caption(), "Enregistrer un fichier &ZEL", "S&ave ZEL file"),
+      CAP(mnuImprimante.Caption(), "&Imprimante", "&Printer"),
+      CAP(mnuNB.Caption(), "&N&&B", "&B&&W"),
+      CAP(mnuQuitter.Caption(), "&Quitter", "&Quit"),
+      CAP(mnuPrétraitement.Caption(), "&Prétraitement (phase A)", "&Preprocessing (phase A)"),
+      CAP(mnuInversion.Caption(), "Inver&sion", "Inver&sion"),
+      CAP(mnuCanaux.Caption(), "&Canaux", "&Channel"),
+      CAP(mnuCGris.Caption(), "&Gris", "Gr&ey"),
+      CAP(mnuCJaune.Caption(), "&Jaune", "&Yellow"),
+      CAP(mnuCMagenta.Caption(), "&Magenta", "&Magenta"),
+      CAP(mnuIndices.Caption(), "&Indices", "&Index"),
+      CAP(mnuIndiceV.Caption(), "&Vert", "&Green"),
+      CAP(mnuSeuillage.Caption(), "&Seuillage", "&Thresholding"),
+      CAP(mnuSeuilGris.Caption(), "&Histogramme", "&Histogram"),
+      CAP(mnuSeuilNB.Caption(), "&Noir et Blanc", "Black and &White"),
+      CAP(mnuSeuilB.Caption(), "&Bleu", "&Blue"),
+      CAP(mnuDensité3.Caption(), "Densité locale &3x3", "Local density &3x3"),
+      CAP(mnuDensité5.Caption(), "Densité locale &5x5", "Local density &5x5"),
+      CAP(mnuTrous.Caption(), "Eliminer Objets de &petite taille", "Delete &Small Object"),
+      CAP(mnuObjetsCoupés.Caption(), "Eliminer Objets &coupés", "Delete &Cut Object"),
+      CAP(mnuFiltrage.Caption(), "&Morpho math", "Morpho Math"),
+      CAP(mnuDilatation.Caption(), "&Dilatation", "&Dilation"),
+      CAP(mnuFermeture.Caption(), "Fe&rmeture", "&Closing"),
+      CAP(mnuExemples.Caption(), "&Exemples", "&Examples"),
+      CAP(mnuEx1.Caption(), "2 &ellipses 1 rectangle", "2 &ellipses 1 rectangle"),
+      CAP(mnuEx2.Caption(), "24 x 4 formes sr=&1", "24 x 4 shapes sr=&1"),
+      CAP(mnuEx3.Caption(), "24 x 4 formes sr=&2", "24 x 4 shapes sr=&2"),
+      CAP(mnuEx4.Caption(), "&Litage théorique d'ellipses", "&Theoretical bedding of ellipses"),
+      CAP(mnuOptions.Caption(), "&Option", "&Option"),
+      CAP(mnuEnglish.Caption(), "&English", "&English"),
+      CAP(mnuFrançais.Caption(), "&Français", "&Français"),
+      CAP(mnuTexteLégendé.Caption(), "Copier les textes avec une légende", "Copy text with caption"),
+      CAP(mnuLargeWindow.Caption(), "Fenêtres graphiques", "Graphic size"),
+      CAP(mnuWindowP.Caption(), "petite", "small"),
+      CAP(mnuWindowM.Caption(), "moyenne", "medium"),
+      CAP(mnuWindowG.Caption(), "large", "large"),
+      CAP(mnuAide.Caption(), "&Aide", "&Help"),
+      CAP(mnuMenu.Caption(), "&Programme", "&Program"),
+      CAP(mnuTheorie.Caption(), "&Théorie", "&Theory"),
+      CAP(mnuContact.Caption(), "&Contact", "&Contact"),
+      // Tab 0.
+      CAP(Label11.Caption(), "titre", "title"),
+      CAP(Label2.Caption(), "colonnes", "columns"),
+      CAP(Label1.Caption(), "lignes", "lines"),
+      CAP(Label10.Caption(), "échelle", "scale"),
+      CAP(Label31.Caption(), "écran", "screen"),
+      CAP(Label20.Caption(), "Vi", "Gi"),
+      CAP(Label21.Caption(), "Ri", "Ri"),
+      CAP(TextColonnes.ToolTipText(), "Largeur de l'image (sur X)", "Width of the image (along X)"),
+      CAP(Option2(1).Caption(), "Dessiner", "Draw"),
+      CAP(Option2(1).ToolTipText(), "Gauche:Dessin pixels - Doite:Efface pixels", "Left:Draw pixel - Right:Erase pixel"),
+      CAP(Option2(3).ToolTipText(), "Sélection de la barre d'échelle", "Scale bar selection"),
+      CAP(Command11.Caption(), "Couleur", "Color"),
+      CAP(cmdFondBlanc.ToolTipText(), "Pour transformer la couleur du fond en blanc",
+          "To set the color of the background to white"),
+      CAP(Command9.ToolTipText(), "Copier l'image dans le presse-papier", "Copy image in clipboard"),
+      CAP(Combo1.ToolTipText(), "Facteur d'échelle", "Zoom factor"),
+      CAP(Command5.ToolTipText(), "Affiche une nouvelle fenêtre zoom de n×n pixels",
+          "Display a new zoom window with n×n pixels"),
+      CAP(Command3.Caption(), "charger TAV", "Load ZEL"),
+      CAP(Command8.ToolTipText(), "Enregistrer votre travail", "Save your work"),
+      CAP(Command7.Caption(), "Nouvelle image", "New image"),
+      CAP(Command4.ToolTipText(), "Affiche l'image en mémoire", "Display image in memory"),
+      // Tab 1.
+      CAP(Label5.Caption(), "objets", "objects"),
+      CAP(Label3.Caption(), "aire", "area"),
+      CAP(Label6.Caption(), "masque", "mask"),
+      CAP(Check4.Caption(), "+ bordure", "+ border"),
+      CAP(Check3.ToolTipText(), "corrige le mode en fonction des objets coupés",
+          "cut object correction of the modal fraction "),
+      CAP(Frame1.Caption(), "palette objets", "object palette"),
+      CAP(Option1(0).Caption(), "aucune", "no"),
+      CAP(Option1(3).Caption(), "ellipse / s", "ellipse / A"),
+      CAP(Option1(5).ToolTipText(), "tous les objets des phases sélectionées sont gris",
+          "all the objects of the phase checked are grey"),
+      CAP(Option1(6).Caption(), "boîte / s", "box / A"),
+      CAP(Command14.Caption(), "Echelle", "Scale"),
+      CAP(chkPhase(7).Caption(), "H", "H"),
+      CAP(cmdPhase(0).Caption(), "<", "<"),
+      // Tab 2.
+      CAP(CmdB16.ToolTipText(), "Calculer les momements d'inertie", "Start inertia tensor calculation"),
+      CAP(cmdSynth.Caption(), ">> Triaxelid", ">> Triaxelid"),
+      CAP(CmdB11.Caption(), "Imprimer", "Print"),
+      CAP(CmdB1.Caption(), "Forme moyenne", "Mean shape"),
+      CAP(CmdB8.Caption(), "Tenseur moyen", "Mean tensor"),
+      CAP(CmdB91.ToolTipText(), "Tenseur des ellipses", "Ellipes tensor "),
+      CAP(CmdB2.Caption(), "Cosinus directeurs", "Cosine directions"),
+      CAP(CmdB3.ToolTipText(), "Rose des directions par rapports de formes selon mode de calcul",
+          "Rose of directions with shape ratio according to the calculation type"),
+      CAP(Command10.Caption(), "Granulométrie", "Grain size"),
+      CAP(CmdB20.Caption(), "Segmentation de l'image", "Image segmentation"),
+      CAP(CmdB19.Caption(), "Centre-centre", "Center-center"),
+      CAP(Command2.Caption(), "Numérotation", "Obj. num."),
+      CAP(CmdB10.Caption(), "--> image", "--> image"),
+      CAP(cmdB100.ToolTipText(), "Dessine les formes sur une page blanche", "Draw shapes with white background"),
+      CAP(chkBox.Caption(), "boîte", "box"),
+      CAP(chkTensorDir(1).Caption(), "b", "b"),
+      CAP(chkRfm1.Caption(), "Rf-1", "Rf-1"),
+      CAP(cmbLigne.ToolTipText(), "Epaisseur du trait des graphiques", "Graphic line thickness"),
+      CAP(LabelB5.Caption(), "Pas angulaire", "Angular step"),
+      CAP(CheckB1.Caption(), "directions secondaires", "secondary directions"),
+      CAP(chkPop1.Caption(), "impair", "odd"),
+      CAP(chkPop2.Caption(), "pair", "even"),
+      CAP(Label13.Caption(), "Orientation de l'image", "Image orientation"),
+      CAP(chkXY.Caption(), "X", "X"),
+      CAP(chkXY.ToolTipText(), "Orientation de l'image en X et Y a + ou - 90°", "Image orientation in X and Y at + or - 90°"),
+      CAP(Label22.Caption(), "objet n°", "object #"),
+      CAP(ComboRfPhi.List(1), "Box", "Box"),
+      // Tab 3 and the status strip.
+      CAP(Frame5.Caption(), "Intercepts des objets", "Object intercepts"),
+      CAP(LabelC2.Caption(), "interligne", "inter-line"),
+      CAP(LabelC3.Caption(), "filtrage", "filtrage"),
+      CAP(ComboC1.ToolTipText(), "=> 10", "=> 10"),
+      CAP(CmdC1.Caption(), "Comptage", "Start count"),
+      CAP(CmdC2.Caption(), "Fourier + Roses", "Fourier + Roses"),
+      CAP(CmdC5.ToolTipText(), "Granulométrie des grains 2D par Inertie et/ou Intercepts",
+          "Grain size distribution calculated with Inertia and/or Intercepts"),
+      CAP(chkTrame.Caption(), "surface image - demi filtre de comptage", "image area - half filtre size"),
+      CAP(Frame4.Caption(), "Cadrage image", "Window"),
+      CAP(CmdC4.ToolTipText(), "Valider les limites de la fenêtre de mesure",
+          "Validates the size of the window of measurement"),
+      CAP(CmdC6.ToolTipText(), "Recadrage de l'image", "Resize the image on the window"),
+      CAP(Label25.Caption(), "x y", "x y"),
+      CAP(chkPal.Caption(), "palette", "palette"),
+  };
+  return table;
+}
+
+void expectCaptions(frmZEL& f, bool english) {
+  for (const Caption& c : captions()) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.read(f), QString::fromUtf8(english ? c.en : c.fr));
+  }
+}
+
+}  // namespace
+
+// Every caption follows each switch, both ways; the items with one design
+// caption keep it.
+TEST_F(Language, SwitchRecaptionsTheMainWindow) {
+  frmZEL& f = demarre(1036);
+  expectCaptions(f, false);
+  f.mnuEnglish.Press();
+  EXPECT_TRUE(Anglais());
+  EXPECT_TRUE(f.mnuEnglish.Checked());
+  EXPECT_FALSE(f.mnuFrançais.Checked());
+  expectCaptions(f, true);
+  f.mnuFrançais.Press();
+  EXPECT_FALSE(Anglais());
+  EXPECT_FALSE(f.mnuEnglish.Checked());
+  EXPECT_TRUE(f.mnuFrançais.Checked());
+  expectCaptions(f, false);
+}
+
+// The phase buttons name their letters A to H in order.
+TEST_F(Language, PhaseButtonTooltipsNameTheirLetter) {
+  frmZEL& f = demarre(1033);
+  const QString letters = "ABCDEFGH";
+  for (int k = 0; k <= 7; ++k)
+    EXPECT_EQ(f.cmdPhase(k).ToolTipText(), "Enable phase " + letters.mid(k, 1) +
+                                               " with current color or apply a new color (Left Bt) - Remove a phase, turn it white (Right Bt)");
+  f.mnuFrançais.Press();
+  for (int k = 0; k <= 7; ++k)
+    EXPECT_EQ(f.cmdPhase(k).ToolTipText(),
+              QString::fromUtf8("Active la phase ") + letters.mid(k, 1) +
+                  " avec la couleur courante ou applique une nouvelle couleur (Bt gauche) - Efface une phase, en blanc (Bt droit)");
+}
+
+// A switch keeps the current tab, whichever tab and whether or not the
+// language changes.
+TEST_F(Language, SwitchKeepsTheCurrentTab) {
+  frmZEL& f = demarre(1036);
+  EXPECT_EQ(f.SSTab1.Tab(), 0);
+  for (int tab : {3, 2, 1}) {
+    f.SSTab1.setTab(tab);
+    f.mnuEnglish.Press();
+    EXPECT_EQ(f.SSTab1.Tab(), tab);
+    f.mnuEnglish.Press();  // the language already in force
+    EXPECT_EQ(f.SSTab1.Tab(), tab);
+    f.mnuFrançais.Press();
+    EXPECT_EQ(f.SSTab1.Tab(), tab);
+  }
+}
+
+// Every window of the caption pass is captioned again; one closed with its
+// close box is loaded again, hidden, in the new language.
+TEST_F(Language, SwitchRecaptionsTheOtherWindows) {
+  frmZEL& f = demarre(1036);
+  form<frmContact>().Command1.Press();
+  form<frmContact>().Show();
+  f.mnuEnglish.Press();
+  EXPECT_EQ(form<frmContact>().Caption(), "Zelvane");
+  EXPECT_TRUE(form<frmContact>().Visible());
+  form<frmContact>().close();
+  ASSERT_FALSE(isLoaded<frmContact>());
+  f.mnuFrançais.Press();
+  ASSERT_TRUE(isLoaded<frmContact>());
+  EXPECT_FALSE(form<frmContact>().Visible());
+  EXPECT_EQ(form<frmContact>().Caption(), "Zelvanne");
+}
+
+// The mask list: the masked phase's box is unticked and hidden, the others
+// keep their state; "no" shows every box again and ticks none of them.
+TEST_F(Language, MaskPhaseHidesItsBox) {
+  frmZEL& f = demarre(1036);
+  auto tickAll = [&f] {
+    for (int k = 0; k <= 7; ++k) {
+      f.chkPhase(k).setEnabled(true);
+      f.chkPhase(k).setValue(1);
+    }
+  };
+  for (int index = 1; index <= 8; ++index) {
+    SCOPED_TRACE(index);
+    f.Combo4.setListIndex(0);
+    tickAll();
+    f.Combo4.setListIndex(index);
+    for (int k = 0; k <= 7; ++k) {
+      EXPECT_EQ(f.chkPhase(k).Visible(), k != index - 1);
+      EXPECT_EQ(f.chkPhase(k).Value(), k == index - 1 ? 0 : 1);
+    }
+  }
+  f.Combo4.setListIndex(0);
+  tickAll();
+  f.Combo4.setListIndex(4);
+  EXPECT_FALSE(f.chkPhase(3).Visible());
+  EXPECT_EQ(f.chkPhase(3).Value(), 0);
+  f.Combo4.setListIndex(0);
+  for (int k = 0; k <= 7; ++k) {
+    EXPECT_TRUE(f.chkPhase(k).Visible());
+    EXPECT_EQ(f.chkPhase(k).Value(), k == 3 ? 0 : 1);
+  }
+}

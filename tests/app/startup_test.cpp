@@ -1,0 +1,423 @@
+// Start-up, start screen and shut-down of the application.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/application.h"
+#include "app/frmContact.h"
+#include "app/frmPatienter.h"
+#include "app_fixture.h"
+#include "imaging/helpers.h"
+#include "shared/lamps.h"
+#include "shared/lang.h"
+#include "shared/state.h"
+
+using namespace zel;
+using zel::test::MainWindowTest;
+
+using Startup = MainWindowTest;
+
+// The user's default language identifier chooses the language: only French
+// (France) is French; the other French locales get English.
+TEST_F(Startup, LanguageIdentifierChoosesTheCaptions) {
+  struct Case {
+    int id;
+    bool english;
+  };
+  for (Case c : {Case{1036, false}, Case{3084, true}, Case{2060, true}, Case{1033, true}}) {
+    SCOPED_TRACE(c.id);
+    frmZEL& f = demarre(c.id);
+    EXPECT_EQ(Anglais(), c.english);
+    EXPECT_EQ(f.mnuEnglish.Checked(), c.english);
+    EXPECT_EQ(f.mnuFrançais.Checked(), !c.english);
+    EXPECT_EQ(f.Caption(), c.english ? "Zelvane" : "Zelvanne");
+    EXPECT_EQ(f.CmdB16.Caption(), c.english ? "Start" : "Calcul");
+    EXPECT_EQ(f.SSTab1.TabCaption(2), c.english ? "Inertia" : "Inertie");
+    EXPECT_EQ(f.mnuFichier.Caption(), c.english ? "&File" : "&Fichier");
+    // The caption pass also captions the information window it loads.
+    ASSERT_TRUE(isLoaded<frmContact>());
+    EXPECT_EQ(form<frmContact>().Caption(), c.english ? "Zelvane" : "Zelvanne");
+    UnloadAllForms();
+  }
+}
+
+// Language identifiers of locales, as the platform numbers them.
+TEST_F(Startup, LocaleGivesItsLanguageIdentifier) {
+  struct Case {
+    QLocale locale;
+    int id;
+  };
+  for (const Case& c : {Case{QLocale(QLocale::French, QLocale::France), 1036},
+                        Case{QLocale(QLocale::French, QLocale::Canada), 3084},
+                        Case{QLocale(QLocale::French, QLocale::Belgium), 2060},
+                        Case{QLocale(QLocale::English, QLocale::UnitedStates), 1033},
+                        Case{QLocale(QLocale::German, QLocale::Germany), 0}}) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    EXPECT_EQ(LangueIdDeLocale(c.locale), c.id);
+  }
+  // Without an injected identifier the locale decides.
+  EnvironnementDemarrage e;
+  e.locale = QLocale(QLocale::French, QLocale::Canada);
+  e.ligneCommande = QString();
+  SetEnvironnementDemarrage(e);
+  form<frmZEL>();
+  EXPECT_TRUE(Anglais());
+}
+
+// The defaults the start-up leaves: lists, shared values, decimal texts,
+// placement, lamps and the start screen.
+TEST_F(Startup, LeavesTheDefaultsAndTheStartScreen) {
+  SetScreenSizeTwips(19200, 14400);
+  frmZEL& f = demarre(1036, QLocale(QLocale::French, QLocale::France));
+
+  struct List {
+    const char* name;
+    ComboBox& box;
+    int count;
+    const char* shown;
+  };
+  for (const List& l : {List{"unité", f.unité, 9, "cm"}, List{"cmbYo", f.cmbYo, 2, "+90"},
+                        List{"cmbRoseDirDL", f.cmbRoseDirDL, 6, "1"}, List{"cmbLigne", f.cmbLigne, 5, "1"},
+                        List{"Combo1", f.Combo1, 5, "x1"}, List{"ComboC1", f.ComboC1, 3, "10"},
+                        List{"Combo2", f.Combo2, 5, "1"}, List{"Combo3", f.Combo3, 2, "FH"},
+                        List{"Combo4", f.Combo4, 9, "no"}, List{"cmbStepAngle", f.cmbStepAngle, 16, "5"},
+                        List{"ComboC3", f.ComboC3, 10, "1"}, List{"ComboPasCSD", f.ComboPasCSD, 14, "4"}}) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(l.box.ListCount(), l.count);
+    EXPECT_EQ(l.box.Text(), QString::fromUtf8(l.shown));
+  }
+  EXPECT_EQ(f.unité.List(0), QString::fromUtf8("µm"));
+  EXPECT_EQ(f.ComboPasCSD.List(13), "28");
+  EXPECT_EQ(f.cmbStepAngle.List(15), "90");
+
+  EXPECT_EQ(Zoom, 1.0);
+  EXPECT_EQ(FacteurSurface, 1.0);
+  EXPECT_EQ(VIactif, -1);
+  EXPECT_EQ(PalettePhases(0), kBlack);
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(PalettePhases(k), kWhite);
+  EXPECT_EQ(niobjmax, 16000);
+  EXPECT_EQ(ExpGroupe, 4);
+  EXPECT_EQ(ExpSousPop, 2);
+  EXPECT_EQ(ExpXi, "0");
+  EXPECT_EQ(ExpYi, "0");
+
+  // Decimal comma locale.
+  EXPECT_EQ(f.TextEchGr.Text(), "0,1");
+  EXPECT_EQ(DécimaleV, ",");
+  EXPECT_EQ(DécimaleF, ".");
+  EXPECT_EQ(f.Label33.Caption(), "");
+
+  // Top right of the screen, 20 twips from both edges.
+  EXPECT_EQ(f.Top(), 20);
+  EXPECT_EQ(f.Left() + f.Width(), 19200 - 20);
+
+  // Only the red lamp; the centre-to-centre lamps in their first state.
+  EXPECT_TRUE(FeuAllume(0));
+  EXPECT_FALSE(FeuAllume(1) || FeuAllume(2) || FeuAllume(3));
+  EXPECT_TRUE(FeuAllume(4));
+  EXPECT_FALSE(FeuAllume(5) || FeuAllume(6));
+
+  // The start screen: main window hidden, information window shown, the
+  // wait notice hidden, the window opening on tab 0.
+  EXPECT_FALSE(f.Visible());
+  EXPECT_TRUE(form<frmContact>().Visible());
+  EXPECT_TRUE(isLoaded<frmPatienter>());
+  EXPECT_FALSE(form<frmPatienter>().Visible());
+  EXPECT_EQ(f.SSTab1.Tab(), 0);
+  EXPECT_EQ(MainForm(), &f);
+  EXPECT_TRUE(sorties.empty());
+
+  // The wait notice is centred on the screen and French in both languages.
+  frmPatienter& w = form<frmPatienter>();
+  EXPECT_EQ(w.Left(), (19200 - w.Width()) / 2);
+  EXPECT_EQ(w.Top(), (14400 - w.Height()) / 2);
+  EXPECT_EQ(w.Label1.Caption(), QString::fromUtf8("Merci de patienter pendant la mise à jour de l'image"));
+}
+
+// The letters of the checked phases read the main window's phase boxes: a
+// row counts when its slot's box is enabled and ticked.
+TEST_F(Startup, CheckedPhaseLettersReadThePhaseBoxes) {
+  frmZEL& f = demarre();
+  NbmaxPhases = 3;
+  const int rowSlot[4] = {0, 2, 5, 6};
+  for (int i = 0; i < 4; ++i) TabPhases(i, 1) = rowSlot[i];
+  for (int k : {0, 2, 5, 6}) f.chkPhase(k).setEnabled(true);
+  f.chkPhase(0).setValue(1);
+  f.chkPhase(2).setValue(0);
+  f.chkPhase(5).setValue(1);
+  f.chkPhase(6).setValue(1);
+  EXPECT_EQ(PhasesCochees(), "ACD");
+  f.chkPhase(6).setEnabled(false);  // ticked but undefined
+  EXPECT_EQ(PhasesCochees(), "AC");
+}
+
+TEST_F(Startup, DecimalPointLocale) {
+  frmZEL& f = demarre(1033, QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(f.TextEchGr.Text(), "0.1");
+  EXPECT_EQ(DécimaleV, ".");
+  EXPECT_EQ(DécimaleF, ",");
+}
+
+// The command line names a session only when the file exists and its text
+// ends in "zel" exactly.
+TEST_F(Startup, CommandLineSession) {
+  const QString dir = zel::test::TempDir();
+  for (const char* name : {"a.zel", "b.ZEL"}) {
+    QFile file(dir + '/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  struct Case {
+    QString text;
+    bool session;
+  };
+  for (const Case& c : {Case{dir + "/a.zel", true}, Case{dir + "/b.ZEL", false}, Case{dir + "/missing.zel", false},
+                        Case{dir, false}, Case{dir + "/*.zel", false}, Case{QString(), false}}) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(EstSessionLigneCommande(c.text), c.session);
+  }
+  // The whole text after the program's name, without enclosing quotes.
+  EXPECT_EQ(TexteLigneCommande({"zelvane"}), "");
+  EXPECT_EQ(TexteLigneCommande({"zelvane", "/d/my", "work.zel"}), "/d/my work.zel");
+  EXPECT_EQ(TexteLigneCommande({"zelvane", "\"/d/my work.zel\""}), "/d/my work.zel");
+
+  // Until the session reader exists the start screen follows in every case.
+  demarre(1036, QLocale::c(), dir + "/a.zel");
+  EXPECT_TRUE(form<frmContact>().Visible());
+  EXPECT_FALSE(form<frmZEL>().Visible());
+}
+
+// OK on the start screen shows the main window and hides the information
+// window, which the Contact menu item brings back.
+TEST_F(Startup, OkShowsTheMainWindow) {
+  frmZEL& f = demarre();
+  frmContact& c = form<frmContact>();
+  form<frmPatienter>().Show();
+  c.Command1.Press();
+  EXPECT_TRUE(f.Visible());
+  EXPECT_FALSE(c.Visible());
+  EXPECT_TRUE(isLoaded<frmContact>());
+  EXPECT_FALSE(form<frmPatienter>().Visible());
+  f.mnuContact.Press();
+  EXPECT_EQ(&form<frmContact>(), &c);
+  EXPECT_TRUE(c.Visible());
+  // Once the main window shows, the close box just unloads the window.
+  c.close();
+  EXPECT_FALSE(isLoaded<frmContact>());
+  EXPECT_EQ(dialogs.countMsg("FIN END"), 0);
+  EXPECT_TRUE(sorties.empty());
+  f.mnuContact.Press();  // loaded again, captioned in the current language
+  EXPECT_EQ(form<frmContact>().Caption(), "Zelvanne");
+}
+
+// The links open through the shell.
+TEST_F(Startup, InformationWindowLinks) {
+  frmContact& c = form<frmContact>();
+  for (Label* l : {&c.Label10, &c.Label17, &c.Label4}) l->Click();
+  ASSERT_EQ(services.opened.size(), 3);
+  EXPECT_TRUE(services.opened[0].startsWith("https://"));
+  EXPECT_TRUE(services.opened[1].startsWith("https://"));
+  EXPECT_TRUE(services.opened[2].startsWith("mailto:"));
+  EXPECT_TRUE(services.opened[2].contains('@'));
+}
+
+// Closing the information window at the start screen: "FIN END", exit code
+// 0, and nothing written to the settings store, even when the main window
+// unloads afterwards.
+TEST_F(Startup, ClosingTheStartScreenEndsTheProgram) {
+  services.settings[cle("icon", "ini")] = "oui";
+  services.settings[cle("fichiers", "f0")] = "/data/run1.zel";
+  frmZEL& f = demarre();
+  EXPECT_TRUE(f.mnuF0.Visible());
+  ASSERT_EQ(services.settingWrites, 0);
+
+  form<frmContact>().close();
+  ASSERT_EQ(dialogs.countMsg("FIN END"), 1);
+  EXPECT_EQ(dialogs.lastMsg()->text, "FIN END");
+  EXPECT_EQ(dialogs.lastMsg()->style, vbInformation);
+  EXPECT_EQ(sorties, std::vector<int>{0});
+  EXPECT_TRUE(FinImmediate());
+  UnloadAllForms();
+  EXPECT_EQ(services.settingWrites, 0);
+  EXPECT_EQ(sorties, std::vector<int>{0});
+}
+
+// Recent entries: longer than three characters shown, gaps kept; at
+// shut-down only the visible entries are stored, then every window goes.
+TEST_F(Startup, RecentEntriesRestoredAndStored) {
+  services.settings[cle("icon", "ini")] = "oui";
+  services.settings[cle("fichiers", "f0")] = "/d/a.zel";
+  services.settings[cle("fichiers", "f1")] = "?";
+  services.settings[cle("fichiers", "f2")] = "abcd";
+  services.settings[cle("fichiers", "f3")] = "abc";
+  frmZEL& f = demarre();
+  const bool shown[11] = {true, false, true, false, false, false, false, false, false, false, false};
+  for (int k = 0; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(f.mnuF(k).Visible(), shown[k]);
+    EXPECT_FALSE(f.mnuF(k).Checked());
+  }
+  EXPECT_EQ(&f.mnuF(2), &f.mnuF2);
+  EXPECT_EQ(f.mnuF0.Caption(), "/d/a.zel");
+  EXPECT_EQ(f.mnuF2.Caption(), "abcd");
+
+  form<frmContact>().Command1.Press();
+  f.mnuF2.setCaption("/d/renamed.zel");
+  services.settingWrites = 0;
+  f.mnuQuitter.Press();
+  EXPECT_EQ(services.settingWrites, 2);
+  EXPECT_EQ(services.settings[cle("fichiers", "f0")], "/d/a.zel");
+  EXPECT_EQ(services.settings[cle("fichiers", "f2")], "/d/renamed.zel");
+  EXPECT_EQ(services.settings[cle("fichiers", "f1")], "?");  // hidden: left as stored
+  EXPECT_EQ(sorties, std::vector<int>{0});
+  EXPECT_FALSE(FinImmediate());
+  EXPECT_FALSE(isLoaded<frmContact>());
+  EXPECT_FALSE(isLoaded<frmPatienter>());
+  EXPECT_FALSE(isLoaded<frmZEL>());
+  EXPECT_EQ(dialogs.countMsg("FIN END"), 0);
+}
+
+// First run: the marker is stored and no recent entry is shown.
+TEST_F(Startup, FirstRunStoresTheMarker) {
+  services.settings[cle("fichiers", "f0")] = "/d/a.zel";
+  frmZEL& f = demarre();
+  EXPECT_EQ(services.settings[cle("icon", "ini")], "oui");
+  for (int k = 0; k <= 10; ++k) EXPECT_FALSE(f.mnuF(k).Visible());
+}
+
+// The whole run through the event loop: start screen closed, then a run
+// ended from the main window.
+TEST_F(Startup, RunEndsWithCodeZero) {
+  SetSortieProgramme(nullptr);  // the real end: leave the event loop
+  services.settings[cle("icon", "ini")] = "oui";
+  EnvironnementDemarrage e;
+  e.langueId = 1036;
+  e.locale = QLocale::c();
+  e.ligneCommande = QString();
+  SetEnvironnementDemarrage(e);
+
+  bool closed = false;
+  QTimer::singleShot(0, [&closed] {
+    closed = true;
+    form<frmContact>().close();
+  });
+  EXPECT_EQ(ExecuteApplication(), 0);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(dialogs.countMsg("FIN END"), 1);
+  EXPECT_EQ(services.settingWrites, 0);
+  EXPECT_FALSE(isLoaded<frmZEL>());
+
+  ResetAllState();
+  SetEnvironnementDemarrage(e);
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    form<frmContact>().Command1.Press();
+    shown = form<frmZEL>().Visible();
+    form<frmZEL>().close();
+  });
+  EXPECT_EQ(ExecuteApplication(), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(dialogs.countMsg("FIN END"), 1);
+  EXPECT_FALSE(isLoaded<frmContact>());
+}
+
+// The menu bar in the order of its tables, with shortcuts and check marks.
+TEST_F(Startup, MenusInTheirOrder) {
+  frmZEL& f = demarre();
+  auto order = [](const QList<QAction*>& actions, std::initializer_list<Menu*> expected) {
+    ASSERT_EQ(actions.size(), qsizetype(expected.size()));
+    int i = 0;
+    for (Menu* m : expected) {
+      EXPECT_EQ(actions[i], m) << i << " " << actions[i]->text().toStdString();
+      ++i;
+    }
+  };
+  order(f.BarreMenus().actions(), {&f.mnuFichier, &f.mnuPrétraitement, &f.mnuExemples, &f.mnuOptions, &f.mnuAide});
+  order(f.mnuFichier.submenu->actions(),
+        {&f.mnuOuvrir, &f.mnuEnregistrer, &f.mnuEnregistrerPal, &f.mnuFilebar0, &f.mnuOuvrirZEL, &f.mnuEnregistrerZEL,
+         &f.mnuFilebar1, &f.mnuF0, &f.mnuF1, &f.mnuF2, &f.mnuF3, &f.mnuF4, &f.mnuF5, &f.mnuF6, &f.mnuF7, &f.mnuF8,
+         &f.mnuF9, &f.mnuF10, &f.mnuFilebar2, &f.mnuImprimante, &f.mnuNB, &f.mnuQuitter});
+  order(f.mnuPrétraitement.submenu->actions(), {&f.mnuInversion, &f.mnuCanaux, &f.mnuIndices, &f.mnuSeuillage,
+                                                &f.mnuDensité3, &f.mnuDensité5, &f.mnuTrous, &f.mnuObjetsCoupés,
+                                                &f.mnuFiltrage});
+  order(f.mnuCanaux.submenu->actions(),
+        {&f.mnuCGris, &f.mnuCRouge, &f.mnuCVert, &f.mnuCBleu, &f.mnuCJaune, &f.mnuCCyan, &f.mnuCMagenta});
+  order(f.mnuIndices.submenu->actions(),
+        {&f.mnuIndiceR, &f.mnuIndiceV, &f.mnuIndiceB, &f.mnuIndiceJ, &f.mnuIndiceC, &f.mnuIndiceM});
+  order(f.mnuSeuillage.submenu->actions(), {&f.mnuSeuilGris, &f.mnuSeuilNB, &f.mnuSeuilR, &f.mnuSeuilV, &f.mnuSeuilB});
+  order(f.mnuFiltrage.submenu->actions(), {&f.mnuErosion, &f.mnuDilatation, &f.mnuOuverture, &f.mnuFermeture});
+  order(f.mnuExemples.submenu->actions(),
+        {&f.mnuEx1, &f.mnuEx2, &f.mnuEx3, &f.mnuEx4, &f.mnuVide, &f.mnuEx5, &f.mnuEx6, &f.mnuEx7, &f.mnuEx8});
+  order(f.mnuOptions.submenu->actions(),
+        {&f.mnuEnglish, &f.mnuFrançais, &f.mnuVideO1, &f.mnuTexteLégendé, &f.mnuLargeWindow});
+  order(f.mnuLargeWindow.submenu->actions(), {&f.mnuWindowP, &f.mnuWindowM, &f.mnuWindowG});
+  order(f.mnuAide.submenu->actions(), {&f.mnuMenu, &f.mnuTheorie, &f.mnuContact});
+
+  EXPECT_EQ(f.mnuEnregistrerPal.shortcut(), QKeySequence("Ctrl+I"));
+  EXPECT_EQ(f.mnuOuvrirZEL.shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(f.mnuEnregistrerZEL.shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(f.mnuQuitter.shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_TRUE(f.mnuTexteLégendé.Checked());
+  EXPECT_FALSE(f.mnuNB.Checked());
+  EXPECT_FALSE(f.mnuWindowP.Checked());
+  EXPECT_TRUE(f.mnuWindowM.Checked());
+  EXPECT_FALSE(f.mnuWindowG.Checked());
+  for (Menu* m : {&f.mnuFilebar0, &f.mnuFilebar1, &f.mnuFilebar2, &f.mnuVide, &f.mnuVideO1}) EXPECT_TRUE(m->isSeparator());
+  EXPECT_TRUE(f.mnuPrétraitement.Enabled());  // usable before any image
+}
+
+// Design states the start-up leaves: result controls off, the launch buttons
+// on, the option boxes and texts at their defaults.
+TEST_F(Startup, DesignStatesOfTheControls) {
+  frmZEL& f = demarre();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           &f.Command2, &f.Command10, &f.Check3, &f.Check4, &f.CmdB1, &f.cmdSynth, &f.CmdB2, &f.CmdB3, &f.ComboRfPhi,
+           &f.CmdB6, &f.CmdB61, &f.CmdB8, &f.CmdB9, &f.CmdB91, &f.CmdB10, &f.cmdB100, &f.CmdB11, &f.CmdB17, &f.CmdB18,
+           &f.CmdB19, &f.CmdB20, &f.CmdC2, &f.CmdC3, &f.CmdC5, &f.Command5, &f.Command6, &f.Command9, &f.Command11,
+           &f.Command12, &f.cmdFondBlanc})
+    EXPECT_FALSE(ControlProps::enabled(w)) << w->metaObject()->className();
+  EXPECT_TRUE(f.CmdB16.Enabled());
+  EXPECT_TRUE(f.CmdC1.Enabled());
+  EXPECT_FALSE(f.Command12.Visible());
+  EXPECT_FALSE(f.Frame1.Visible());
+  EXPECT_FALSE(f.Frame2.Visible());
+  for (int k = 0; k <= 7; ++k) {
+    EXPECT_EQ(f.chkPhase(k).Enabled(), k == 0);
+    EXPECT_EQ(f.chkPhase(k).Value(), k == 0 ? 1 : 0);
+    EXPECT_TRUE(f.chkPhase(k).Visible());
+  }
+  EXPECT_EQ(f.txtPhase(0).Text(), "phase A");
+  EXPECT_EQ(f.cmdPhaseC(0).BackColor(), 0);
+  EXPECT_EQ(f.cmdPhaseC(5).BackColor(), 16777215);
+  EXPECT_TRUE(f.Option2(0).Value());
+  EXPECT_TRUE(f.Option1(0).Value());
+  for (CheckBox* c : {&f.chkRfm1, &f.chkRfRose, &f.chkTensor, &f.chkEllipse, &f.chkBox, &f.chkCircle,
+                      &f.chkTensorDir(0), &f.chkTensorDir(1), &f.chkHisto, &f.chkFiltrage, &f.CheckB1, &f.chkPop1,
+                      &f.chkPop2, &f.chkPal})
+    EXPECT_EQ(c->Value(), 1) << c->Caption().toStdString();
+  for (CheckBox* c : {&f.Check2, &f.Check3, &f.Check4, &f.chkXY, &f.chkTrame}) EXPECT_EQ(c->Value(), 0);
+  EXPECT_EQ(f.HScroll1.Value(), 15);
+  EXPECT_EQ(f.HScroll1.Min(), 7);
+  EXPECT_EQ(f.HScroll1.Max(), 90);
+  EXPECT_EQ(f.HScroll1.LargeChange(), 10);
+  EXPECT_EQ(f.lbltxtK.Caption(), QString::fromUtf8("15°"));
+  EXPECT_EQ(f.Slider1.Value(), 1);
+  EXPECT_EQ(f.ComboRfPhi.Text(), "Tensor");
+  EXPECT_EQ(f.txtPasAngulaire.Text(), "9");
+  EXPECT_EQ(f.txtDétail.Text(), "10");
+  EXPECT_EQ(f.TextEch.Text(), "1");
+  EXPECT_EQ(f.txtXo.Text(), "0");
+  for (TextBox* t : {&f.txtLeftImg, &f.txtTopImg, &f.txtRightImg, &f.txtBottomImg}) EXPECT_EQ(t->Text(), "0");
+  EXPECT_EQ(f.lblUnité(0).Caption(), "pxl");
+  EXPECT_EQ(f.lblUnité(1).Caption(), "pxl");
+  EXPECT_EQ(f.Shape8.FillColor(), 0);
+  EXPECT_EQ(f.Shape1.FillColor(), 16777215);
+  // The lamps' places on the status strip.
+  const double x[4] = {45, 240, 450, 645};
+  for (int k = 0; k <= 3; ++k) {
+    EXPECT_EQ(f.Feu(k).Left(), x[k]);
+    EXPECT_EQ(f.Feu(k).Width(), 165);
+    EXPECT_EQ(f.Feu(k).Height(), 255);
+  }
+}
