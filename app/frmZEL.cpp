@@ -8,6 +8,7 @@
 #include "app/frmContact.h"
 #include "app/langue.h"
 #include "imaging/helpers.h"
+#include "objects/commandes.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
@@ -531,6 +532,7 @@ void frmZEL::installeGestionnaires() {
     c.Refresh();
   };
   mnuQuitter.Click = [this] { Unload(); };
+  InstalleCommandesObjets(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -2,6 +2,7 @@
 
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
+#include "objects/frmCodeCouleur.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -30,7 +31,7 @@ void AppliqueLangue() {
   // window exists (the white-background dialog and the mean-shape window are
   // captioned when they are next loaded or drawn, not here).
   LangueZEL();
-  // LangueCodeCouleur();     colour legends frmCodeCouleur1..4
+  LangueCodeCouleur();
   LangueContact();
   // LangueDetail();          magnifier frmDetail
   // LangueEffacer();         small objects and holes frmEffacer
