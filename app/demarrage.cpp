@@ -7,6 +7,8 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "app/langue.h"
+#include "imaging/lut.h"
+#include "imaging/vectors.h"
 #include "objects/couleurs.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -112,7 +114,8 @@ void SetSortieProgramme(std::function<void(int)> s) { sortie = std::move(s); }
 void DemarrageZEL(frmZEL& f) {
   const QLocale locale = environnement.locale.value_or(QLocale::system());
 
-  // 1. The metafile scale (EchelleMeta := 48) is set here by the vector lists.
+  // 1. Scale of the vector drawing lists.
+  EchelleMeta = 48.0f;
 
   // 2. Captions in the designed language (French).
   LangueZEL();
@@ -139,7 +142,8 @@ void DemarrageZEL(frmZEL& f) {
   f.Shape1.setFillColor(RGB(255, 255, 255));
   ApplyBackColor(&f.Shape1, RGB(0, 0, 0));
 
-  // 7. The grey display palette and its bar (CalculPalette(0, 0, 0)) join here.
+  // 7. The grey display palette, drawn on the palette bar.
+  CalculPalette(kPaletteGris);
 
   // 8. Shared start values. The TIFF colour map and its flag, the help page
   //    and the pen colour are set here by the modules that own them.
@@ -229,7 +233,8 @@ void DemarrageZEL(frmZEL& f) {
     // The session-file association is registered here on the first run.
   }
 
-  // 19. The colour look-up table of the palette box (ChoixLUT) is built here.
+  // 19. The colour look-up table of the palette box.
+  ChoixLUT();
 
   // 20. A session named on the command line, else the start screen.
   const QString ligne = environnement.ligneCommande.value_or(TexteLigneCommande(QCoreApplication::arguments()));

@@ -8,7 +8,9 @@
 #include "app/frmContact.h"
 #include "app/langue.h"
 #include "imaging/helpers.h"
+#include "imaging/lut.h"
 #include "objects/commandes.h"
+#include "objects/tensor.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
@@ -420,6 +422,7 @@ void frmZEL::construitBandeau() {
   put(Shape4v, p, 1980, 2880, 300, 135).setBorderColor(RGB(0, 160, 0));
   put(Shape8b, p, 2340, 2880, 300, 135).setBorderColor(RGB(0, 0, 200));
   put(Picture1, p, 2760, 2820, 2250, 255);
+  Picture1.setPixelSize(Picture1.width(), Picture1.height());  // the picture exists before the window shows
   Picture1.setBackColor(RGB(128, 128, 128));
   Picture1.Cls();
   put(chkPal, p, 5040, 2820, 1000, 255).setCaption(QStringLiteral("palette"));
@@ -556,6 +559,18 @@ void frmZEL::Form_Load() {
     CheckBox& c = instance->chkPhase(slot);
     return c.Enabled() && c.Value() == 1;
   });
+  SetBandePalette(&Picture1);
+  SetLecteurPalette([] { return instance ? instance->chkPal.Value() == 1 : true; });
+  chkPal.Click = [] { ChoixLUT(); };
+  // A figure never starts another: ticking both population boxes runs nothing.
+  SetControlesPopulation({[] { return instance ? instance->chkPop1.Value() : 1; },
+                          [] { return instance ? instance->chkPop2.Value() : 1; },
+                          [] {
+                            if (!instance) return;
+                            instance->chkPop1.setValueSilently(1);
+                            instance->chkPop2.setValueSilently(1);
+                            instance->Refresh();
+                          }});
   DemarrageZEL(*this);
 }
 

@@ -136,6 +136,26 @@ TEST_F(Startup, LeavesTheDefaultsAndTheStartScreen) {
   EXPECT_EQ(w.Label1.Caption(), QString::fromUtf8("Merci de patienter pendant la mise à jour de l'image"));
 }
 
+// The display tables the start-up builds: the grey legend palette and, with
+// the palette box ticked, the five-colour look-up table, shown on the bar.
+TEST_F(Startup, PaletteTablesAndBar) {
+  frmZEL& f = demarre();
+  EXPECT_EQ(PaletteLegende(100), (Pixel24{100, 100, 100}));
+  struct Entry {
+    int i, r, g, b;
+  };
+  for (Entry e : {Entry{0, 0, 64, 0}, Entry{32, 33, 138, 33}, Entry{128, 255, 255, 128}, Entry{255, 255, 255, 255}}) {
+    SCOPED_TRACE(e.i);
+    EXPECT_EQ(TabLUT(e.i, 0), e.r);
+    EXPECT_EQ(TabLUT(e.i, 1), e.g);
+    EXPECT_EQ(TabLUT(e.i, 2), e.b);
+  }
+  // The bar on the status strip shows the table: left end dark green, right end white.
+  QImage bar = f.Picture1.surface().Picture();
+  EXPECT_EQ(bar.pixelColor(0, bar.height() / 2), QColor(0, 64, 0));
+  EXPECT_EQ(bar.pixelColor(bar.width() - 1, bar.height() / 2), QColor(255, 255, 255));
+}
+
 // The letters of the checked phases read the main window's phase boxes: a
 // row counts when its slot's box is enabled and ticked.
 TEST_F(Startup, CheckedPhaseLettersReadThePhaseBoxes) {
