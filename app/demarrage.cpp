@@ -7,6 +7,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "app/langue.h"
+#include "imaging/branchement.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
 #include "objects/couleurs.h"
@@ -205,7 +206,8 @@ void DemarrageZEL(frmZEL& f) {
   // 13. Decimal separators.
   InitialiseDecimales(locale);
 
-  // 14. The raw-image window and the image view are placed at (-1, -1) here.
+  // 14. The raw-image window and the image view at (-1, -1).
+  PlaceFenetresImage();
   // 15. The centre-to-centre control window is shown and hidden here.
 
   // 16. Lamps: red lit, the others dark; the centre-to-centre lamps likewise.

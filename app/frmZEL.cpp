@@ -7,6 +7,8 @@
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
+#include "fabric/branchement.h"
+#include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
 #include "objects/commandes.h"
@@ -535,6 +537,8 @@ void frmZEL::installeGestionnaires() {
     c.Refresh();
   };
   mnuQuitter.Click = [this] { Unload(); };
+  BrancheFigures(*this);
+  BrancheImages(*this);
   InstalleCommandesObjets(*this);
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
+#include "fabric/fenetres.h"
+#include "imaging/frmDetail.h"
 #include "objects/frmCodeCouleur.h"
 #include "shared/lang.h"
 
@@ -33,7 +35,7 @@ void AppliqueLangue() {
   LangueZEL();
   LangueCodeCouleur();
   LangueContact();
-  // LangueDetail();          magnifier frmDetail
+  LangueDetail();
   // LangueEffacer();         small objects and holes frmEffacer
   // LangueFormat();          TIFF format frmFormat
   // LangueFourier();         Fourier spectrum frmFourier
@@ -44,8 +46,8 @@ void AppliqueLangue() {
   // LangueMessage();         selection frmMessage
   // LangueObjetSel();        object card frmObjetSel
   // LanguePassages();        erosion-dilation frmPassages
-  // LangueDirectionTAV();    rose of directions frmDirectionTAV
-  // LangueInertiaTAV();      mean tensor frmInertiaTAV
+  LangueDirectionTAV();
+  LangueInertiaTAV();
   // LangueMorpho();          morphology frmMorpho
   // LangueSegmentation();    segmentation frmSegmentation
   // LangueExportTriaxelid(); companion export frmExportTriaxelid

@@ -1,7 +1,9 @@
 #include "objects/commandes.h"
 
 #include "app/frmZEL.h"
+#include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
+#include "imaging/vue.h"
 #include "objects/calcul.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/labelling.h"
@@ -186,6 +188,23 @@ void ChoixColoriage(int i) {
 }
 
 void InstalleCommandesObjets(frmZEL& f) {
+  LiensObjets& l = LiensCommandesObjets();
+  l.afficheImage = [] { AfficheImage(); };
+  l.reaffichageImage = [] { ReaffichageImage(1); };
+  l.imageVue = []() -> Surface* { return isLoaded<frmVImage>() ? &form<frmVImage>().Picture2.surface() : nullptr; };
+  l.rafraichitVue = [] {
+    if (isLoaded<frmVImage>()) form<frmVImage>().Picture2.Refresh();
+  };
+  l.rectangleMesure = [](bool visible) {
+    if (!isLoaded<frmVImage>()) return;
+    frmVImage& v = form<frmVImage>();
+    if (visible)
+      PlacePixels(v.RectangleMesure, (Cadres(0, 0) - VIxo) * Zoom, (Cadres(0, 1) - VIyo) * Zoom, Cadres(0, 2) * Zoom,
+                  Cadres(0, 3) * Zoom);
+    v.RectangleMesure.setVisible(visible);
+  };
+  // The phase compaction installs reordonnePhases once it exists.
+
   f.CmdB16.Click = [] { CalculObjets(); };
   for (int i = 0; i <= 6; ++i)
     f.Option1(i).MouseDown = [i](int button, int, double, double) {

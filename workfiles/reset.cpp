@@ -1,6 +1,7 @@
 #include "workfiles/reset.h"
 
 #include "app/frmZEL.h"
+#include "fabric/fenetres.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 
@@ -48,6 +49,9 @@ void EffaceResultats() {
   //    (hiding loads a window that is not loaded): frmTableau, frmInertiaTAV,
   //    frmInertiaTAVa, frmInterceptsTAV, frmTabCSD, frmCSD, frmObjetSel,
   //    frmFry, frmFourier, frmDirectionTAV, frmExportTriaxelid.
+  form<frmInertiaTAV>().Hide();
+  form<frmInertiaTAVa>().Hide();
+  form<frmDirectionTAV>().Hide();
 
   // 7. Only the red lamp, here and on the centre-to-centre control window.
   FeuxPrincipaux(true, false, false, false);

@@ -5,6 +5,7 @@
 
 #include "app/demarrage.h"
 #include "app/frmZEL.h"
+#include "imaging/frmVImage.h"
 #include "labelling_fixture.h"
 #include "objects/commandes.h"
 #include "objects/couleurs.h"
@@ -87,6 +88,21 @@ TEST_F(LabellingCalcul, AsksTheWidthCountsStainsAndLightsGreen) {
   f.Check4.setValue(1);
   EXPECT_EQ(f.LabelObjets(0).Caption(), QStringLiteral("2"));
   EXPECT_TRUE(f.LabelMode(0).Caption().endsWith(QLatin1Char('%')));
+
+  // "grain moy": the measuring rectangle inset by half the mean grain length.
+  frmVImage& v = form<frmVImage>();
+  Zoom = 2;
+  VIxo = 1;
+  VIyo = 0;
+  f.Check3.setValue(1);
+  const double d = TabObjets(niobj + 1, 18);
+  ASSERT_GT(d, 0);
+  EXPECT_TRUE(v.RectangleMesure.Visible());
+  EXPECT_NEAR(v.RectangleMesure.width(), (60 - d) * 2, 1);
+  EXPECT_NEAR(v.RectangleMesure.x(), (d / 2 - 1) * 2, 1);
+  EXPECT_DOUBLE_EQ(FacteurSurface, (60 - d) * (40 - d) / (60.0 * 40));
+  f.Check3.setValue(0);
+  EXPECT_FALSE(v.RectangleMesure.Visible());
 }
 
 TEST_F(LabellingCalcul, EmptyImageOrNoImage) {

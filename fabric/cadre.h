@@ -1,0 +1,82 @@
+#pragma once
+// The figure frame shared by the population figures: the target and cell,
+// pen and font, the cell's size, centre and text origin, the X-axis
+// reference, the selection of the objects, the text lines, the table row and
+// the recording of every stroke into the live vector list.
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "fabric/options.h"
+
+namespace zel {
+
+class Surface;
+
+// Values of one call; nothing is kept after it.
+struct CadreFigure {
+  int16_t cellule = 0;      // 0 own window, 1..6 a cell of the page
+  bool imprimante = false;  // the call came with a cell of 10 or more
+  bool gris = false;        // black-and-white option on a page or printer cell
+  int32_t tw = 0;           // width of "0000", pixels
+  int32_t h = 0;            // line step, pixels
+  float cw = 0, ch = 0;     // cell size
+  float cx = 0, cy = 0;     // centre of the figure
+  float x0 = 0, y0 = 0;     // top left of text line 1
+  double R = 0;             // reference radius
+  double Xo = 0, Yd = 90;   // X-axis angle and Y direction, degrees
+};
+
+// The message shown when no object has been measured (figures refuse to
+// draw): true when objects exist.
+bool PorteObjets(const QString& texteFrancais);
+extern const char* const kMessageMomentsFr;
+
+// Pen and font for the cell (printer cells: three times the line width,
+// font 8, cell less 10), grey mode, pixel scale, tw and h.
+void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFigure& f);
+// Cell size, centre and text origin on a surface of sw × sh pixels.
+void GeometrieCellule(int16_t cell, double sw, double sh, CadreFigure& f);
+// R = factor × the larger half-size (own window) or the smaller half-cell.
+void RayonReference(CadreFigure& f, double facteurFenetre, double facteurCellule);
+// Normalises the X-angle box and reads Xo and Yd.
+void ReferenceAxeX(OptionsFigures& o, CadreFigure& f);
+
+// The X angle of a direction alpha (degrees): referred to the X axis and
+// folded twice when the axis is on, alpha itself otherwise.
+double AngleX(double alpha, double Xo, bool chkXY, const QString& cmbYo);
+// " , angle X : " and the angle, when the axis is on; "" otherwise.
+QString ClauseAngleX(double angX, bool chkXY);
+
+// The text for the window's hidden box: the header row when asked, then the
+// data row; each row is TAB-separated and ends with CR LF.
+QString TexteTableau(const OptionsFigures& o, const QString& caption, const QString& phases,
+                     const QStringList& entetes, const QStringList& valeurs);
+
+// Drawing mirrored into the live list, in surface pixels.
+// A two-point line.
+void TraitFigure(Surface& s, double x1, double y1, double x2, double y2, int32_t colour);
+// Successive lines through the points (the first joined to itself), drawn in
+// penEcran; recorded as a figure of `count` vertices with penMeta and fill.
+void CourbeFigure(Surface& s, const std::vector<QPointF>& pts, int32_t penEcran, int32_t penMeta, int32_t fill,
+                  int32_t count);
+// A text printed with its top left at (x, y) in `colour` (-1 = fore colour).
+void TexteFigure(Surface& s, double x, double y, const QString& text, int32_t colour = -1);
+
+// Keeps a surface's pen factor at 1 while a figure sets its own widths, and
+// restores it after.
+class GardePlume {
+ public:
+  explicit GardePlume(Surface& s);
+  ~GardePlume();
+  GardePlume(const GardePlume&) = delete;
+  GardePlume& operator=(const GardePlume&) = delete;
+
+ private:
+  Surface& s_;
+  int facteur_;
+};
+
+}  // namespace zel

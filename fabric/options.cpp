@@ -1,0 +1,36 @@
+#include "fabric/options.h"
+
+#include "shared/state.h"
+
+namespace zel {
+
+namespace {
+LiaisonOptionsFigures liaison;
+const ResetRegistrar reg([] { liaison = LiaisonOptionsFigures(); });
+}  // namespace
+
+PopulationTenseur PopulationDesOptions(OptionsFigures& o) {
+  if (!o.chkPop1 && !o.chkPop2) o.chkPop1 = o.chkPop2 = true;
+  PopulationTenseur p;
+  p.impair = o.chkPop1;
+  p.pair = o.chkPop2;
+  const std::array<bool, 8> active = o.phaseActive, cochee = o.phaseCochee;
+  p.phaseCochee = [active, cochee](int slot) {
+    return slot >= 0 && slot <= 7 && active[size_t(slot)] && cochee[size_t(slot)];
+  };
+  return p;
+}
+
+void SetLiaisonOptionsFigures(LiaisonOptionsFigures l) { liaison = std::move(l); }
+
+OptionsFigures LitOptionsFigures() {
+  OptionsFigures o;
+  if (liaison.lit) liaison.lit(o);
+  return o;
+}
+
+void EcritOptionsFigures(const OptionsFigures& o) {
+  if (liaison.ecrit) liaison.ecrit(o);
+}
+
+}  // namespace zel

@@ -1,0 +1,52 @@
+#pragma once
+// The image view window: the view picture, its scroll bars, the fit buttons
+// and the overlay shapes that other routines place. Sizes are in screen
+// pixels (the window and Picture2 are in pixel scale).
+#include <QPainter>
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+namespace zel {
+
+// A line control drawn by inverting what lies under it; a line collapsed to
+// one point draws nothing.
+class LigneInverse : public LineCtl {
+ public:
+  using LineCtl::LineCtl;
+  // End points in the container's pixels.
+  void PlacePixels(double x1, double y1, double x2, double y2);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// Thickness of the scroll bars and size of the corner button, in pixels.
+constexpr int kEpaisseurBarre = 17;
+
+class frmVImage : public Form {
+ public:
+  frmVImage();
+  void Form_Load() override;
+  void Form_Resize() override;
+
+  PictureBox Picture2;
+  ScrollBar HScroll1{Qt::Horizontal, this};
+  ScrollBar VScroll1{Qt::Vertical, this};
+  CommandButton CmdRien;
+  CommandButton Command1;
+  // Overlays inside Picture2.
+  LigneInverse Line1{&Picture2}, Line2{&Picture2}, Line3{&Picture2};
+  Shape CadreFenetre{&Picture2, kShapeRectangle};
+  Shape SelImagette{&Picture2, kShapeRectangle};
+  Shape RectangleMesure{&Picture2, kShapeRectangle};
+  Shape CadreObjet{&Picture2, kShapeRectangle};
+  Shape CadreObjetW{&Picture2, kShapeRectangle};
+  Shape DisqueMesure{&Picture2, kShapeCircle};
+};
+
+// Places a control at (left, top) with size (width, height) in its
+// container's pixels.
+void PlacePixels(QWidget& w, double left, double top, double width, double height);
+
+}  // namespace zel

@@ -1,0 +1,226 @@
+#pragma once
+// Small picture files written byte by byte from their published layouts,
+// and pixel patterns, for the image tests. Nothing here uses the code under
+// test, so the pixels a test expects come from the fixture itself.
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "shared/array.h"
+#include "shared/types.h"
+
+namespace zel::test {
+
+inline void Le16(QByteArray& b, int v) {
+  b.append(char(v & 0xFF));
+  b.append(char((v >> 8) & 0xFF));
+}
+inline void Le32(QByteArray& b, int64_t v) {
+  for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// A pattern where neighbouring pixels differ in every channel.
+inline Pixel24 Motif(int x, int y) {
+  return Pixel24{uint8_t((x * 37 + y * 11 + 5) & 0xFF), uint8_t((x * 13 + y * 71 + 90) & 0xFF),
+                 uint8_t((x * 101 + y * 29 + 200) & 0xFF)};
+}
+
+inline QByteArray EnteteBMP(int w, int h, int bits, int tailleTable, int64_t tailleDonnees) {
+  QByteArray b;
+  const int64_t debut = 14 + 40 + 4 * int64_t(tailleTable);
+  b.append("BM");
+  Le32(b, debut + tailleDonnees);
+  Le32(b, 0);
+  Le32(b, debut);
+  Le32(b, 40);
+  Le32(b, w);
+  Le32(b, h);  // positive: rows bottom-up
+  Le16(b, 1);
+  Le16(b, bits);
+  Le32(b, 0);
+  Le32(b, tailleDonnees);
+  Le32(b, 2835);
+  Le32(b, 2835);
+  Le32(b, tailleTable);
+  Le32(b, 0);
+  return b;
+}
+
+// 24-bit BMP, rows bottom-up, each padded to 4 bytes.
+inline QByteArray Bmp24(int w, int h, const std::function<Pixel24(int, int)>& px) {
+  const int ligne = (w * 3 + 3) / 4 * 4;
+  QByteArray b = EnteteBMP(w, h, 24, 0, int64_t(ligne) * h);
+  for (int y = h - 1; y >= 0; --y) {
+    QByteArray r(ligne, '\0');
+    for (int x = 0; x < w; ++x) {
+      Pixel24 p = px(x, y);
+      r[3 * x] = char(p.b);
+      r[3 * x + 1] = char(p.g);
+      r[3 * x + 2] = char(p.r);
+    }
+    b.append(r);
+  }
+  return b;
+}
+
+// 8-bit palette BMP: the colour table (blue, green, red, 0) and one index per pixel.
+inline QByteArray Bmp8(int w, int h, const std::vector<Pixel24>& table, const std::function<uint8_t(int, int)>& index) {
+  const int ligne = (w + 3) / 4 * 4;
+  QByteArray b = EnteteBMP(w, h, 8, int(table.size()), int64_t(ligne) * h);
+  for (const Pixel24& c : table) {
+    b.append(char(c.b));
+    b.append(char(c.g));
+    b.append(char(c.r));
+    b.append('\0');
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    QByteArray r(ligne, '\0');
+    for (int x = 0; x < w; ++x) r[x] = char(index(x, y));
+    b.append(r);
+  }
+  return b;
+}
+
+// GIF89a with a global table of 256 colours. The LZW stream holds 9-bit
+// literal codes only, with a clear code every 250 codes so that the code
+// size never grows.
+inline QByteArray Gif8(int w, int h, const std::vector<Pixel24>& table, const std::function<uint8_t(int, int)>& index) {
+  QByteArray b("GIF89a");
+  Le16(b, w);
+  Le16(b, h);
+  b.append(char(0xF7));  // global table of 2^(7+1) entries
+  b.append('\0');
+  b.append('\0');
+  for (int i = 0; i < 256; ++i) {
+    Pixel24 c = i < int(table.size()) ? table[size_t(i)] : Pixel24{};
+    b.append(char(c.r));
+    b.append(char(c.g));
+    b.append(char(c.b));
+  }
+  b.append(char(0x2C));
+  Le16(b, 0);
+  Le16(b, 0);
+  Le16(b, w);
+  Le16(b, h);
+  b.append('\0');
+  b.append(char(8));  // minimum code size
+
+  QByteArray flux;
+  uint32_t acc = 0;
+  int nbits = 0;
+  auto code = [&](int c) {
+    acc |= uint32_t(c) << nbits;
+    nbits += 9;
+    while (nbits >= 8) {
+      flux.append(char(acc & 0xFF));
+      acc >>= 8;
+      nbits -= 8;
+    }
+  };
+  int depuisClear = 0;
+  code(256);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (depuisClear == 250) {
+        code(256);
+        depuisClear = 0;
+      }
+      code(index(x, y));
+      ++depuisClear;
+    }
+  code(257);
+  if (nbits > 0) flux.append(char(acc & 0xFF));
+  for (int i = 0; i < flux.size(); i += 255) {
+    int n = std::min<int>(255, int(flux.size()) - i);
+    b.append(char(n));
+    b.append(flux.mid(i, n));
+  }
+  b.append('\0');
+  b.append(char(0x3B));
+  return b;
+}
+
+inline int Lit16(const QByteArray& b, int i) { return uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8); }
+inline int64_t Lit32(const QByteArray& b, int i) {
+  return int64_t(uint32_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8) | (uint8_t(b[i + 2]) << 16) | (uint32_t(uint8_t(b[i + 3])) << 24)));
+}
+
+// Pixels of an uncompressed 24- or 32-bit BMP, read from its layout: the
+// picture as an RGB32 image, or a null image when the file is not such a BMP.
+inline QImage LitBmpDirect(const QByteArray& b) {
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return QImage();
+  const int64_t debut = Lit32(b, 10);
+  const int w = int(Lit32(b, 18));
+  const int hBrut = int(int32_t(Lit32(b, 22)));
+  const int bits = Lit16(b, 28);
+  if (Lit32(b, 30) != 0 || (bits != 24 && bits != 32) || w <= 0 || hBrut == 0) return QImage();
+  const int h = std::abs(hBrut), octets = bits / 8;
+  const int64_t ligne = (int64_t(w) * bits + 31) / 32 * 4;
+  if (debut + ligne * h > b.size()) return QImage();
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int r = 0; r < h; ++r) {
+    const int y = hBrut > 0 ? h - 1 - r : r;
+    const int64_t base = debut + ligne * r;
+    for (int x = 0; x < w; ++x) {
+      const qsizetype i = qsizetype(base + int64_t(x) * octets);
+      img.setPixel(x, y, qRgb(uint8_t(b.at(i + 2)), uint8_t(b.at(i + 1)), uint8_t(b.at(i))));
+    }
+  }
+  return img;
+}
+
+inline bool EcritFichier(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  return f.write(data) == data.size();
+}
+
+// A 256-colour table where every entry is distinct.
+inline std::vector<Pixel24> TableCouleurs() {
+  std::vector<Pixel24> t(256);
+  for (int i = 0; i < 256; ++i) t[size_t(i)] = Pixel24{uint8_t(255 - i), uint8_t((i * 7) & 0xFF), uint8_t(i)};
+  return t;
+}
+
+inline QRgb EnRgb(Pixel24 p) { return qRgb(p.r, p.g, p.b); }
+
+// The picture of a window (x0, y0, w, h) of an array at a zoom, from the
+// drawing rule: an enlargement repeats each pixel in a zoom x zoom block; a
+// reduction by s = 1 / zoom takes the top-left pixel of each s x s block that
+// lies wholly inside the window and leaves the other places black. Sizes are
+// w x zoom and h x zoom rounded, halves to even.
+inline QImage ImageZoomee(const Arr2<Pixel24>& px, int x0, int y0, int w, int h, double zoom) {
+  const int W = int(std::nearbyint(w * zoom)), H = int(std::nearbyint(h * zoom));
+  QImage out(W, H, QImage::Format_RGB32);
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X) {
+      Pixel24 p{};
+      if (zoom >= 1) {
+        p = px(x0 + int(std::floor(X / zoom)), y0 + int(std::floor(Y / zoom)));
+      } else {
+        const int s = int(std::nearbyint(1 / zoom));
+        if (s * X + s <= w && s * Y + s <= h) p = px(x0 + s * X, y0 + s * Y);
+      }
+      out.setPixel(X, Y, EnRgb(p));
+    }
+  return out;
+}
+
+// Number of pixels where two pictures of the same size differ, or -1 when
+// their sizes differ.
+inline int64_t PixelsDifferents(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int64_t n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) ++n;
+  return n;
+}
+
+}  // namespace zel::test

@@ -1,0 +1,283 @@
+#include "workfiles/images.h"
+
+#include <QFileInfo>
+#include <new>
+
+#include "imaging/dib.h"
+#include "imaging/frmDetail.h"
+#include "imaging/frmImage.h"
+#include "imaging/frmVImage.h"
+#include "imaging/pixels.h"
+#include "imaging/vue.h"
+#include "platform/dialogs.h"
+#include "shared/errors.h"
+#include "shared/frmVide.h"
+#include "shared/lamps.h"
+#include "shared/lang.h"
+#include "shared/numbers.h"
+#include "shared/state.h"
+
+namespace zel {
+
+namespace {
+
+LiensCommandesImage liens;
+const ResetRegistrar reg([] { liens = LiensCommandesImage{}; });
+
+template <class F, class... A>
+void appelle(const F& f, A&&... a) {
+  if (f) f(std::forward<A>(a)...);
+}
+
+// After a read that failed half-way: no image at all rather than an empty
+// picture taken for a loaded one.
+void SansImage() {
+  Xmax = Ymax = Xpad = 0;
+  Image = Arr2<Pixel24>();
+  Bitmap_image = Arr2<Pixel24>();
+  Carte = Arr2<int32_t>();
+  ObjetsOK = false;
+  niobj = 0;
+  nobjsel = 0;
+  EffaceIntercepts();
+}
+
+QString texteErreur(const RuntimeError& e) {
+  return Lang("Erreur ", "Error ") + QString::number(uint32_t(e.number), 16).toUpper() + QStringLiteral(" (") +
+         e.source + QStringLiteral(")\r\n") + e.description;
+}
+
+void messageChargement() {
+  MsgBox(Lang("Impossible de charger l'image .BMP", "Cannot load image .BMP"), vbCritical);
+}
+
+// TIFF files are read by the system's own reader: LectureFormatTIFF(path)
+// sets Xmax and Ymax from the tags and returns the channel count, and only
+// for 1 or 3 does ChargeImageTIFF(path) fill the arrays; any other status
+// abandons the open (the reader has shown its reasons). That reader is not
+// part of the build yet, so TIFF files are refused like unreadable pictures.
+bool LitImageTIFF(const QString& /*path*/) {
+  messageChargement();
+  return false;
+}
+
+// TIFF files are written by the system's own writer, EnregistreImageTIFF
+// (-1 for Bitmap_image, 10 for the object map), not part of the build yet.
+bool EcritImageTIFF(int /*mode*/, const QString& /*path*/) {
+  MsgBox(Lang("Impossible d'enregistrer l'image .TIF", "Cannot save image .TIF"), vbCritical);
+  return false;
+}
+
+void lampesRouges() {
+  FeuxPrincipaux(true, false, false, false);
+  AllumeFeu(FeuFryParam, true);
+  AllumeFeu(FeuFryMasque, false);
+  AllumeFeu(FeuFryImage, false);
+}
+
+// The end of every open, cancelled or not.
+void finCommune() {
+  frmVImage& v = form<frmVImage>();
+  v.DisqueMesure.hide();
+  v.CadreFenetre.hide();
+  v.CadreObjet.hide();
+  v.CadreObjetW.hide();
+  appelle(liens.finOuverture);
+}
+
+QString derniersCaracteres(const QString& nom) { return nom.right(3); }
+
+}  // namespace
+
+LiensCommandesImage& LiensImage() { return liens; }
+
+void OuvrirImage(CommonDialog& cdg) {
+  appelle(liens.decocheRecents);
+  {
+    frmVImage& v = form<frmVImage>();
+    v.CadreObjet.hide();
+    v.CadreObjetW.hide();
+  }
+  cdg.CancelError = true;
+  cdg.DialogTitle = Lang("Ouvre et formate l'image", "Open and format image");
+  cdg.Filter = Lang("Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Tout fichier (*.*)|*.*",
+                    "Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Any file (*.*)|*.*");
+  if (ExtImage == QLatin1String("tif")) cdg.FilterIndex = 2;
+  else if (ExtImage == QLatin1String("gif")) cdg.FilterIndex = 3;
+  else if (ExtImage == QLatin1String("jpg")) cdg.FilterIndex = 4;
+  else cdg.FilterIndex = 1;
+  cdg.Flags = cdlOFNLongNames | cdlOFNFileMustExist | cdlOFNPathMustExist;
+  cdg.DefaultExt = QStringLiteral(".bmp");
+  try {
+    cdg.ShowOpen();
+  } catch (const RuntimeError& e) {
+    if (e.number != kErrCancel) throw;
+    lampesRouges();
+    finCommune();
+    return;
+  }
+  OuvertureImage(cdg.FileName);
+}
+
+bool OuvertureImage(const QString& path) {
+  appelle(liens.videLibelles);
+  ExtImage = derniersCaracteres(path);
+
+  unloadForm<frmDetail>();
+  appelle(liens.dechargeFenetres);
+  unloadForm<frmImage>();
+  unloadForm<frmVImage>();
+
+  // Read the file into the arrays. A file refused before the arrays are
+  // touched leaves the image in memory as it was; a read that fails once
+  // they are reallocated leaves no image and the red lamp.
+  const bool tiff = ExtImage.toLower() == QLatin1String("tif");
+  if (!tiff) {
+    frmImage& brute = form<frmImage>();
+    brute.Show();
+    if (!brute.ChargeFichier(path)) {
+      messageChargement();
+      return false;
+    }
+  }
+  const int32_t xmax = Xmax, ymax = Ymax;
+  try {
+    if (tiff) {
+      if (!LitImageTIFF(path)) {
+        Xmax = xmax;
+        Ymax = ymax;
+        return false;
+      }
+    } else {
+      Surface& picture = form<frmImage>().Picture2.surface();
+      Xmax = int32_t(CRound(picture.ScaleWidth()));
+      Ymax = int32_t(CRound(picture.ScaleHeight()));
+      ChargeFormateImage();
+    }
+  } catch (const RuntimeError& e) {
+    SansImage();
+    lampesRouges();
+    MsgBox(texteErreur(e), vbCritical);
+    return false;
+  } catch (const std::bad_alloc&) {
+    SansImage();
+    lampesRouges();
+    MsgBox(Lang("Mémoire insuffisante pour cette image", "Not enough memory for this image"), vbCritical);
+    return false;
+  }
+
+  appelle(liens.nommeImage, path, QFileInfo(path).fileName());
+  appelle(liens.activeCommandesImage);
+  niobj = 0;
+  nobjsel = 0;
+  appelle(liens.desactiveResultats);
+  // A new image has no intercept counts: their tables and their class count
+  // go together, so that a later session save writes no stale counts.
+  NpixPhase.fill(0);
+  EffaceIntercepts();
+
+  appelle(liens.montrePrincipale);
+  unloadForm<frmVImage>();
+  resumeNext(InitialiseVImage);
+  resumeNext(RecadrageVImage);
+  appelle(liens.initialiseCentreCentre);
+  {
+    frmVImage& v = form<frmVImage>();
+    v.Show();
+    v.Refresh();
+  }
+
+  FeuxPrincipaux(false, true, false, false);
+  AllumeFeu(FeuFryParam, true);
+  AllumeFeu(FeuFryMasque, false);
+  AllumeFeu(FeuFryImage, false);
+  finCommune();
+  return true;
+}
+
+void EnregistrerImage(CommonDialog& cdg) {
+  cdg.FileName.clear();
+  cdg.CancelError = true;
+  cdg.DialogTitle = Lang("Enregistrement de l'image", "Save image");
+  cdg.Filter = Lang("TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Tout fichier (*.*)|*.*",
+                    "TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Any file (*.*)|*.*");
+  cdg.FilterIndex = 1;
+  cdg.Flags = cdlOFNLongNames | cdlOFNCreatePrompt | cdlOFNPathMustExist | cdlOFNOverwritePrompt;
+  bool choisi = true;
+  try {
+    cdg.ShowSave();
+  } catch (const RuntimeError& e) {
+    if (e.number != kErrCancel) throw;
+    choisi = false;
+  }
+  const QString nom = choisi ? cdg.FileName : QString();
+  ExtImage = derniersCaracteres(nom);
+  if (!choisi) return;
+  if (ExtImage.toLower() == QLatin1String("tif")) {
+    EcritImageTIFF(-1, nom);
+    return;
+  }
+  EnregistreImageBMP(nom);
+}
+
+bool EnregistreImageBMP(const QString& path) {
+  if (Xmax <= 0 || Ymax <= 0) {
+    MsgBox(Lang("Pas d'image en mémoire", "No image in memory"), vbInformation);
+    return false;
+  }
+  bool reussi = false;
+  try {
+    frmImage& f = form<frmImage>();
+    f.setWindowState(f.windowState() & ~Qt::WindowMinimized);
+    f.surface().SetScaleMode(kScalePixels);
+    f.Picture2.surface().SetScaleMode(kScalePixels);
+    f.Picture2.AutoRedraw = true;
+    f.Picture2.move(0, 0);
+    f.Picture2.setPixelSize(Xmax, Ymax);
+    const double cadre = HauteurCadreFenetre();
+    double hauteur = f.Height(), largeur = f.Width();
+    if (Ymax * double(kTwipsPerPixel) + cadre < ScreenHeightTwips() - cadre) hauteur = Ymax * double(kTwipsPerPixel) + cadre;
+    if (Xmax * double(kTwipsPerPixel) + 120 < ScreenWidthTwips() - 120) largeur = Xmax * double(kTwipsPerPixel) + 120;
+    f.Move(f.Left(), f.Top(), largeur, hauteur);
+    f.Picture2.surface().Line(0, 0, Xmax, Ymax, RGB(250, 55, 55), true, true);
+    // A picture whose transfer failed would be the bare box: nothing is written then.
+    const bool transfere =
+        resumeNext([&] { SetDIBPixels24Bit(f.Picture2.surface(), Bitmap_info, Bitmap_image); });
+    f.Refresh();
+    reussi = transfere && EnregistrePictureBMP(f.Picture2.surface(), path);
+    if (reussi) {
+      f.Picture2.AutoRedraw = false;
+      f.Hide();
+    }
+  } catch (const std::bad_alloc&) {
+    reussi = false;
+  }
+  if (!reussi) MsgBox(Lang("Impossible d'enregistrer l'image .BMP", "Cannot save image .BMP"), vbCritical);
+  return reussi;
+}
+
+void EnregistrerImagePalette(CommonDialog& cdg) {
+  if (LegendeOK == kFalse) {
+    MsgBox(Lang("Sélectionnez d'abord dans [Phases] une teinte d'objet )", "Select first in [Phases] a "));
+    return;
+  }
+  cdg.FileName.clear();
+  cdg.CancelError = true;
+  cdg.DialogTitle = Lang("Enregistrement de l'image", "Save image");
+  cdg.Filter = Lang("TIFF (*.tif)|*.tif|Tout fichier (*.*)|*.*", "TIFF (*.tif)|*.tif|Any file (*.*)|*.*");
+  cdg.FilterIndex = 1;
+  cdg.Flags = cdlOFNLongNames | cdlOFNCreatePrompt | cdlOFNPathMustExist | cdlOFNOverwritePrompt;
+  bool choisi = true;
+  try {
+    cdg.ShowSave();
+  } catch (const RuntimeError& e) {
+    if (e.number != kErrCancel) throw;
+    choisi = false;
+  }
+  const QString nom = choisi ? cdg.FileName : QString();
+  ExtImage = derniersCaracteres(nom);
+  if (!choisi || ExtImage.toLower() != QLatin1String("tif")) return;
+  if (EcritImageTIFF(10, nom)) appelle(liens.fichierPalette, nom);
+}
+
+}  // namespace zel
