@@ -17,6 +17,7 @@
 #include "shared/numbers.h"
 #include "shared/state.h"
 #include "shared/types.h"
+#include "workfiles/session_zel.h"
 
 namespace zel {
 
@@ -240,10 +241,11 @@ void DemarrageZEL(frmZEL& f) {
 
   // 20. A session named on the command line, else the start screen.
   const QString ligne = environnement.ligneCommande.value_or(TexteLigneCommande(QCoreApplication::arguments()));
+  InstalleCommandesSession(f);
   if (EstSessionLigneCommande(ligne)) {
-    // The session reader opens it here (lblFichierZEL := the text, then
-    // OuvertureZEL(-1), which shows the main window) and the start-up ends;
-    // until it exists the start screen follows.
+    // The session is read and the main window shown; the start-up ends.
+    OuvreSessionDemarrage(f, ligne);
+    return;
   }
   AfficheContact();
   form<frmPatienter>().Hide();

@@ -202,10 +202,12 @@ TEST_F(Startup, CommandLineSession) {
   EXPECT_EQ(TexteLigneCommande({"zelvane", "/d/my", "work.zel"}), "/d/my work.zel");
   EXPECT_EQ(TexteLigneCommande({"zelvane", "\"/d/my work.zel\""}), "/d/my work.zel");
 
-  // Until the session reader exists the start screen follows in every case.
+  // A session file on the command line is read (this empty one is refused)
+  // and the main window shown instead of the start screen.
   demarre(1036, QLocale::c(), dir + "/a.zel");
-  EXPECT_TRUE(form<frmContact>().Visible());
-  EXPECT_FALSE(form<frmZEL>().Visible());
+  EXPECT_EQ(dialogs.countMsg("Ceci n'est pas un fichier ZEL"), 1);
+  EXPECT_FALSE(form<frmContact>().Visible());
+  EXPECT_TRUE(form<frmZEL>().Visible());
 }
 
 // OK on the start screen shows the main window and hides the information

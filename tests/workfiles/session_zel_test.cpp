@@ -1,0 +1,168 @@
+// The session file through the main window: its controls saved and restored,
+// its save and open commands, and a session named on the command line.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/demarrage.h"
+#include "app/frmContact.h"
+#include "app/frmZEL.h"
+#include "common/test_env.h"
+#include "fabric/fenetres.h"
+#include "imaging/frmVImage.h"
+#include "session_state.h"
+#include "shared/lamps.h"
+#include "shared/state.h"
+#include "workfiles/session_reader.h"
+#include "workfiles/session_writer.h"
+#include "workfiles/session_zel.h"
+
+namespace zel {
+namespace {
+
+class SessionMainWindow : public test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    SetSortieProgramme([](int) {});
+    dir = test::TempDir();
+  }
+  frmZEL& Start(const QString& commandLine = QString()) {
+    EnvironnementDemarrage e;
+    e.langueId = 1036;
+    e.locale = QLocale::c();
+    e.ligneCommande = commandLine;
+    SetEnvironnementDemarrage(e);
+    return form<frmZEL>();
+  }
+  // The controls of a scenario, set as a user would have left them.
+  static void SetControls(frmZEL& f, const test::Scenario& sc) {
+    const SessionSettings s = test::ScenarioSettings(sc);
+    f.unité.setListIndex(1);
+    f.TextEch.setText(s.TextEch);
+    f.LabelNomImage.setCaption(s.LabelNomImage);
+    f.LabelNomFichier.setCaption(s.LabelNomFichier);
+    f.TextColonnes.setText(s.TextColonnes);
+    f.txtTitre.setText(s.txtTitre);
+    for (int i = 0; i < 8; ++i) {
+      f.txtPhase(i).setText(s.txtPhase[size_t(i)]);
+      f.chkPhase(i).setEnabled(s.chkPhaseEnabled[size_t(i)]);
+      f.chkPhase(i).setValue(s.chkPhaseChecked[size_t(i)] ? 1 : 0);
+    }
+    f.txtTopImg.setText(s.marges[0]);
+    f.chkXY.setValue(1);
+    f.txtXo.setText(s.txtXo);
+    f.cmbYo.setListIndex(s.cmbYo);
+    f.Combo4.setListIndex(s.Combo4);
+    f.Check3.setValue(1);
+    f.Check4.setValue(1);
+    f.txtPasAngulaire.setText(s.txtPasAngulaire);
+    f.ComboC3.setListIndex(s.ComboC3);
+    f.ComboC1.setListIndex(s.ComboC1);
+    f.ComboPasCSD.setListIndex(s.ComboPasCSD);
+  }
+  QString dir;
+};
+
+TEST_F(SessionMainWindow, SaveMenuWritesTheControlsAndOpenMenuRestoresThem) {
+  frmZEL& f = Start();
+  const test::Scenario sc{8, 5, 3, 2, 4, true, 30, 7, 51};
+  test::BuildState(sc);
+  SetControls(f, sc);
+  FeuxPrincipaux(false, false, true, true);
+  const QString path = dir + QStringLiteral("/fenetre.zel");
+  dialogs.answerFile(path);
+  f.mnuEnregistrerZEL.Press();
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_EQ(f.lblFichierZEL.Caption(), path);
+  EXPECT_EQ(dialogs.countMsg("Fin de l'enregistrement du fichier ZEL"), 1);
+
+  // Everything changed, then the session opened again from the menu.
+  const QString title = f.txtTitre.Text();
+  f.txtTitre.setText(QStringLiteral("autre"));
+  f.unité.setListIndex(6);
+  f.Combo4.setListIndex(0);
+  f.Check3.setValue(0);
+  f.ComboC3.setListIndex(9);
+  f.ComboC1.setListIndex(2);
+  f.ComboPasCSD.setListIndex(0);
+  f.chkXY.setValue(0);
+  f.lblFichierZEL.setCaption(QString());
+  const Arr2<Pixel24> image = Image;
+  Image.fill(kBlack);
+  niobj = 0;
+  CSDLmax = 0;
+  form<frmInertiaTAV>().Show();
+  dialogs.answerFile(path);
+  f.mnuOuvrirZEL.Press();
+  // The result windows of the previous work are closed, the new image shown.
+  EXPECT_FALSE(isLoaded<frmInertiaTAV>());
+  ASSERT_TRUE(isLoaded<frmVImage>());
+  EXPECT_TRUE(form<frmVImage>().Visible());
+  EXPECT_EQ(form<frmVImage>().Caption(), QStringLiteral("roche.bmp"));
+  const FileRequest& r = dialogs.shown.back().file;
+  EXPECT_FALSE(r.save);
+  EXPECT_EQ(r.flags, 2103296);
+  EXPECT_EQ(r.defaultExt, QStringLiteral(".zel"));
+  EXPECT_EQ(f.lblFichierZEL.Caption(), path);
+  EXPECT_EQ(f.txtTitre.Text(), title);
+  EXPECT_EQ(f.unité.Text(), QStringLiteral("mm"));
+  EXPECT_EQ(f.TextEch.Text(), QStringLiteral("2.5"));
+  EXPECT_EQ(f.TextColonnes.Text(), QStringLiteral("12.5"));
+  EXPECT_EQ(f.LabelColonnes.Caption(), QStringLiteral("8"));
+  EXPECT_EQ(f.lblEchelle.Caption(), QStringLiteral("1.562500"));
+  EXPECT_EQ(f.Combo4.ListIndex(), 3);
+  EXPECT_FALSE(f.chkPhase(2).Visible());
+  EXPECT_EQ(f.chkPhase(2).Value(), 0);
+  EXPECT_EQ(f.chkPhase(1).Value(), 1);
+  EXPECT_TRUE(f.chkPhase(1).Enabled());
+  EXPECT_FALSE(f.chkPhase(3).Enabled());
+  EXPECT_EQ(f.Check3.Value(), 1);
+  EXPECT_EQ(f.Check4.Value(), 1);
+  EXPECT_EQ(f.chkXY.Value(), 1);
+  EXPECT_EQ(f.txtXo.Text(), QStringLiteral("-12.25"));
+  EXPECT_EQ(f.cmbYo.ListIndex(), 1);
+  EXPECT_EQ(f.txtTopImg.Text(), QStringLiteral("0"));
+  EXPECT_EQ(f.txtPasAngulaire.Text(), QStringLiteral("30"));
+  EXPECT_EQ(f.ComboC3.ListIndex(), 2);
+  EXPECT_EQ(f.ComboC1.ListIndex(), 1);
+  EXPECT_EQ(f.ComboPasCSD.ListIndex(), 4);
+  EXPECT_TRUE(f.CmdC2.Enabled());
+  EXPECT_TRUE(f.CmdB1.Enabled());
+  EXPECT_TRUE(f.Frame2.Visible());
+  EXPECT_EQ(f.Label33.Caption(), QStringLiteral("7"));
+  EXPECT_EQ(f.LabelObjets(0).Caption(), QString::number(TabPhases(0, 4)));
+  EXPECT_EQ(f.cmdPhaseC(0).ToolTipText(),
+            QStringLiteral("%1 %2 %3").arg(PalettePhases(0).r).arg(PalettePhases(0).g).arg(PalettePhases(0).b));
+  EXPECT_EQ(niobj, 4);
+  EXPECT_EQ(CSDLmax, 7);
+  for (int y = 0; y < Ymax; ++y)
+    for (int x = 0; x < Xmax - 1; ++x) EXPECT_EQ(Image(x, y), image(x, y));
+  // The lamps, shown on the window.
+  EXPECT_TRUE(FeuAllume(FeuVert));
+  EXPECT_TRUE(FeuAllume(FeuCyan));
+  EXPECT_FALSE(FeuAllume(FeuOrange));
+}
+
+TEST_F(SessionMainWindow, CommandLineSessionOpensAtStartUp) {
+  test::BuildState({6, 4, 2, -1, 2, false, 20, 5, 61});
+  DefaultSessionWindows().values.txtTitre = QStringLiteral("depuis la ligne de commande");
+  const QString path = dir + QStringLiteral("/demarrage.zel");
+  ASSERT_TRUE(SauveSession(path));
+  ResetAllState();
+  dialogs.shown.clear();
+
+  frmZEL& f = Start(path);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_FALSE(isLoaded<frmContact>() && form<frmContact>().Visible());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(f.lblFichierZEL.Caption(), path);
+  EXPECT_EQ(f.txtTitre.Text(), QStringLiteral("depuis la ligne de commande"));
+  EXPECT_EQ(Xmax, 6);
+  EXPECT_EQ(niobj, 2);
+  EXPECT_TRUE(FeuAllume(FeuVert));
+  EXPECT_FALSE(FeuAllume(FeuRouge));
+}
+
+}  // namespace
+}  // namespace zel

@@ -1,0 +1,284 @@
+#include "workfiles/session_zel.h"
+
+#include <initializer_list>
+
+#include "app/frmPatienter.h"
+#include "app/frmZEL.h"
+#include "fabric/fenetres.h"
+#include "imaging/frmDetail.h"
+#include "imaging/frmImage.h"
+#include "imaging/frmVImage.h"
+#include "imaging/vue.h"
+#include "platform/forms.h"
+#include "shared/lang.h"
+#include "workfiles/session_reader.h"
+#include "workfiles/session_writer.h"
+
+namespace zel {
+
+namespace {
+
+SessionWindowsZEL zelWindows;
+
+frmZEL* mainWindow() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
+
+// Values whose controls belong to windows that do not exist yet (grain-size
+// table, intercept filter, grain-size settings) stay in the store.
+SessionSettings& store() { return DefaultSessionWindows().values; }
+
+void keepOthers(const SessionSettings& s) {
+  SessionSettings& v = store();
+  v.txtClassMin = s.txtClassMin;
+  v.txtClassMax = s.txtClassMax;
+  v.txtClassMinI = s.txtClassMinI;
+  v.txtClassMaxI = s.txtClassMaxI;
+  v.CSDsampling = s.CSDsampling;
+  v.CSDHcm = s.CSDHcm;
+  v.Interligne = s.Interligne;
+  v.tabCsdPasCSD = QString::number(2 * (s.ComboPasCSD + 1));
+}
+
+}  // namespace
+
+SessionSettings SessionWindowsZEL::read() {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().read();
+  SessionSettings s = store();
+  s.unite = f->unité.Text();
+  s.uniteIndex = f->unité.ListIndex();
+  s.TextEch = f->TextEch.Text();
+  s.LabelNomImage = f->LabelNomImage.Caption();
+  s.LabelNomFichier = f->LabelNomFichier.Caption();
+  s.lblFichierZEL = f->lblFichierZEL.Caption();
+  s.TextColonnes = f->TextColonnes.Text();
+  s.LabelColonnes = f->LabelColonnes.Caption();
+  s.LabelLignes = f->LabelLignes.Caption();
+  s.lblEchelle = f->lblEchelle.Caption();
+  s.Label33 = f->Label33.Caption();
+  s.txtTitre = f->txtTitre.Text();
+  for (int i = 0; i < 8; ++i) {
+    const auto k = size_t(i);
+    s.txtPhase[k] = f->txtPhase(i).Text();
+    s.chkPhaseEnabled[k] = f->chkPhase(i).Enabled();
+    s.chkPhaseChecked[k] = f->chkPhase(i).Value() == 1;
+    s.cmdPhaseCColour[k] = f->cmdPhaseC(i).BackColor();
+    s.cmdPhaseCTip[k] = f->cmdPhaseC(i).ToolTipText();
+    s.LabelMode[k] = f->LabelMode(i).Caption();
+    s.LabelObjets[k] = f->LabelObjets(i).Caption();
+    s.LabelModeI[k] = f->LabelModeI(i).Caption();
+  }
+  s.marges = {f->txtTopImg.Text(), f->txtBottomImg.Text(), f->txtLeftImg.Text(), f->txtRightImg.Text()};
+  s.chkXY = f->chkXY.Value() == 1;
+  s.txtXo = f->txtXo.Text();
+  s.cmbYo = f->cmbYo.ListIndex();
+  s.Combo4 = f->Combo4.ListIndex();
+  s.Check3 = f->Check3.Value() == 1;
+  s.Check4 = f->Check4.Value() == 1;
+  s.txtPasAngulaire = f->txtPasAngulaire.Text();
+  s.ComboC3 = f->ComboC3.ListIndex();
+  s.ComboC1 = f->ComboC1.ListIndex();
+  s.ComboPasCSD = f->ComboPasCSD.ListIndex();
+  s.chkTrame = f->chkTrame.Value() == 1;
+  s.interceptButtons = f->CmdC2.Enabled();
+  return s;
+}
+
+void SessionWindowsZEL::selectDefaultFilter() {
+  if (frmZEL* f = mainWindow()) f->ComboC1.setListIndex(0);
+  else DefaultSessionWindows().selectDefaultFilter();
+}
+
+CommonDialog& SessionWindowsZEL::dialog() {
+  if (frmZEL* f = mainWindow()) return f->CDg1;
+  return DefaultSessionWindows().dialog();
+}
+
+void SessionWindowsZEL::closeWindows() {
+  // In the reading's order; the other result windows, the grain-size table
+  // (short and hidden, not unloaded) and the companion export window are
+  // closed here as each exists.
+  unloadForm<frmDetail>();
+  unloadForm<frmDirectionTAV>();
+  unloadForm<frmDirectionRfPhi>();
+  unloadForm<frmImage>();
+  unloadForm<frmInertiaTAV>();
+  unloadForm<frmInertiaTAVa>();
+  unloadForm<frmVImage>();
+  if (!mainWindow()) DefaultSessionWindows().closeWindows();
+}
+
+void SessionWindowsZEL::selectUnit(int listIndex) {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().selectUnit(listIndex);
+  f->unité.setListIndex(listIndex);
+}
+
+void SessionWindowsZEL::applyImage(const SessionSettings& s) {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().applyImage(s);
+  f->TextEch.setText(s.TextEch);
+  f->LabelNomImage.setCaption(s.LabelNomImage);
+  f->LabelNomFichier.setCaption(s.LabelNomFichier);
+  f->LabelColonnes.setCaption(s.LabelColonnes);
+  f->LabelLignes.setCaption(s.LabelLignes);
+  f->TextColonnes.setText(s.TextColonnes);
+  f->lblEchelle.setCaption(s.lblEchelle);
+  f->txtTitre.setText(s.txtTitre);
+  for (int i = 0; i < 8; ++i) {
+    const auto k = size_t(i);
+    f->txtPhase(i).setText(s.txtPhase[k]);
+    f->chkPhase(i).setEnabled(s.chkPhaseEnabled[k]);
+    f->chkPhase(i).setValue(s.chkPhaseChecked[k] ? 1 : 0);
+    f->cmdPhaseC(i).setBackColor(s.cmdPhaseCColour[k]);
+    f->cmdPhaseC(i).setToolTipText(s.cmdPhaseCTip[k]);
+  }
+  f->Refresh();
+  // Staining "aucune"; the commands that need an image and the object result
+  // buttons are enabled, objects or not.
+  f->Option1(0).setValue(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           &f->Command2, &f->Command10, &f->Check3, &f->Check4, &f->CmdB1, &f->cmdSynth, &f->CmdB2, &f->CmdB3,
+           &f->ComboRfPhi, &f->CmdB6, &f->CmdB61, &f->CmdB8, &f->CmdB9, &f->CmdB91, &f->CmdB10, &f->cmdB100,
+           &f->CmdB11, &f->CmdB17, &f->CmdB18, &f->CmdB19, &f->CmdB20, &f->Command5, &f->Command6, &f->Command9,
+           &f->Command11, &f->Command12, &f->cmdFondBlanc})
+    w->setEnabled(true);
+  f->Frame1.setVisible(true);
+  f->Frame2.setVisible(true);
+  f->txtTopImg.setText(s.marges[0]);
+  f->txtBottomImg.setText(s.marges[1]);
+  f->txtLeftImg.setText(s.marges[2]);
+  f->txtRightImg.setText(s.marges[3]);
+  f->chkXY.setValue(s.chkXY ? 1 : 0);
+  f->txtXo.setText(s.txtXo);
+  f->cmbYo.setListIndex(s.cmbYo);
+  f->Refresh();
+}
+
+void SessionWindowsZEL::showImage() {
+  frmZEL* f = mainWindow();
+  if (!f) return;
+  f->Show();
+  unloadForm<frmVImage>();
+  InitialiseVImage();
+  RecadrageVImage();
+  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
+  frmVImage& v = form<frmVImage>();
+  v.Show();
+  v.Refresh();
+}
+
+void SessionWindowsZEL::applyObjects(const SessionSettings& s) {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().applyObjects(s);
+  f->Show();
+  if (s.Combo4 > 0) {
+    f->Combo4.setListIndex(0);
+    f->Check3.setValue(s.Check3 ? 1 : 0);
+    f->Combo4.setListIndex(s.Combo4);
+  } else {
+    f->Combo4.setListIndex(0);
+    f->Check3.setValue(s.Check3 ? 1 : 0);
+  }
+  f->Check4.setValue(s.Check4 ? 1 : 0);
+  for (int i = 0; i < 8; ++i) {
+    f->LabelMode(i).setCaption(s.LabelMode[size_t(i)]);
+    f->LabelObjets(i).setCaption(s.LabelObjets[size_t(i)]);
+    f->LabelModeI(i).setCaption(s.LabelModeI[size_t(i)]);
+  }
+  keepOthers(s);
+}
+
+void SessionWindowsZEL::objectsLoaded() {
+  // The centre-to-centre set-up and the colours by phase (CouleursObjets 4)
+  // run here once their modules exist.
+}
+
+void SessionWindowsZEL::clearIntercepts() {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().clearIntercepts();
+  f->CmdC2.setEnabled(false);
+  f->CmdC3.setEnabled(false);
+  f->CmdC5.setEnabled(false);
+}
+
+void SessionWindowsZEL::applyIntercepts(const SessionSettings& s) {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().applyIntercepts(s);
+  f->CmdC2.setEnabled(s.interceptButtons);
+  f->CmdC3.setEnabled(s.interceptButtons);
+  f->CmdC5.setEnabled(s.interceptButtons);
+  f->txtPasAngulaire.setText(s.txtPasAngulaire);
+  f->ComboC3.setListIndex(s.ComboC3);
+  f->ComboC3.repaint();
+  f->chkTrame.setValue(s.chkTrame ? 1 : 0);
+  for (int i = 0; i < 8; ++i) f->LabelModeI(i).setCaption(s.LabelModeI[size_t(i)]);
+  f->txtTopImg.setText(s.marges[0]);
+  f->txtBottomImg.setText(s.marges[1]);
+  f->txtLeftImg.setText(s.marges[2]);
+  f->txtRightImg.setText(s.marges[3]);
+  // The counting filter's weights follow its list entry in the intercept
+  // module; the class width's handler sets PasCSD and the grain-size list.
+  f->ComboC1.setListIndex(s.ComboC1);
+  f->ComboPasCSD.setListIndex(s.ComboPasCSD);
+  keepOthers(s);
+}
+
+void SessionWindowsZEL::interceptsLoaded(const SessionSettings& s) {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().interceptsLoaded(s);
+  f->CmdC2.setEnabled(s.interceptButtons);
+  f->CmdC3.setEnabled(s.interceptButtons);
+  f->CmdC5.setEnabled(s.interceptButtons);
+  f->Refresh();
+  // The grain-size window's angle list is enabled and filled here
+  // (RemplitDirectionsCSD) once it exists.
+}
+
+void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFractions) {
+  frmZEL* f = mainWindow();
+  if (!f) return DefaultSessionWindows().complete(s, recomputeModalFractions);
+  f->Label33.setCaption(s.Label33);
+  // The centre-to-centre values are cleared and the modal fractions
+  // recomputed for files without the mean-grain column (FractionModale)
+  // here as each exists.
+  AfficheImage();
+  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
+  f->Option1(0).setValue(true);
+}
+
+void CommandeEnregistrerSession() {
+  if (auto path = EnregistreSessionCommande())
+    if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(*path);
+}
+
+void CommandeOuvrirSession() {
+  CommonDialog& cd = CurrentSessionWindows().dialog();
+  cd.CancelError = false;
+  cd.FileName = QString();
+  cd.DialogTitle = Lang("Ouverture ZEL", "Open ZEL");
+  cd.Filter = Lang("ZEL (*.zel)|*.zel|Tout fichier (*.*)|*.*", "ZEL (*.zel)|*.zel|Any file (*.*)|*.*");
+  cd.FilterIndex = 1;
+  cd.Flags = 2103296;
+  cd.DefaultExt = QStringLiteral(".zel");
+  if (!cd.ShowOpen()) return;
+  const QString path = cd.FileName;
+  if (ChargeSession(path))
+    if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(path);
+}
+
+void InstalleCommandesSession(frmZEL& f) {
+  SetSessionWindows(&zelWindows);
+  f.mnuEnregistrerZEL.Click = CommandeEnregistrerSession;
+  f.Command8.Click = CommandeEnregistrerSession;
+  f.mnuOuvrirZEL.Click = CommandeOuvrirSession;
+  f.Command3.Click = CommandeOuvrirSession;
+}
+
+void OuvreSessionDemarrage(frmZEL& f, const QString& commandLine) {
+  if (ChargeSession(commandLine)) f.lblFichierZEL.setCaption(commandLine);
+  f.Show();
+  f.Refresh();
+  form<frmPatienter>().Hide();
+}
+
+}  // namespace zel
