@@ -12,6 +12,8 @@
 #include "objects/frmCodeCouleur.h"
 #include "shared/lamps.h"
 #include "shared/numbers.h"
+#include "workfiles/session_reader.h"
+#include "workfiles/session_writer.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -202,6 +204,25 @@ TEST_F(LabellingCalcul, WidthBoxEnterAndUnits) {
   f.txtXo.setText(QStringLiteral("-"));
   f.txtXo.KeyUp('-', 0);
   EXPECT_EQ(f.txtXo.Text(), QStringLiteral("-"));
+}
+
+TEST_F(LabellingCalcul, SessionWithObjectsIsColouredByPhase) {
+  frmZEL& f = demarre();
+  image(40, 30);
+  rect(5, 5, 10, 4, kBlack);
+  f.TextColonnes.setText(QStringLiteral("4"));
+  f.CmdB16.Press();
+  ASSERT_EQ(niobj, 1);
+  const QString path = TempDir() + QStringLiteral("/objets.zel");
+  ASSERT_TRUE(SauveSession(path));
+  ModeCouleur = kColoriageDirection;
+  TabCouleurs(1) = kWhite;
+  ASSERT_TRUE(ChargeSession(path));
+  EXPECT_EQ(niobj, 1);
+  EXPECT_EQ(ModeCouleur, kColoriagePhase);
+  EXPECT_EQ(TabCouleurs(1), kBlack);  // phase A's colour
+  EXPECT_EQ(TabPalette(1), 0);
+  EXPECT_EQ(LegendeOK, kTrue);
 }
 
 }  // namespace
