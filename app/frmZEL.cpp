@@ -12,6 +12,7 @@
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
 #include "objects/commandes.h"
+#include "preprocessing/branchement.h"
 #include "objects/tensor.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -514,6 +515,7 @@ void frmZEL::construitMenus() {
 
 // ---------------------------------------------------------------------------
 void frmZEL::installeGestionnaires() {
+  BranchePretraitement(*this);
   mnuEnglish.Click = [this] {
     ChoisitLangue(true);
     AppliqueLangue();

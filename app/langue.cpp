@@ -5,6 +5,7 @@
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
 #include "objects/frmCodeCouleur.h"
+#include "preprocessing/frmHisto.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -39,7 +40,7 @@ void AppliqueLangue() {
   // LangueEffacer();         small objects and holes frmEffacer
   // LangueFormat();          TIFF format frmFormat
   // LangueFourier();         Fourier spectrum frmFourier
-  // LangueHisto();           histogram frmHisto
+  LangueHisto();
   // LangueTableau();         object table frmTableau
   // LangueFryStat();         centre-to-centre control frmFryStat
   // LangueTabCSD();          grain-size table frmTabCSD

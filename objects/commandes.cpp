@@ -9,6 +9,7 @@
 #include "objects/labelling.h"
 #include "objects/modal.h"
 #include "platform/dialogs.h"
+#include "preprocessing/phase_palette.h"
 #include "platform/surface.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -203,7 +204,7 @@ void InstalleCommandesObjets(frmZEL& f) {
                   Cadres(0, 3) * Zoom);
     v.RectangleMesure.setVisible(visible);
   };
-  // The phase compaction installs reordonnePhases once it exists.
+  l.reordonnePhases = [] { ReordonnePhases(); };
 
   f.CmdB16.Click = [] { CalculObjets(); };
   for (int i = 0; i <= 6; ++i)

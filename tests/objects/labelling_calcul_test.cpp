@@ -30,14 +30,9 @@ class LabellingCalcul : public ImageTest {
     SetEnvironnementDemarrage(e);
     SetSortieProgramme([](int) {});
     frmZEL& f = form<frmZEL>();
-    // Stand-ins for the image view and the phase compaction: phase A (black,
-    // the designed phase) in row 0.
+    // The image view's redraws are counted here; phase A (black) is the
+    // designed phase.
     LiensObjets& l = LiensCommandesObjets();
-    l.reordonnePhases = [] {
-      TabPhases(0, 1) = 0;
-      TabPhases(0, 2) = ColourValue(PalettePhases(0));
-      NbmaxPhases = NomaxPhase = 0;
-    };
     l.afficheImage = [this] { ++affichages; };
     l.reaffichageImage = [this] { ++reaffichages; };
     return f;
@@ -120,6 +115,17 @@ TEST_F(LabellingCalcul, EmptyImageOrNoImage) {
   EXPECT_FALSE(FeuAllume(FeuVert));
   EXPECT_FALSE(f.Frame1.Visible());
   EXPECT_DOUBLE_EQ(Echelle, 5.0 / 30);
+
+  // Every phase emptied: the compaction and the count both say so.
+  f.chkPhase(0).setValue(0);
+  f.chkPhase(0).setEnabled(false);
+  PalettePhases(0) = kWhite;
+  dialogs.shown.clear();
+  f.CmdB16.Press();
+  EXPECT_EQ(dialogs.countMsg(QStringLiteral("commencez par choisir une couleur")), 2);
+  EXPECT_EQ(dialogs.countMsg(QStringLiteral("image vide")), 1);
+  EXPECT_EQ(niobj, 0);
+  EXPECT_TRUE(FeuAllume(FeuOrange));
 
   Xmax = Ymax = 0;
   dialogs.shown.clear();

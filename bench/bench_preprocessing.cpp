@@ -1,0 +1,108 @@
+// Whole-image pre-processing steps on a 4000 x 3000 picture, progress window
+// and displayed copy included.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <random>
+
+#include "platform/dialogs.h"
+#include "preprocessing/histogram.h"
+#include "preprocessing/traitements.h"
+#include "shared/state.h"
+
+using namespace zel;
+
+namespace {
+
+// The progress window needs an application; message boxes answer at once.
+struct Quiet : DialogBackend {
+  int msgBox(const QString&, int, const QString&) override { return vbOK; }
+  std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<std::pair<QString, int>> fileDialog(const FileRequest&) override { return {}; }
+  std::optional<int32_t> colorDialog(int32_t, const QString&) override { return {}; }
+  bool printerDialog() override { return false; }
+};
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_preprocessing";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* a = new QApplication(argc, argv);
+    static Quiet quiet;
+    SetDialogBackend(&quiet);
+    return a;
+  }();
+  return *app;
+}
+
+constexpr int W = 4000, H = 3000;
+
+// A picture of grains: about half the pixels coloured, the rest white.
+const Arr2<Pixel24>& Source() {
+  static Arr2<Pixel24> src = [] {
+    Arr2<Pixel24> a(0, PaddedWidth(W) - 1, 0, H - 1, kWhite);
+    std::mt19937 rng(1);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const bool grain = ((x / 23) + (y / 17)) % 2 == 0 || rng() % 10 == 0;
+        const uint32_t v = rng();
+        a(x, y) = grain ? Pixel24{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)} : kWhite;
+      }
+    return a;
+  }();
+  return src;
+}
+
+void Charge() {
+  App();
+  if (Xmax != W) {
+    ResetAllState();
+    Xmax = W;
+    Ymax = H;
+    Xpad = PaddedWidth(W);
+    Bitmap_image = Source();
+    Carte.redim(0, Xpad - 1, 0, H - 1, 0);
+  }
+  Image = Source();
+}
+
+// Runs a step on a fresh copy of the picture each time (the copy untimed).
+template <class Step>
+void Etape(benchmark::State& state, Step step) {
+  Charge();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(Source().data(), Source().data() + Source().size(), Image.data());
+    state.ResumeTiming();
+    step();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(W) * H);
+}
+
+}  // namespace
+
+static void BM_InversionImage(benchmark::State& s) { Etape(s, [] { InversionImage(); }); }
+static void BM_ConversionGris_Grey(benchmark::State& s) { Etape(s, [] { ConversionGris(0); }); }
+static void BM_ConversionGris_YellowIndex(benchmark::State& s) { Etape(s, [] { ConversionGris(-4); }); }
+static void BM_SeuillageCouleur(benchmark::State& s) { Etape(s, [] { SeuillageCouleur(1); }); }
+static void BM_SeuillageNB(benchmark::State& s) { Etape(s, [] { SeuillageNB(240); }); }
+static void BM_DensiteLocale3x3(benchmark::State& s) { Etape(s, [] { DensiteLocale(1); }); }
+static void BM_DensiteLocale5x5(benchmark::State& s) { Etape(s, [] { DensiteLocale(2); }); }
+static void BM_Histogramme(benchmark::State& s) { Etape(s, [] { benchmark::DoNotOptimize(ComptesNiveauxGris()); }); }
+static void BM_SeuillageHistogramme(benchmark::State& s) { Etape(s, [] { SeuillageBande(1, 200, 100); }); }
+static void BM_FondBlanc(benchmark::State& s) { Etape(s, [] { FondBlanc(); }); }
+static void BM_PageBlanche(benchmark::State& s) { Etape(s, [] { PageBlanche(); }); }
+
+BENCHMARK(BM_InversionImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConversionGris_Grey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConversionGris_YellowIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeuillageCouleur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeuillageNB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DensiteLocale3x3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DensiteLocale5x5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Histogramme)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeuillageHistogramme)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FondBlanc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBlanche)->Unit(benchmark::kMillisecond);
