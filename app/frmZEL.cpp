@@ -524,15 +524,6 @@ void frmZEL::installeGestionnaires() {
     ChoisitLangue(false);
     AppliqueLangue();
   };
-  // Mask phase: every box shown, the mask's box unticked and hidden.
-  Combo4.Click = [this] {
-    int k = Combo4.ListIndex();
-    for (int i = 0; i <= 7; ++i) chkPhase(i).setVisible(true);
-    if (k > 0 && k <= 8) {
-      chkPhase(k - 1).setValue(0);
-      chkPhase(k - 1).setVisible(false);
-    }
-  };
   mnuContact.Click = [] {
     frmContact& c = form<frmContact>();
     c.Show();

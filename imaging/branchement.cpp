@@ -2,12 +2,14 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
+#include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
 #include "objects/frmCodeCouleur.h"
+#include "preprocessing/frmHisto.h"
 #include "shared/state.h"
 #include "workfiles/images.h"
 
@@ -80,11 +82,17 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmDirectionTAV, frmDirectionRfPhi, frmEffacer,
-  // frmExportTriaxelid, frmFormat, frmFourier, frmFry, frmFryStat, frmHisto,
-  // frmInertiaTAV, frmInertiaTAVa, frmInterceptsTAV, frmMorpho, frmObjetSel,
-  // frmResults, frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the
-  // height of frmVide + 3520 twips and hidden; frmTableau unloaded.
+  // frmCSD, frmEffacer, frmExportTriaxelid, frmFormat, frmFourier, frmFry,
+  // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
+  // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
+  // frmVide + 3520 twips and hidden; frmTableau unloaded.
+  l.dechargeFenetres = [] {
+    unloadForm<frmDirectionTAV>();
+    unloadForm<frmDirectionRfPhi>();
+    unloadForm<frmHisto>();
+    unloadForm<frmInertiaTAV>();
+    unloadForm<frmInertiaTAVa>();
+  };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
     frmZEL* f = principale();
     if (!f) return;

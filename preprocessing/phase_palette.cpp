@@ -84,8 +84,7 @@ void InstallePalettePhases(const PhasePaletteControls& c) {
   if (ctl.Combo2 && ctl.Line1)
     ctl.Combo2->Click = [] { ctl.Line1->setBorderWidth(ctl.Combo2->ListIndex() + 1); };
   if (ctl.cmbLigne && ctl.Line2) ctl.cmbLigne->Click = [] { ctl.Line2->setBorderWidth(LargeurTraitFigures()); };
-  // The window may bring its own mask reaction, which is the same.
-  if (ctl.Combo4 && ctl.chkPhase && !ctl.Combo4->Click) ctl.Combo4->Click = ChoixMasque;
+  if (ctl.Combo4 && ctl.chkPhase) ctl.Combo4->Click = ChoixMasque;
 }
 
 void OubliePalettePhases(Form* window) {

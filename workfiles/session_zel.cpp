@@ -11,6 +11,7 @@
 #include "imaging/vue.h"
 #include "objects/commandes.h"
 #include "platform/forms.h"
+#include "preprocessing/frmHisto.h"
 #include "shared/lang.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
@@ -101,6 +102,7 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmDetail>();
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
+  unloadForm<frmHisto>();
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();

@@ -6,10 +6,12 @@
 
 #include "app/app_fixture.h"
 #include "app/frmPatienter.h"
+#include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/images_fixtures.h"
+#include "preprocessing/frmHisto.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 
@@ -28,9 +30,13 @@ TEST_F(ImageCommands, OpenZoomMagnifierAndSaveFromTheMainWindow) {
   f.mnuF(0).setChecked_(true);
   EXPECT_FALSE(f.Command5.isEnabled());
 
+  form<frmHisto>().Show();
+  form<frmInertiaTAV>().Show();
   dialogs.answerFile(chemin);
   f.mnuOuvrir.Press();
   EXPECT_EQ(Xmax, 33);
+  EXPECT_FALSE(isLoaded<frmHisto>());  // the windows of the last image go
+  EXPECT_FALSE(isLoaded<frmInertiaTAV>());
   EXPECT_EQ(f.LabelNomFichier.Caption(), chemin);
   EXPECT_EQ(f.LabelNomImage.Caption(), "lame.bmp");
   EXPECT_EQ(f.LabelColonnes.Caption(), "33");
