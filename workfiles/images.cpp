@@ -5,9 +5,12 @@
 
 #include "imaging/dib.h"
 #include "imaging/frmDetail.h"
+#include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
+#include "imaging/imagetiff.h"
 #include "imaging/pixels.h"
+#include "imaging/tiff.h"
 #include "imaging/vue.h"
 #include "platform/dialogs.h"
 #include "shared/errors.h"
@@ -51,22 +54,34 @@ void messageChargement() {
   MsgBox(Lang("Impossible de charger l'image .BMP", "Cannot load image .BMP"), vbCritical);
 }
 
-// TIFF files are read by the system's own reader: LectureFormatTIFF(path)
-// sets Xmax and Ymax from the tags and returns the channel count, and only
-// for 1 or 3 does ChargeImageTIFF(path) fill the arrays; any other status
-// abandons the open (the reader has shown its reasons). That reader is not
-// part of the build yet, so TIFF files are refused like unreadable pictures.
-bool LitImageTIFF(const QString& /*path*/) {
-  messageChargement();
-  return false;
+// TIFF files are read by the system's own reader: LectureFormatTIFF sets
+// Xmax and Ymax from the tags and returns the channel count, and only for 1
+// or 3 does ChargeImageTIFF fill the arrays; any other status abandons the
+// open (the reader has shown its reasons). A file that cannot be opened
+// leaves the image in memory; a failure once the arrays are reallocated
+// reaches the caller.
+bool LitImageTIFF(const QString& path) {
+  int16_t statut = 0;
+  try {
+    statut = LectureFormatTIFF(path);
+  } catch (const RuntimeError&) {
+    messageChargement();
+    return false;
+  }
+  if (statut == kTiffTropEntrees) {
+    // The reader says nothing of a directory it does not read.
+    MsgBox(Lang("Fichier TIFF non lu : plus de 100 entrées dans son répertoire",
+                "TIFF file not read: more than 100 entries in its directory"),
+           vbExclamation);
+  }
+  if (statut != kTiffGris && statut != kTiffRVB) return false;
+  ChargeImageTIFF(path);
+  return true;
 }
 
-// TIFF files are written by the system's own writer, EnregistreImageTIFF
-// (-1 for Bitmap_image, 10 for the object map), not part of the build yet.
-bool EcritImageTIFF(int /*mode*/, const QString& /*path*/) {
-  MsgBox(Lang("Impossible d'enregistrer l'image .TIF", "Cannot save image .TIF"), vbCritical);
-  return false;
-}
+// TIFF files are written by the system's own writer (-1 for Bitmap_image,
+// 10 for the object map), which reports its own failures.
+bool EcritImageTIFF(int mode, const QString& path) { return EnregistreImageTIFF(int16_t(mode), path); }
 
 void lampesRouges() {
   FeuxPrincipaux(true, false, false, false);
@@ -125,6 +140,7 @@ bool OuvertureImage(const QString& path) {
 
   unloadForm<frmDetail>();
   appelle(liens.dechargeFenetres);
+  unloadForm<frmFormat>();
   unloadForm<frmImage>();
   unloadForm<frmVImage>();
 

@@ -1,0 +1,444 @@
+#include "imaging/tiff.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shared/bytes.h"
+#include "shared/lang.h"
+#include "shared/state.h"
+
+namespace zel {
+
+uint16_t ValeurEntier(uint8_t b0, uint8_t b1, int ordre) {
+  return ordre == kTiffMM ? uint16_t(256 * b0 + b1) : uint16_t(b0 + 256 * b1);
+}
+
+// A plain unsigned 32-bit number: offsets anywhere in a large file must
+// decode as written.
+uint32_t ValeurLong(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, int ordre) {
+  if (ordre == kTiffMM) return (uint32_t(b0) << 24) | (uint32_t(b1) << 16) | (uint32_t(b2) << 8) | b3;
+  return (uint32_t(b3) << 24) | (uint32_t(b2) << 16) | (uint32_t(b1) << 8) | b0;
+}
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Field types.
+enum : uint32_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4 };
+
+// Tags the reader uses.
+enum : uint32_t {
+  kLargeur = 256, kHauteur = 257, kBits = 258, kCompression = 259, kPhotometrie = 262, kBandes = 273,
+  kEchantillons = 277, kLignesParBande = 278, kPlans = 284, kColorMap = 320,
+};
+
+struct NomTag {
+  uint16_t tag;
+  const char* nom;
+  const char* type;
+};
+
+// The named tags of the dump with their type words.
+constexpr NomTag kNoms[] = {
+    {254, "NewSubfileType", "LONG"},        {255, "SubfileType", "SHORT"},
+    {256, "ImageWidth", "SHORT"},           {257, "ImageLength", "SHORT"},
+    {258, "BitsPerSample", "SHORT"},        {259, "Compression", "SHORT"},
+    {262, "PhotometricInterpretation", "SHORT"}, {263, "Threshholding", "SHORT"},
+    {264, "CellWidth", "SHORT"},            {265, "CellLength", "SHORT"},
+    {266, "FillOrder", "SHORT"},            {269, "DocumentName", "ASCII"},
+    {270, "ImageDescription", "ASCII"},     {271, "Make", "ASCII"},
+    {272, "Model", "ASCII"},                {273, "StripOffsets", "SHORT"},
+    {274, "Orientation", "SHORT"},          {277, "SamplesPerPixel", "SHORT"},
+    {278, "RowsPerStrip", "SHORT"},         {279, "StripByteCounts", "LONG"},
+    {280, "MinSampleValue", "SHORT"},       {281, "MaxSampleValue", "SHORT"},
+    {282, "XResolution", "RATIONAL"},       {283, "YResolution", "RATIONAL"},
+    {284, "PlanarConfiguration", "SHORT"},  {285, "PageName", "ASCII"},
+    {286, "XPosition", "RATIONAL"},         {287, "YPosition", "RATIONAL"},
+    {288, "FreeOffsets", "LONG"},           {289, "FreeByteCounts", "LONG"},
+    {290, "GrayResponseUnit", "SHORT"},     {291, "GrayResponseCurve", "SHORT"},
+    {292, "T4Options", "LONG"},             {293, "T6Options", "LONG"},
+    {296, "ResolutionUnit", "SHORT"},       {297, "PageNumber", "SHORT"},
+    {301, "TransferFunction", "SHORT"},     {305, "Software", "ASCII"},
+    {306, "DateTime", "ASCII"},             {315, "Artist", "ASCII"},
+    {316, "HostComputer", "ASCII"},         {317, "Predictor", "SHORT"},
+    {318, "WhitePoint", "RATIONAL"},        {319, "PrimaryChromaticities", "RATIONAL"},
+    {320, "ColorMap", "SHORT"},             {321, "HalftoneHints", "SHORT"},
+    {322, "TileWidth", "SHORT"},            {323, "TileLength", "SHORT"},
+    {324, "TileOffsets", "LONG"},           {325, "TileByteCounts", "SHORT"},
+    {332, "InkSet", "SHORT"},               {333, "InkNames", "ASCII"},
+    {334, "NumberOfInks", "SHORT"},         {336, "DotRange", "BYTE"},
+    {337, "TargetPrinter", "ASCII"},        {338, "ExtraSamples", "BYTE"},
+    {339, "SampleFormat", "SHORT"},         {340, "SMinSampleValue", "Any"},
+    {341, "SMaxSampleValue", "Any"},        {342, "TransferRange", "SHORT"},
+};
+
+const NomTag* nomTag(uint32_t tag) {
+  for (const NomTag& n : kNoms)
+    if (n.tag == tag) return &n;
+  return nullptr;
+}
+
+QString hex(uint8_t b) { return QString::number(b, 16).toUpper(); }
+QString num(uint64_t v) { return QString::number(v); }
+
+// Random access to the file; what lies past its end reads as zeros.
+class Source {
+ public:
+  explicit Source(QIODevice& f) : f_(f), taille_(std::max<qint64>(f.size(), 0)) {}
+  uint64_t taille() const { return uint64_t(taille_); }
+  // n bytes from pos into dst; returns how many came from the file.
+  size_t lit(uint64_t pos, uint8_t* dst, size_t n) {
+    size_t lus = 0;
+    if (pos < uint64_t(taille_)) {
+      const size_t dispo = size_t(std::min<uint64_t>(n, uint64_t(taille_) - pos));
+      if (f_.pos() != qint64(pos)) f_.seek(qint64(pos));
+      const qint64 r = f_.read(reinterpret_cast<char*>(dst), qint64(dispo));
+      lus = r > 0 ? size_t(r) : 0;
+    }
+    if (lus < n) std::memset(dst + lus, 0, n - lus);
+    return lus;
+  }
+
+ private:
+  QIODevice& f_;
+  qint64 taille_;
+};
+
+int tailleType(uint32_t type) {
+  switch (type) {
+    case kByte: return 1;
+    case kShort: return 2;
+    case kLong: return 4;
+    default: return 0;  // values of other types are not read
+  }
+}
+
+// The values of an entry with a count other than 1: in its own value field
+// when they fit in four bytes, else at the offset that field holds. At most
+// `maxi` values are read; the surplus is ignored.
+std::vector<uint32_t> valeurs(Source& s, const uint8_t* e, uint32_t type, uint32_t count, int ordre, size_t maxi) {
+  const int t = tailleType(type);
+  std::vector<uint32_t> v;
+  const size_t n = std::min<size_t>(count, maxi);
+  if (t == 0 || n == 0) return v;
+  std::vector<uint8_t> b(n * size_t(t));
+  if (uint64_t(count) * uint64_t(t) <= 4) {
+    std::memcpy(b.data(), e + 8, b.size());
+  } else {
+    s.lit(ValeurLong(e[8], e[9], e[10], e[11], ordre), b.data(), b.size());
+  }
+  v.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = b.data() + i * size_t(t);
+    v[i] = t == 1 ? p[0] : t == 2 ? ValeurEntier(p[0], p[1], ordre) : ValeurLong(p[0], p[1], p[2], p[3], ordre);
+  }
+  return v;
+}
+
+// StripOffsets as found in the directory, read once the height is known.
+struct EntreeBandes {
+  bool presente = false;
+  uint8_t e[12] = {};
+  uint32_t type = 0, count = 0;
+  uint32_t unique = 0;  // the value of a single-valued entry
+};
+
+}  // namespace
+
+TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
+  TiffFormat t;
+  Source s(f);
+  QString& d = t.vidage;
+  d = chemin + kCrLf;
+
+  uint8_t h[8];
+  s.lit(0, h, 8);
+  d += hex(h[0]) + QLatin1Char(' ') + hex(h[1]) + kTab;
+  const int ordre = h[0] == 'I' ? kTiffII : h[0] == 'M' ? kTiffMM : -1;
+  d += QStringLiteral("Type: ") + (ordre < 0 ? QStringLiteral("?") : QString(QLatin1Char(char(h[0])))) + kCrLf;
+
+  // A sample size of 0 means "not given": the further samples then share the first one's.
+  uint32_t bits[3] = {0, 0, 0};
+  bool compressionDonnee = false, echantillonsDonnes = false;
+  uint32_t compression = 1, photometrie = 0, echantillons = 0, lignesParBande = 0, plans = 1;
+  EntreeBandes bandes;
+  // The header and the directory: no pixel may lie there.
+  uint64_t debutRepertoire = 0, finRepertoire = 0;
+
+  if (ordre >= 0) {
+    d += hex(h[2]) + QLatin1Char(' ') + hex(h[3]) + kTab + QStringLiteral("version: ") +
+         QStringLiteral("%1").arg(ValeurEntier(h[2], h[3], ordre), 2, 10, QLatin1Char('0')) + kCrLf;
+    const uint32_t ifd = ValeurLong(h[4], h[5], h[6], h[7], ordre);
+    d += hex(h[4]) + QLatin1Char(' ') + hex(h[5]) + QLatin1Char(' ') + hex(h[6]) + QLatin1Char(' ') + hex(h[7]) +
+         kTab + QString::fromUtf8("début: ") + num(ifd) + kCrLf;
+    uint8_t nb[2];
+    s.lit(ifd, nb, 2);
+    const uint32_t n = ValeurEntier(nb[0], nb[1], ordre);
+    d += hex(nb[0]) + QLatin1Char(' ') + hex(nb[1]) + kTab + QStringLiteral("n: ") + num(n) + kCrLf;
+    if (n > 100) {
+      t.statut = kTiffTropEntrees;
+      return t;
+    }
+    debutRepertoire = ifd;
+    finRepertoire = uint64_t(ifd) + 2 + 12 * uint64_t(n) + 4;
+
+    for (uint32_t k = 0; k < n; ++k) {
+      uint8_t e[12];
+      s.lit(uint64_t(ifd) + 2 + 12 * uint64_t(k), e, 12);
+      uint32_t tag = ValeurEntier(e[0], e[1], ordre);
+      const uint32_t type = ValeurEntier(e[2], e[3], ordre);
+      const uint32_t count = ValeurLong(e[4], e[5], e[6], e[7], ordre);
+      if (tag > 1000 || tag < 254) tag = 0;
+      const NomTag* nt = nomTag(tag);
+      d += QLatin1Char('[') + num(tag) + QLatin1Char(']') + kTab + QLatin1String(nt ? nt->nom : "?") + kTab +
+           QLatin1String(nt ? nt->type : "ASCII") + kTab + kTab + QStringLiteral("nt: ") + num(type) +
+           QStringLiteral(" offset: ") + num(count) + kTab;
+
+      if (count == 1) {
+        const uint32_t v = type == kShort ? ValeurEntier(e[8], e[9], ordre)
+                           : type >= kLong ? ValeurLong(e[8], e[9], e[10], e[11], ordre)
+                                           : e[8];  // BYTE, and the types that carry no number
+        switch (tag) {
+          case kLargeur: t.largeur = v; d += QStringLiteral(" ImageWidth="); break;
+          case kHauteur: t.hauteur = v; d += QStringLiteral(" ImageLength="); break;
+          case kBits: bits[0] = v; break;
+          case kCompression: compression = v; compressionDonnee = true; break;
+          case kPhotometrie: photometrie = v; break;
+          case kBandes:
+            bandes = EntreeBandes{true, {}, type, count, v};
+            break;
+          case kEchantillons: echantillons = v; echantillonsDonnes = true; break;
+          case kLignesParBande: lignesParBande = v; break;
+          case kPlans: plans = v; break;
+          default: break;
+        }
+        d += num(v);
+      } else {
+        const uint32_t off = ValeurLong(e[8], e[9], e[10], e[11], ordre);
+        d += num(off) + QStringLiteral(" : ");
+        if (tag == kBits) {
+          const std::vector<uint32_t> v = valeurs(s, e, type, count, ordre, 3);
+          for (size_t i = 0; i < v.size(); ++i) bits[i] = v[i];
+        } else if (tag == kBandes) {
+          bandes = EntreeBandes{true, {}, type, count, 0};
+          std::memcpy(bandes.e, e, 12);
+        } else if (tag == kColorMap && count > 1) {
+          t.aPalette = true;
+          d += kCrLf + QStringLiteral("OffsetPalette=") + num(off) + kCrLf;
+          const std::vector<uint32_t> v = valeurs(s, e, type, count, ordre, 768);
+          // Colour maps hold 16-bit intensities: the high byte is the colour,
+          // except in maps written with 8-bit values, taken as they stand.
+          double somme = 0;
+          bool huitBits = true;
+          for (uint32_t x : v) {
+            somme += x;
+            if (x > 255) huitBits = false;
+          }
+          t.colorMap.fill(0);
+          for (size_t i = 0; i < v.size(); ++i)
+            t.colorMap[i] = int32_t(std::min<uint32_t>(huitBits ? v[i] : v[i] >> 8, 255));
+          for (int i = 0; i <= 224; i += 32)
+            d += num(uint32_t(t.colorMap[size_t(i)])) + QLatin1Char(' ') + num(uint32_t(t.colorMap[size_t(i + 256)])) +
+                 QLatin1Char(' ') + num(uint32_t(t.colorMap[size_t(i + 512)])) + kCrLf;
+          if (somme == 0) {
+            for (int i = 0; i <= 255; ++i) t.colorMap[size_t(i)] = t.colorMap[size_t(i + 256)] = t.colorMap[size_t(i + 512)] = i;
+            d += QStringLiteral("palette = 0 0 0 ?") + kCrLf;
+          }
+        }
+      }
+      d += kCrLf;
+    }
+  }
+
+  // Status: the sample size first, then the compression, then what the
+  // pixel rows need to be read as they are.
+  if (bits[0] == 8) {
+    t.canaux = photometrie == 2 ? 3 : 1;
+    t.statut = int16_t(t.canaux);
+  } else {
+    t.messages.push_back({Lang("Lecture sans palette (256 niveaux de gris) ", "Reading without lut (256 gray levels)"), 48});
+    t.statut = kTiffEchantillon;
+    t.canaux = 0;
+  }
+  auto refuse = [&t](int16_t statut, const QString& texte) {
+    t.messages.push_back({texte, 48});
+    t.statut = statut;
+    t.canaux = 0;
+  };
+  if (compression == 5) {
+    refuse(kTiffLZW, QStringLiteral("Compression LZW ..."));
+  } else if (compression >= 2 && compression <= 4) {
+    refuse(kTiffCCITT, QStringLiteral("Compression CCITT ..."));
+  } else if (compression == 32773) {
+    refuse(kTiffPackBits, QStringLiteral("-> 256 niveaux de gris / gray levels"));
+  } else if (compressionDonnee && compression != 1) {
+    refuse(kTiffCompression, Lang("Compression %1 : fichier non lu", "Compression %1: file not read").arg(compression));
+  }
+
+  if (t.statut > 0) {
+    QString disposition;
+    if (echantillonsDonnes && echantillons != uint32_t(t.canaux)) {
+      disposition = QStringLiteral("SamplesPerPixel=") + num(echantillons);
+    } else if (plans == 2 && t.canaux > 1) {
+      disposition = QStringLiteral("PlanarConfiguration=2");
+    } else {
+      for (int c = 1; c < t.canaux; ++c)
+        if (bits[c] != 0 && bits[c] != 8) {
+          disposition = QStringLiteral("BitsPerSample:");
+          for (int i = 0; i < t.canaux; ++i) disposition += QLatin1Char(' ') + num(bits[i]);
+        }
+    }
+    if (!disposition.isEmpty())
+      refuse(kTiffDisposition, Lang("Disposition des échantillons non lue : ", "Sample layout not read: ") + disposition);
+  }
+
+  if (t.statut > 0) {
+    const QString taille = num(t.largeur) + QStringLiteral(" x ") + num(t.hauteur);
+    if (t.largeur == 0 || t.hauteur == 0)
+      refuse(kTiffTaille, Lang("Taille d'image nulle : ", "Image size is zero: ") + taille);
+    else if ((uint64_t(t.largeur) + 31) / 32 * 32 * t.hauteur > kTiffPixelsMax)
+      refuse(kTiffTaille, Lang("Image trop grande : ", "Image too large: ") + taille);
+  }
+
+  // The strips the rows need (a missing strip continues the previous one).
+  t.lignesParBande = lignesParBande == 0 || lignesParBande > t.hauteur ? t.hauteur : lignesParBande;
+  if (bandes.presente) {
+    if (bandes.count == 1) {
+      t.bandes.push_back(bandes.unique);
+    } else if (t.statut > 0) {
+      const uint64_t besoin = (uint64_t(t.hauteur) + t.lignesParBande - 1) / t.lignesParBande;
+      t.bandes = valeurs(s, bandes.e, bandes.type, bandes.count, ordre, size_t(besoin));
+    } else {
+      t.bandes = valeurs(s, bandes.e, bandes.type, bandes.count, ordre, 1);
+    }
+  }
+  t.offset = t.bandes.empty() ? 0 : t.bandes.front();
+  if (t.statut > 0 && (t.bandes.empty() || t.bandes.front() >= s.taille()))
+    refuse(kTiffTaille, Lang("Les pixels de l'image sont hors du fichier", "The image pixels lie outside the file"));
+  if (t.statut > 0) {
+    // Strips over the header or the directory are damage, not pixels.
+    const uint64_t ligne = uint64_t(t.canaux) * t.largeur;
+    for (size_t k = 0; k < t.bandes.size(); ++k) {
+      const uint64_t premiere = uint64_t(k) * t.lignesParBande;
+      if (premiere >= t.hauteur) break;
+      const uint64_t lignes = k + 1 < t.bandes.size() ? std::min<uint64_t>(t.lignesParBande, t.hauteur - premiere)
+                                                      : t.hauteur - premiere;
+      const uint64_t debut = t.bandes[k], fin = debut + lignes * ligne;
+      if (debut < 8 || (debut < finRepertoire && fin > debutRepertoire)) {
+        refuse(kTiffTaille, Lang("Fichier TIFF endommagé : les pixels recouvrent son répertoire",
+                                 "Damaged TIFF file: the pixels overlap its directory"));
+        break;
+      }
+    }
+  }
+
+  if (t.statut > 0) {
+    d += kCrLf + num(uint32_t(t.canaux)) + (t.canaux == 1 ? QStringLiteral(" canal de ") : QStringLiteral(" canaux de ")) +
+         num(t.hauteur) + QStringLiteral(" lignes et ") + num(t.largeur) + QStringLiteral(" colonnes") + kCrLf +
+         QStringLiteral("BitsPerSample: ");
+    for (int c = 0; c < t.canaux; ++c) d += num(bits[c] != 0 ? bits[c] : bits[0]) + QLatin1Char(' ');
+    d += kCrLf;
+  }
+  t.montre = true;
+  return t;
+}
+
+bool LitLigneTIFF(QIODevice& f, const TiffFormat& t, uint32_t y, uint8_t* ligne) {
+  const uint64_t octets = uint64_t(t.canaux) * t.largeur;
+  if (t.bandes.empty() || t.lignesParBande == 0) {
+    std::memset(ligne, 0, size_t(octets));
+    return false;
+  }
+  const uint64_t k = y / t.lignesParBande, n = t.bandes.size();
+  const uint64_t pos = k < n ? t.bandes[size_t(k)] + uint64_t(y % t.lignesParBande) * octets
+                             : t.bandes[size_t(n - 1)] + (uint64_t(y) - (n - 1) * t.lignesParBande) * octets;
+  Source s(f);
+  return s.lit(pos, ligne, size_t(octets)) == size_t(octets);
+}
+
+void ConvertitLigneTIFF(const uint8_t* ligne, int canaux, int32_t largeur, const Pixel24* palette, Pixel24* pixels,
+                        int32_t* carte) {
+  if (canaux == 1) {
+    for (int32_t x = 0; x < largeur; ++x) {
+      const uint8_t v = ligne[x];
+      carte[x] = v;
+      pixels[x] = palette[v];
+    }
+  } else {
+    for (int32_t x = 0; x < largeur; ++x, ligne += 3) pixels[x] = Pixel24{ligne[2], ligne[1], ligne[0]};
+  }
+}
+
+QByteArray EnteteTIFF(uint32_t largeur, uint32_t hauteur, int echantillons, const Pixel24* palette) {
+  const bool rvb = palette == nullptr;
+  QByteArray out;
+  out.reserve(rvb ? int(kTiffDebutRVB) : int(kTiffDebutPalette));
+  ByteWriter w(out);
+  auto entree = [&w](uint16_t tag, uint16_t type, uint32_t count, uint32_t valeur) {
+    w.u16(tag);
+    w.u16(type);
+    w.u32(count);
+    if (type == kShort) {
+      w.u16(uint16_t(valeur));
+      w.u16(0);
+    } else {
+      w.u32(valeur);
+    }
+  };
+  // Sizes above 65,535 need a LONG; below, the file is as every reader expects.
+  auto taille = [](uint32_t v) { return uint16_t(v > 65535 ? kLong : kShort); };
+  w.u8('I');
+  w.u8('I');
+  w.u16(42);
+  w.u32(8);
+  w.u16(rvb ? 12 : 13);
+  entree(254, kLong, 1, 0);
+  entree(255, kShort, 1, 1);
+  entree(256, taille(largeur), 1, largeur);
+  entree(257, taille(hauteur), 1, hauteur);
+  entree(258, kShort, rvb ? 3 : 1, rvb ? 158 : 8);
+  entree(259, kShort, 1, 1);
+  entree(262, kShort, 1, rvb ? 2 : 3);
+  entree(273, kLong, 1, rvb ? kTiffDebutRVB : kTiffDebutPalette);
+  entree(277, kShort, 1, uint32_t(echantillons));
+  entree(278, kLong, 1, hauteur);
+  entree(279, kLong, 1, uint32_t(uint64_t(largeur) * hauteur * uint64_t(echantillons)));
+  entree(284, kShort, 1, 1);
+  if (!rvb) entree(320, kShort, 768, 170);
+  w.u32(0);
+  if (rvb) {
+    for (int i = 0; i < 3; ++i) w.u16(8);
+  } else {
+    for (int i = 0; i < 256; ++i) w.u16(uint16_t(palette[i].r * 257));
+    for (int i = 0; i < 256; ++i) w.u16(uint16_t(palette[i].g * 257));
+    for (int i = 0; i < 256; ++i) w.u16(uint16_t(palette[i].b * 257));
+  }
+  return out;
+}
+
+void LigneRVB(const Pixel24* pixels, int32_t largeur, uint8_t* ligne) {
+  for (int32_t x = 0; x < largeur; ++x, ligne += 3) {
+    ligne[0] = pixels[x].r;
+    ligne[1] = pixels[x].g;
+    ligne[2] = pixels[x].b;
+  }
+}
+
+void LigneCarte(const int32_t* carte, int32_t largeur, int32_t niobj, const Arr1<int16_t>& classes, uint8_t* ligne) {
+  const int32_t dernier = std::min(niobj, classes.hi());
+  for (int32_t x = 0; x < largeur; ++x) {
+    const int32_t v = carte[x];
+    ligne[x] = v < 1 || v > dernier ? 255 : uint8_t(std::clamp<int32_t>(classes(v), 0, 255));
+  }
+}
+
+void LigneFry(int16_t* valeurs, int32_t largeur, uint8_t* ligne) {
+  for (int32_t x = 0; x < largeur; ++x) {
+    if (valeurs[x] > 255) valeurs[x] = 255;
+    ligne[x] = uint8_t(std::max<int16_t>(valeurs[x], 0));
+  }
+}
+
+}  // namespace zel
