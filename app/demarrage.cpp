@@ -10,6 +10,7 @@
 #include "imaging/branchement.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
+#include "objects/couleurs.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "shared/lamps.h"
@@ -190,6 +191,7 @@ void DemarrageZEL(frmZEL& f) {
   //    centre-to-centre control, segmentation, companion export.
 
   // 10. The pen tables and the colour-class limits are built here by their owners.
+  InitialiseClassesCouleur();
 
   // 11. Defaults selected a second time.
   f.ComboC1.setListIndex(2);

@@ -12,8 +12,9 @@
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
 #include "intercepts/branchement.h"
-#include "preprocessing/branchement.h"
+#include "objects/commandes.h"
 #include "objects/tensor.h"
+#include "preprocessing/branchement.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
@@ -533,6 +534,7 @@ void frmZEL::installeGestionnaires() {
   BrancheFigures(*this);
   BrancheImages(*this);
   BrancheIntercepts(*this);
+  InstalleCommandesObjets(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -5,6 +5,7 @@
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
+#include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/lang.h"
 
@@ -34,7 +35,7 @@ void AppliqueLangue() {
   // window exists (the white-background dialog and the mean-shape window are
   // captioned when they are next loaded or drawn, not here).
   LangueZEL();
-  // LangueCodeCouleur();     colour legends frmCodeCouleur1..4
+  LangueCodeCouleur();
   LangueContact();
   LangueDetail();
   // LangueEffacer();         small objects and holes frmEffacer

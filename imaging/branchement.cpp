@@ -9,6 +9,7 @@
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/state.h"
 #include "workfiles/images.h"
@@ -134,8 +135,11 @@ void liensCommandes() {
   };
   // InitialiseCentreCentre joins initialiseCentreCentre once it exists.
   l.finOuverture = [] {
-    // Check1 of frmFryStat is unticked and the colour legends frmCodeCouleur1
-    // to frmCodeCouleur4 hidden here once they exist.
+    // Check1 of frmFryStat is unticked here once it exists.
+    if (isLoaded<frmCodeCouleur1>()) form<frmCodeCouleur1>().Hide();
+    if (isLoaded<frmCodeCouleur2>()) form<frmCodeCouleur2>().Hide();
+    if (isLoaded<frmCodeCouleur3>()) form<frmCodeCouleur3>().Hide();
+    if (isLoaded<frmCodeCouleur4>()) form<frmCodeCouleur4>().Hide();
     if (frmZEL* f = principale()) f->Refresh();
   };
   l.fichierPalette = [](const QString& chemin) {

@@ -164,12 +164,6 @@ void ComptePixelsCadre(bool demiFiltre, const std::function<void(int)>& ligne) {
   NpixCadre = demiFiltre ? double(cadre) : double(Xmax) * double(Ymax);
 }
 
-QString Pourcentage(double p, double q) {
-  // No area to share (a mask over the whole counted area).
-  if (q == 0) return QStringLiteral("-");
-  return FormatGeneral(CRoundN(100.0 * p / q, 1)) + QLatin1Char('%');
-}
-
 std::array<QString, 8> PourcentagesModaux(bool masque, bool bordures) {
   std::array<QString, 8> labels;
   if (masque && NomaxPhase >= 0) {

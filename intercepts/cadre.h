@@ -30,9 +30,6 @@ void ComptePixelsCadre(bool demiFiltre, const std::function<void(int y)>& ligne 
 // SurfAnalyse(1) and NpixPhase(8); returns the labels LabelModeI(0..7).
 std::array<QString, 8> PourcentagesModaux(bool masque, bool bordures);
 
-// A share written as the labels show it: 100·p/q to one decimal, "%".
-QString Pourcentage(double p, double q);
-
 // The whole pixel count of the "Comptage" command: ticks the phases, counts,
 // writes the labels; messages when no phase is defined or nothing was counted.
 void ComptagePixels();

@@ -138,6 +138,13 @@ QString Format(double x, const QString& pattern) {
   return WithLocaleSeparator(dropNegativeZero(s)) + suffix;
 }
 
+QString Pourcentage(double part, double whole) {
+  if (!(whole != 0)) return QStringLiteral("-");
+  const double v = CRoundN(100 * part / whole, 1);
+  if (!std::isfinite(v)) return QStringLiteral("-");
+  return FormatGeneral(v) + QLatin1Char('%');
+}
+
 namespace {
 QRegularExpression numberPattern(const QString& sep) {
   QString d = QRegularExpression::escape(sep);

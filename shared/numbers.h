@@ -32,6 +32,10 @@ QString FormatGeneralSingle(float x);
 // Every pattern rounds to the digits it shows (halves to even).
 QString Format(double x, const QString& pattern);
 
+// A share in a label: 100·part/whole to one decimal, no trailing zeros,
+// followed by "%"; "-" when there is no whole to share.
+QString Pourcentage(double part, double whole);
+
 // A typed number: blanks aside, an optional sign, digits with at most one
 // locale separator and at least one digit, and an optional exponent.
 bool IsNumeric(const QString& text);

@@ -10,6 +10,7 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
+#include "objects/commandes.h"
 #include "platform/forms.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/lang.h"
@@ -193,8 +194,8 @@ void SessionWindowsZEL::applyObjects(const SessionSettings& s) {
 }
 
 void SessionWindowsZEL::objectsLoaded() {
-  // The centre-to-centre set-up and the colours by phase (CouleursObjets 4)
-  // run here once their modules exist.
+  // The centre-to-centre set-up runs here once its module exists.
+  CouleursObjets(kColoriagePhase);
 }
 
 void SessionWindowsZEL::clearIntercepts() {
@@ -242,9 +243,8 @@ void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFr
   frmZEL* f = mainWindow();
   if (!f) return DefaultSessionWindows().complete(s, recomputeModalFractions);
   f->Label33.setCaption(s.Label33);
-  // The centre-to-centre values are cleared and the modal fractions
-  // recomputed for files without the mean-grain column (FractionModale)
-  // here as each exists.
+  // The centre-to-centre values are cleared here once they exist.
+  if (recomputeModalFractions) FractionModale();
   AfficheImage();
   // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
   f->Option1(0).setValue(true);

@@ -431,8 +431,9 @@ TEST_F(Startup, DesignStatesOfTheControls) {
   EXPECT_EQ(f.TextEch.Text(), "1");
   EXPECT_EQ(f.txtXo.Text(), "0");
   for (TextBox* t : {&f.txtLeftImg, &f.txtTopImg, &f.txtRightImg, &f.txtBottomImg}) EXPECT_EQ(t->Text(), "0");
-  EXPECT_EQ(f.lblUnité(0).Caption(), "pxl");
-  EXPECT_EQ(f.lblUnité(1).Caption(), "pxl");
+  // Designed "pxl"; the start-up's choice of "cm" in the unit list names it.
+  EXPECT_EQ(f.lblUnité(0).Caption(), "cm");
+  EXPECT_EQ(f.lblUnité(1).Caption(), "cm");
   EXPECT_EQ(f.Shape8.FillColor(), 0);
   EXPECT_EQ(f.Shape1.FillColor(), 16777215);
   // The lamps' places on the status strip.

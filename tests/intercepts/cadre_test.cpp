@@ -2,6 +2,7 @@
 
 #include "intercepts/cadre.h"
 #include "intercepts/etat.h"
+#include "shared/numbers.h"
 #include "tests/intercepts/fixture.h"
 
 using namespace zel;
