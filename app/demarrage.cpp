@@ -224,13 +224,9 @@ void DemarrageZEL(frmZEL& f) {
   // 18. Settings store: the recent entries, or the first-run marker.
   const QString app = NomApplication();
   if (!GetSetting(app, QStringLiteral("icon"), QStringLiteral("ini")).isEmpty()) {
-    for (int k = 0; k <= 10; ++k) {
-      QString chemin = GetSetting(app, QStringLiteral("fichiers"), QStringLiteral("f%1").arg(k));
-      if (chemin.size() > 3) {
-        f.mnuF(k).setCaption(chemin);
-        f.mnuF(k).setVisible(true);
-      }
-    }
+    ListeRecents recents = RecentsDuMenu(f);
+    RestaureRecents(recents, app);
+    AppliqueRecents(f, recents);
   } else {
     SaveSetting(app, QStringLiteral("icon"), QStringLiteral("ini"), QStringLiteral("oui"));
     // The session-file association is registered here on the first run.
@@ -257,8 +253,7 @@ void ArretZEL(frmZEL& f) {
 
   // 1. The visible recent entries.
   const QString app = NomApplication();
-  for (int k = 0; k <= 10; ++k)
-    if (f.mnuF(k).Visible()) SaveSetting(app, QStringLiteral("fichiers"), QStringLiteral("f%1").arg(k), f.mnuF(k).Caption());
+  StockeRecents(RecentsDuMenu(f), app);
 
   // 2. Every other window, latest loaded first; no question is asked.
   auto fenetres = FormRegistry::loadedInOrder();

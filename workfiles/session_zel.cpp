@@ -1,5 +1,9 @@
 #include "workfiles/session_zel.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <initializer_list>
 
 #include "app/frmPatienter.h"
@@ -10,10 +14,13 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
+#include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
 #include "platform/forms.h"
 #include "preprocessing/frmHisto.h"
+#include "shared/lamps.h"
 #include "shared/lang.h"
+#include "shared/state.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
 
@@ -250,39 +257,184 @@ void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFr
   f->Option1(0).setValue(true);
 }
 
-void CommandeEnregistrerSession() {
-  if (auto path = EnregistreSessionCommande())
-    if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(*path);
+ListeRecents RecentsDuMenu(frmZEL& f) {
+  ListeRecents l;
+  for (int k = 0; k < kNbRecents; ++k) {
+    EntreeRecente& e = l[size_t(k)];
+    e.caption = f.mnuF(k).Caption();
+    e.visible = f.mnuF(k).Visible();
+    e.checked = f.mnuF(k).Checked();
+  }
+  return l;
 }
 
-void CommandeOuvrirSession() {
-  CommonDialog& cd = CurrentSessionWindows().dialog();
-  cd.CancelError = false;
-  cd.FileName = QString();
-  cd.DialogTitle = Lang("Ouverture ZEL", "Open ZEL");
-  cd.Filter = Lang("ZEL (*.zel)|*.zel|Tout fichier (*.*)|*.*", "ZEL (*.zel)|*.zel|Any file (*.*)|*.*");
-  cd.FilterIndex = 1;
-  cd.Flags = 2103296;
-  cd.DefaultExt = QStringLiteral(".zel");
-  if (!cd.ShowOpen()) return;
-  const QString path = cd.FileName;
+void AppliqueRecents(frmZEL& f, const ListeRecents& l) {
+  for (int k = 0; k < kNbRecents; ++k) {
+    const EntreeRecente& e = l[size_t(k)];
+    f.mnuF(k).setCaption(e.caption);
+    f.mnuF(k).setVisible(e.visible);
+    f.mnuF(k).setChecked_(e.checked);
+  }
+}
+
+namespace {
+
+void majRecents(const QString& path, bool marqueNouveau) {
+  frmZEL* f = mainWindow();
+  if (!f) return;
+  ListeRecents l = RecentsDuMenu(*f);
+  MajRecents(l, path, marqueNouveau);
+  AppliqueRecents(*f, l);
+}
+
+void demarqueRecents() {
+  if (frmZEL* f = mainWindow())
+    for (int k = 0; k < kNbRecents; ++k) f->mnuF(k).setChecked_(false);
+}
+
+void cacheCadresObjet() {
+  if (!isLoaded<frmVImage>()) return;
+  frmVImage& v = form<frmVImage>();
+  v.CadreObjet.setVisible(false);
+  v.CadreObjetW.setVisible(false);
+}
+
+template <class F>
+void cache() {
+  if (isLoaded<F>()) form<F>().Hide();
+}
+
+// What every session open does last: the legends hidden, the main window and
+// the image view shown, the overlay shapes hidden, the wait notice hidden.
+void finOuverture() {
+  cache<frmCodeCouleur1>();
+  cache<frmCodeCouleur2>();
+  cache<frmCodeCouleur3>();
+  cache<frmCodeCouleur4>();
+  frmZEL* f = mainWindow();
+  if (f) {
+    f->Show();
+    f->Refresh();
+  }
+  // The centre-to-centre window's "visible" box and statistic labels are
+  // reset here once that window exists.
+  if (Xmax > 0 && Ymax > 0) {
+    frmVImage& v = form<frmVImage>();
+    v.DisqueMesure.setVisible(false);
+    v.CadreFenetre.setVisible(false);
+    v.CadreObjet.setVisible(false);
+    v.CadreObjetW.setVisible(false);
+    if (f) v.setWindowTitle(f->LabelNomFichier.Caption());
+    v.Show();
+    v.Refresh();
+  }
+  cache<frmPatienter>();
+}
+
+QString dossierExemples;
+const ResetRegistrar regExemples([] { dossierExemples.clear(); });
+
+}  // namespace
+
+void CommandeEnregistrerSession() {
+  auto path = EnregistreSessionCommande();
+  if (!path) return;
+  if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(*path);
+  majRecents(*path, true);
+}
+
+void OuvertureZEL(int source, const QString& ligneCommande) {
+  if (source < -1 || source > kNbRecents) return;
+  demarqueRecents();
+  cacheCadresObjet();
+  frmZEL* f = mainWindow();
+  QString path;
+  if (source == -1) {
+    path = ligneCommande;
+  } else if (source == 0) {
+    if (f) f->mnuF(0).setChecked_(true);
+  } else if (f) {
+    Menu& m = f->mnuF(source - 1);
+    m.setChecked_(true);
+    path = m.Caption();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+      MsgBox(path + QStringLiteral("?"), vbCritical);
+      m.setCaption(QStringLiteral("?"));
+      return;
+    }
+  } else {
+    return;
+  }
+  if (source == 0) {
+    CommonDialog& cd = CurrentSessionWindows().dialog();
+    cd.CancelError = false;
+    cd.FileName = QString();
+    cd.DialogTitle = Lang("Ouverture ZEL", "Open ZEL");
+    cd.Filter = Lang("ZEL (*.zel)|*.zel|Tout fichier (*.*)|*.*", "ZEL (*.zel)|*.zel|Any file (*.*)|*.*");
+    cd.FilterIndex = 1;
+    cd.Flags = 2103296;
+    cd.DefaultExt = QStringLiteral(".zel");
+    if (!cd.ShowOpen()) return;
+    path = cd.FileName;
+  }
+  if (f) f->Refresh();
+  // A failed reading has said why and left the current session as it was:
+  // the path becomes neither the current file nor a recent entry.
+  if (ChargeSession(path)) {
+    if (f) f->lblFichierZEL.setCaption(path);
+    if (source <= 0) majRecents(path, false);
+    AllumeFeu(FeuRouge, false);
+    AllumeFeu(FeuOrange, false);
+  }
+  finOuverture();
+}
+
+void SetDossierExemples(const QString& dossier) { dossierExemples = dossier; }
+
+QString CheminExemple(int n) {
+  const QString nom = QStringLiteral("Ex%1.zel").arg(n);
+  if (!dossierExemples.isEmpty()) return QDir(dossierExemples).filePath(nom);
+  const QString pres = QDir(QCoreApplication::applicationDirPath()).filePath(nom);
+  if (QFileInfo(pres).isFile()) return pres;
+  const QString donnees = QStandardPaths::locate(QStandardPaths::AppDataLocation, nom);
+  return donnees.isEmpty() ? pres : donnees;
+}
+
+void OuvertureExemple(int n) {
+  if (n < 1 || n > 8) return;
+  const QString path = CheminExemple(n);
+  // A missing example is reported before any window is closed, so the
+  // current work stays as it was.
+  if (!QFileInfo(path).isFile()) {
+    MsgBox(path + QStringLiteral("?"), vbCritical);
+    return;
+  }
+  cacheCadresObjet();
+  CurrentSessionWindows().closeWindows();
   if (ChargeSession(path))
     if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(path);
+  demarqueRecents();
+  finOuverture();
 }
 
 void InstalleCommandesSession(frmZEL& f) {
   SetSessionWindows(&zelWindows);
   f.mnuEnregistrerZEL.Click = CommandeEnregistrerSession;
   f.Command8.Click = CommandeEnregistrerSession;
-  f.mnuOuvrirZEL.Click = CommandeOuvrirSession;
-  f.Command3.Click = CommandeOuvrirSession;
+  f.mnuOuvrirZEL.Click = [] { OuvertureZEL(0); };
+  f.Command3.Click = [] { OuvertureZEL(0); };
+  for (int k = 0; k < kNbRecents; ++k)
+    f.mnuF(k).Click = [k] {
+      OuvertureZEL(k + 1);
+      AfficheImage();
+    };
+  Menu* exemples[8] = {&f.mnuEx1, &f.mnuEx2, &f.mnuEx3, &f.mnuEx4, &f.mnuEx5, &f.mnuEx6, &f.mnuEx7, &f.mnuEx8};
+  for (int n = 1; n <= 8; ++n) exemples[n - 1]->Click = [n] { OuvertureExemple(n); };
 }
 
 void OuvreSessionDemarrage(frmZEL& f, const QString& commandLine) {
-  if (ChargeSession(commandLine)) f.lblFichierZEL.setCaption(commandLine);
-  f.Show();
-  f.Refresh();
-  form<frmPatienter>().Hide();
+  (void)f;
+  OuvertureZEL(-1, commandLine);
 }
 
 }  // namespace zel

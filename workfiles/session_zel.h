@@ -3,6 +3,7 @@
 // keeps, its session commands, and the session named on the command line.
 #include <QString>
 
+#include "workfiles/recents.h"
 #include "workfiles/session_windows.h"
 
 namespace zel {
@@ -33,11 +34,26 @@ class SessionWindowsZEL : public SessionWindows {
 // open commands their handlers (the main window's load calls it).
 void InstalleCommandesSession(frmZEL& f);
 
-// The save command: writes the session and shows its path once written.
+// The save command: writes the session; once written, its path is shown and
+// enters the recent list, marked.
 void CommandeEnregistrerSession();
-// The open command: the open dialog, then the reading; the path is shown
-// once the session is read.
-void CommandeOuvrirSession();
+
+// Opens a session: source -1 the command line (ligneCommande), 0 the open
+// dialog, 1..11 the recent entry mnuF0..mnuF10. Once read, the path is shown
+// and, for -1 and 0, enters the recent list; a failed reading leaves the
+// label, the list and the lamps as they were.
+void OuvertureZEL(int source, const QString& ligneCommande = QString());
+// Opens the example session n (1..8), "Ex" + n + ".zel" beside the
+// executable; examples never enter the recent list.
+void OuvertureExemple(int n);
+// Where the example sessions are looked for; empty restores the default
+// (the executable's folder, then the user's data folder).
+void SetDossierExemples(const QString& dossier);
+QString CheminExemple(int n);
+
+// The recent entries of the main window's File menu as a list, and back.
+ListeRecents RecentsDuMenu(frmZEL& f);
+void AppliqueRecents(frmZEL& f, const ListeRecents& l);
 
 // Start-up with a session named on the command line: reads it and shows the
 // main window whether or not the reading succeeded.

@@ -100,7 +100,8 @@ TEST_F(SessionMainWindow, SaveMenuWritesTheControlsAndOpenMenuRestoresThem) {
   EXPECT_FALSE(isLoaded<frmInertiaTAV>());
   ASSERT_TRUE(isLoaded<frmVImage>());
   EXPECT_TRUE(form<frmVImage>().Visible());
-  EXPECT_EQ(form<frmVImage>().Caption(), QStringLiteral("roche.bmp"));
+  // The open command titles the view with the image file's full path.
+  EXPECT_EQ(form<frmVImage>().Caption(), QStringLiteral("/data/lames/roche.bmp"));
   const FileRequest& r = dialogs.shown.back().file;
   EXPECT_FALSE(r.save);
   EXPECT_EQ(r.flags, 2103296);

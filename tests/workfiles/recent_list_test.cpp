@@ -1,0 +1,116 @@
+// The recent-files list: how a save or an open changes it, and its storage
+// between runs in the settings store.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/test_env.h"
+#include "workfiles/recents.h"
+
+namespace zel {
+namespace {
+
+// An entry written as "caption" (visible), "-caption" (hidden) or
+// "*caption" (visible and checked); missing entries are hidden and empty.
+ListeRecents Liste(const std::vector<QString>& spec) {
+  ListeRecents l;
+  for (size_t k = 0; k < spec.size(); ++k) {
+    QString t = spec[k];
+    EntreeRecente& e = l[k];
+    e.visible = !t.startsWith('-');
+    e.checked = t.startsWith('*');
+    if (t.startsWith('-') || t.startsWith('*')) t = t.mid(1);
+    e.caption = t;
+  }
+  return l;
+}
+
+std::vector<QString> Decrit(const ListeRecents& l) {
+  std::vector<QString> v;
+  for (const EntreeRecente& e : l)
+    v.push_back((e.checked ? "*" : (e.visible ? "" : "-")) + e.caption + (e.checked && !e.visible ? "(hidden)" : ""));
+  return v;
+}
+
+std::vector<QString> Complet(std::vector<QString> spec) {
+  spec.resize(kNbRecents, QStringLiteral("-"));
+  return spec;
+}
+
+TEST(RecentList, SaveAndOpenUpdateTheList) {
+  const std::vector<QString> onze = {"/p0.zel", "/p1.zel", "/p2.zel", "/p3.zel", "/p4.zel", "/p5.zel",
+                                     "/p6.zel", "/p7.zel", "/p8.zel", "/p9.zel", "/p10.zel"};
+  struct Case {
+    const char* name;
+    std::vector<QString> before;
+    QString path;
+    bool save;  // a save marks a new top entry, an open does not
+    std::vector<QString> after;
+  };
+  const std::vector<Case> cases = {
+      {"first open", {}, "/a.zel", false, {"/a.zel"}},
+      {"first save", {}, "/a.zel", true, {"*/a.zel"}},
+      {"save under the same name keeps one entry", {"*/a.zel"}, "/a.zel", true, {"*/a.zel"}},
+      {"letter case makes another entry", {"/a.zel"}, "/A.zel", true, {"*/A.zel", "/a.zel"}},
+      {"open of the third entry marks it in place",
+       {"*/x.zel", "/y.zel", "/z.zel"}, "/z.zel", false, {"/x.zel", "/y.zel", "*/z.zel"}},
+      {"new file pushes the older ones down, mark cleared",
+       {"*/x.zel", "/y.zel"}, "/n.zel", false, {"/n.zel", "/x.zel", "/y.zel"}},
+      {"eleven entries: the oldest is lost",
+       onze, "/n.zel", true,
+       {"*/n.zel", "/p0.zel", "/p1.zel", "/p2.zel", "/p3.zel", "/p4.zel", "/p5.zel", "/p6.zel", "/p7.zel", "/p8.zel",
+        "/p9.zel"}},
+      {"a hidden gap shifts down and leaves a visible empty entry",
+       {"/a.zel", "-", "/c.zel"}, "/n.zel", false, {"/n.zel", "/a.zel", "", "/c.zel"}},
+      {"a hidden entry that receives a caption is shown",
+       {"/a.zel", "-", "-"}, "/n.zel", false, {"/n.zel", "/a.zel"}},
+      {"an entry marked missing shifts like the others",
+       {"?", "/b.zel"}, "/n.zel", false, {"/n.zel", "?", "/b.zel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListeRecents l = Liste(c.before);
+    MajRecents(l, c.path, c.save);
+    EXPECT_EQ(Decrit(l), Complet(c.after));
+  }
+}
+
+class RecentStore : public test::AppTest {};
+
+TEST_F(RecentStore, OnlyValuesLongerThanThreeCharactersAreShownAndOnlyVisibleEntriesWritten) {
+  const QString app = QStringLiteral("Zelmark");
+  auto key = [&](int k) { return app + QStringLiteral("/fichiers/f%1").arg(k); };
+  services.settings[key(0)] = QStringLiteral("/d/a.zel");
+  // f1 absent: a gap.
+  services.settings[key(2)] = QStringLiteral("abcd");
+  services.settings[key(3)] = QStringLiteral("abc");
+  services.settings[key(4)] = QStringLiteral("?");
+  services.settings[key(10)] = QStringLiteral("/d/last.zel");
+  ListeRecents l;
+  RestaureRecents(l, app);
+  EXPECT_EQ(Decrit(l), Complet({"/d/a.zel", "-", "abcd", "-", "-", "-", "-", "-", "-", "-", "/d/last.zel"}));
+
+  // During the run a new session enters (the gap moves to entry 2 and stays
+  // visible, entry 10 keeps its visibility and receives the empty caption of
+  // entry 9), then entry 1 is found missing.
+  MajRecents(l, QStringLiteral("/d/new.zel"), true);
+  l[1].caption = QStringLiteral("?");
+  services.settingWrites = 0;
+  StockeRecents(l, app);
+  EXPECT_EQ(services.settingWrites, 5);
+  const std::vector<std::pair<int, QString>> stored = {
+      {0, "/d/new.zel"}, {1, "?"}, {2, ""}, {3, "abcd"}, {4, "?"}, {10, ""}};
+  for (const auto& [k, v] : stored) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(services.settings.value(key(k)), v);
+  }
+  EXPECT_FALSE(services.settings.contains(key(5)));
+
+  // The next start: the "?" and empty values are not shown.
+  ListeRecents suivante;
+  RestaureRecents(suivante, app);
+  EXPECT_EQ(Decrit(suivante), Complet({"/d/new.zel", "-", "-", "abcd"}));
+}
+
+}  // namespace
+}  // namespace zel
