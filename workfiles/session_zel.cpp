@@ -324,7 +324,7 @@ void finOuverture() {
     v.CadreFenetre.setVisible(false);
     v.CadreObjet.setVisible(false);
     v.CadreObjetW.setVisible(false);
-    if (f) v.setWindowTitle(f->LabelNomFichier.Caption());
+    if (f) v.setCaption(f->LabelNomFichier.Caption());
     v.Show();
     v.Refresh();
   }
