@@ -5,6 +5,7 @@
 #include "app/demarrage.h"
 #include "app/frmZEL.h"
 #include "platform/forms.h"
+#include "workfiles/association.h"
 
 namespace zel {
 
@@ -28,6 +29,7 @@ int RunApplication(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zelvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zelvane"));
+  ActiveAssociation(true);
   return ExecuteApplication();
 }
 

@@ -17,6 +17,7 @@
 #include "shared/numbers.h"
 #include "shared/state.h"
 #include "shared/types.h"
+#include "workfiles/association.h"
 #include "workfiles/session_zel.h"
 
 namespace zel {
@@ -229,7 +230,7 @@ void DemarrageZEL(frmZEL& f) {
     AppliqueRecents(f, recents);
   } else {
     SaveSetting(app, QStringLiteral("icon"), QStringLiteral("ini"), QStringLiteral("oui"));
-    // The session-file association is registered here on the first run.
+    AssocieFichiersZEL(app);
   }
 
   // 19. The colour look-up table of the palette box.
