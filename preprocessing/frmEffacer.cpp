@@ -34,6 +34,10 @@ frmEffacer::frmEffacer() : lblTaille(this), Label1(this), txt(this, "16"), cmdEf
   Move(0, 0, 3855, 1110);
   setFixedSize(size());
   lblTaille.Place(240, 120, 2055, 255);
+  // The caption must fit its fixed box beside the size.
+  QFont petite = lblTaille.font();
+  petite.setPointSizeF(petite.pointSizeF() * 0.85);
+  lblTaille.setFont(petite);
   txt.Place(2400, 105, 735, 285);
   txt.setAlignment(Qt::AlignRight);
   Label1.Place(3240, 120, 495, 255);
