@@ -6,7 +6,9 @@
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "objects/frmCodeCouleur.h"
+#include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -38,7 +40,7 @@ void AppliqueLangue() {
   LangueCodeCouleur();
   LangueContact();
   LangueDetail();
-  // LangueEffacer();         small objects and holes frmEffacer
+  if (isLoaded<frmEffacer>()) LangueEffacer();
   LangueFormat();
   // LangueFourier();         Fourier spectrum frmFourier
   LangueHisto();
@@ -47,7 +49,7 @@ void AppliqueLangue() {
   // LangueTabCSD();          grain-size table frmTabCSD
   // LangueMessage();         selection frmMessage
   // LangueObjetSel();        object card frmObjetSel
-  // LanguePassages();        erosion-dilation frmPassages
+  if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();
   // LangueMorpho();          morphology frmMorpho

@@ -2,6 +2,10 @@
 
 #include "app/frmZEL.h"
 #include "preprocessing/commands.h"
+#include "preprocessing/frmEffacer.h"
+#include "preprocessing/frmPassages.h"
+#include "preprocessing/objets_coupes.h"
+#include "workfiles/reset.h"
 #include "preprocessing/phase_palette.h"
 
 namespace zel {
@@ -55,6 +59,12 @@ void BranchePretraitement(frmZEL& f) {
   m.mnuDensité5 = &f.mnuDensité5;
   m.cmdFondBlanc = &f.cmdFondBlanc;
   InstalleCommandesPretraitement(m);
+  InstalleCommandesMorpho(&f.mnuErosion, &f.mnuDilatation, &f.mnuOuverture, &f.mnuFermeture);
+  f.mnuObjetsCoupés.Click = [&f] {
+    RechercheObjetsCoupes(f.Combo4.ListIndex());
+    EffaceResultats();
+  };
+  InstalleCommandeEffacer(&f.mnuTrous, [] { return isLoaded<frmZEL>() ? form<frmZEL>().Combo4.ListIndex() : 0; });
 }
 
 }  // namespace zel

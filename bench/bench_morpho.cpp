@@ -1,0 +1,88 @@
+// Morphology and flood-fill edits on a 4000 x 3000 picture of phase A grains,
+// progress window and displayed copy included.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <random>
+
+#include "platform/dialogs.h"
+#include "preprocessing/morpho.h"
+#include "preprocessing/objets_coupes.h"
+#include "preprocessing/trous_objets.h"
+#include "shared/state.h"
+
+using namespace zel;
+
+namespace {
+
+// The progress window needs an application; message boxes answer at once.
+struct Quiet : DialogBackend {
+  int msgBox(const QString&, int, const QString&) override { return vbOK; }
+  std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<std::pair<QString, int>> fileDialog(const FileRequest&) override { return {}; }
+  std::optional<int32_t> colorDialog(int32_t, const QString&) override { return {}; }
+  bool printerDialog() override { return false; }
+};
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_morpho";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* a = new QApplication(argc, argv);
+    static Quiet quiet;
+    SetDialogBackend(&quiet);
+    return a;
+  }();
+  return *app;
+}
+
+constexpr int W = 4000, H = 3000;
+const Pixel24 kP{40, 30, 200};
+
+// Grains of phase A on white, with specks and pin holes.
+const Arr2<Pixel24>& Source() {
+  static Arr2<Pixel24> src = [] {
+    Arr2<Pixel24> a(0, PaddedWidth(W) - 1, 0, H - 1, kWhite);
+    std::mt19937 rng(1);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        bool grain = ((x / 23) + (y / 17)) % 2 == 0;
+        if (rng() % 20 == 0) grain = !grain;
+        a(x, y) = grain ? kP : kWhite;
+      }
+    return a;
+  }();
+  return src;
+}
+
+template <class Step>
+void Etape(benchmark::State& state, Step step) {
+  App();
+  ResetAllState();
+  Xmax = W;
+  Ymax = H;
+  Xpad = PaddedWidth(W);
+  Bitmap_image = Source();
+  Carte.redim(0, Xpad - 1, 0, H - 1, 0);
+  PalettePhases(0) = kP;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Image = Source();
+    state.ResumeTiming();
+    step();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(W) * H);
+}
+
+}  // namespace
+
+static void BM_Erosion1(benchmark::State& s) { Etape(s, [] { ErosionDilatationPasses(0, 1); }); }
+static void BM_Dilation2(benchmark::State& s) { Etape(s, [] { ErosionDilatationPasses(1, 2); }); }
+static void BM_ObjetsCoupes(benchmark::State& s) { Etape(s, [] { RechercheObjetsCoupes(0); }); }
+static void BM_TrousObjets16(benchmark::State& s) { Etape(s, [] { EffaceTrousObjetsTaille(2, 16, 0); }); }
+BENCHMARK(BM_Erosion1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dilation2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjetsCoupes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrousObjets16)->Unit(benchmark::kMillisecond);
