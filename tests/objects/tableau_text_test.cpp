@@ -195,6 +195,17 @@ TEST_F(TableauCopie, ButtonsCopyFromTheMainWindowAndConfirm) {
   }
   EXPECT_TRUE(services.text.contains(QString::fromUtf8("\tmm²\t")));
 
+  // The main window's "Tab" button shows the table; the language switch
+  // recaptions it.
+  t.Hide();
+  f.CmdB17.setEnabled(true);
+  f.CmdB17.Press();
+  EXPECT_TRUE(t.Visible());
+  EXPECT_EQ(t.grdTableau.Rows(), 5);
+  f.mnuFrançais.Click();
+  EXPECT_EQ(t.Command1.Caption(), QStringLiteral("Copier"));
+  EXPECT_EQ(t.Caption(), QStringLiteral("Tableau des objets (en unité pixel)"));
+
   niobj = 0;
   services.text = QStringLiteral("before");
   const int avant = services.clears;
