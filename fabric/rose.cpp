@@ -8,6 +8,7 @@
 #include "fabric/figures.h"
 #include "imaging/helpers.h"
 #include "imaging/vectors.h"
+#include "objects/labelling.h"
 #include "platform/surface.h"
 #include "shared/array.h"
 #include "shared/lang.h"
@@ -216,15 +217,7 @@ void DessinRoseDirections(Surface& cible, int16_t& cell, OptionsFigures& o) {
   const bool tenseur = sxx + syy != 0;
   double a = 0, b = 0, thetaT = 0;
   if (tenseur) {
-    const double t = sxx - syy != 0 ? 2 * sxy / (sxx - syy) : 2 * sxy / 1e-8;
-    double th = std::atan(t) / 2;
-    const double c = std::cos(th), sn = std::sin(th), s2 = std::sin(2 * th);
-    double l1 = c * c * sxx + sn * sn * syy + s2 * sxy;
-    double l2 = sn * sn * sxx + c * c * syy - s2 * sxy;
-    if (l1 < l2) {
-      std::swap(l1, l2);
-      th = th + kPi / 2;
-    }
+    const auto [th, l1, l2] = DiagonaliseTenseur(sxx, sxy, syy);
     a = std::sqrt(l1);
     b = l2 > 0 ? std::sqrt(l2) : std::sqrt(1e-9);
     thetaT = th * 180 / kPi;

@@ -248,7 +248,7 @@ void Comptage::croissance(Germe& g, int32_t n, int32_t code) {
 
 }  // namespace
 
-AxesEllipse AxesTenseur(double xx, double xy, double yy) {
+DiagonaleTenseur DiagonaliseTenseur(double xx, double xy, double yy) {
   const double pi = 4 * std::atan(1.0);
   double diff = xx - yy;
   if (diff == 0) diff = 1e-8;
@@ -261,6 +261,12 @@ AxesEllipse AxesTenseur(double xx, double xy, double yy) {
     std::swap(l1, l2);
     theta = theta + pi / 2;
   }
+  return {theta, l1, l2};
+}
+
+AxesEllipse AxesTenseur(double xx, double xy, double yy) {
+  const double pi = 4 * std::atan(1.0);
+  const auto [theta, l1, l2] = DiagonaliseTenseur(xx, xy, yy);
   double alpha = theta * 180 / pi + 90;
   if (alpha > 180) alpha = alpha - 180;
   AxesEllipse e;

@@ -36,4 +36,14 @@ struct AxesEllipse {
 };
 AxesEllipse AxesTenseur(double xx, double xy, double yy);
 
+// Eigen-decomposition of the symmetric tensor (xx, xy; xy, yy) as the
+// measures write it: theta = atan(2xy / (xx - yy)) / 2 (1e-8 for a zero
+// difference), l1 >= l2 the values along theta and theta + 90°, theta turned
+// by a right angle when they had to be swapped.
+struct DiagonaleTenseur {
+  double theta;  // radians
+  double l1, l2;
+};
+DiagonaleTenseur DiagonaliseTenseur(double xx, double xy, double yy);
+
 }  // namespace zel

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "imaging/helpers.h"
+#include "objects/labelling.h"
 #include "shared/numbers.h"
 #include "shared/rnd.h"
 #include "shared/state.h"
@@ -107,15 +108,7 @@ void CalculTenseurMoyen(const PopulationTenseur& pop, int16_t methode, const Fen
   double angle, a, b, Rt;
   if (mxx - myy != 0 || mxy != 0) {
     const double pi = 4 * std::atan(1.0);
-    const double den = mxx == myy ? 1e-8 : mxx - myy;
-    double phi = 0.5 * std::atan(2 * mxy / den);
-    const double cp = std::cos(phi), sp = std::sin(phi), s2 = std::sin(2 * phi);
-    double l1 = cp * cp * mxx + sp * sp * myy + s2 * mxy;
-    double l2 = sp * sp * mxx + cp * cp * myy - s2 * mxy;
-    if (l1 < l2) {
-      std::swap(l1, l2);
-      phi = phi + pi / 2;
-    }
+    auto [phi, l1, l2] = DiagonaliseTenseur(mxx, mxy, myy);
     if (!(l2 > 0)) l2 = 1e-7;
     angle = phi * 180 / pi;
     if (methode == kTenseur || methode == kTenseurSurA || methode == kTenseurEllipse) angle = angle + 90;

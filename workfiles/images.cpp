@@ -209,24 +209,33 @@ bool OuvertureImage(const QString& path) {
   return true;
 }
 
-void EnregistrerImage(CommonDialog& cdg) {
+namespace {
+// The image save dialog (it asks before replacing a file); the chosen path,
+// or "" when cancelled. Either way ExtImage takes its last three characters.
+QString DialogueEnregistrementImage(CommonDialog& cdg, const QString& filtre) {
   cdg.FileName.clear();
   cdg.CancelError = true;
   cdg.DialogTitle = Lang("Enregistrement de l'image", "Save image");
-  cdg.Filter = Lang("TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Tout fichier (*.*)|*.*",
-                    "TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Any file (*.*)|*.*");
+  cdg.Filter = filtre;
   cdg.FilterIndex = 1;
   cdg.Flags = cdlOFNLongNames | cdlOFNCreatePrompt | cdlOFNPathMustExist | cdlOFNOverwritePrompt;
-  bool choisi = true;
+  QString nom;
   try {
     cdg.ShowSave();
+    nom = cdg.FileName;
   } catch (const RuntimeError& e) {
     if (e.number != kErrCancel) throw;
-    choisi = false;
   }
-  const QString nom = choisi ? cdg.FileName : QString();
   ExtImage = derniersCaracteres(nom);
-  if (!choisi) return;
+  return nom;
+}
+}  // namespace
+
+void EnregistrerImage(CommonDialog& cdg) {
+  const QString nom = DialogueEnregistrementImage(
+      cdg, Lang("TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Tout fichier (*.*)|*.*",
+                "TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Any file (*.*)|*.*"));
+  if (nom.isEmpty()) return;
   if (ExtImage.toLower() == QLatin1String("tif")) {
     EcritImageTIFF(-1, nom);
     return;
@@ -275,22 +284,9 @@ void EnregistrerImagePalette(CommonDialog& cdg) {
     MsgBox(Lang("Sélectionnez d'abord dans [Phases] une teinte d'objet )", "Select first in [Phases] a "));
     return;
   }
-  cdg.FileName.clear();
-  cdg.CancelError = true;
-  cdg.DialogTitle = Lang("Enregistrement de l'image", "Save image");
-  cdg.Filter = Lang("TIFF (*.tif)|*.tif|Tout fichier (*.*)|*.*", "TIFF (*.tif)|*.tif|Any file (*.*)|*.*");
-  cdg.FilterIndex = 1;
-  cdg.Flags = cdlOFNLongNames | cdlOFNCreatePrompt | cdlOFNPathMustExist | cdlOFNOverwritePrompt;
-  bool choisi = true;
-  try {
-    cdg.ShowSave();
-  } catch (const RuntimeError& e) {
-    if (e.number != kErrCancel) throw;
-    choisi = false;
-  }
-  const QString nom = choisi ? cdg.FileName : QString();
-  ExtImage = derniersCaracteres(nom);
-  if (!choisi || ExtImage.toLower() != QLatin1String("tif")) return;
+  const QString nom = DialogueEnregistrementImage(
+      cdg, Lang("TIFF (*.tif)|*.tif|Tout fichier (*.*)|*.*", "TIFF (*.tif)|*.tif|Any file (*.*)|*.*"));
+  if (nom.isEmpty() || ExtImage.toLower() != QLatin1String("tif")) return;
   if (EcritImageTIFF(10, nom)) appelle(liens.fichierPalette, nom);
 }
 
