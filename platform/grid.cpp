@@ -74,7 +74,19 @@ QTableWidgetItem* FlexGrid::cell(int r, int c) {
   return it;
 }
 
-void FlexGrid::setTextMatrix(int r, int c, const QString& t) { cell(r, c)->setText(t); }
+void FlexGrid::setTextMatrix(int r, int c, const QString& t) {
+  if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount())
+    throw std::out_of_range("grid cell out of range");
+  if (QTableWidgetItem* it = item(r, c)) {
+    it->setText(t);
+    return;
+  }
+  // A new cell gets its text before it joins the table: one model change, not two.
+  auto* it = new QTableWidgetItem(t);
+  it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  styleFixed(it, r, c);
+  setItem(r, c, it);
+}
 
 double FlexGrid::ColWidth(int c) const {
   if (c < 0 || c >= columnCount()) throw std::out_of_range("grid column out of range");
