@@ -13,6 +13,7 @@
 #include "imaging/lut.h"
 #include "intercepts/branchement.h"
 #include "objects/commandes.h"
+#include "objects/frmTableau.h"
 #include "objects/tensor.h"
 #include "preprocessing/branchement.h"
 #include "shared/lamps.h"
@@ -535,6 +536,7 @@ void frmZEL::installeGestionnaires() {
   BrancheImages(*this);
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
+  InstalleTableau(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -6,6 +6,7 @@
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
 #include "preprocessing/frmPassages.h"
@@ -44,7 +45,7 @@ void AppliqueLangue() {
   LangueFormat();
   // LangueFourier();         Fourier spectrum frmFourier
   LangueHisto();
-  // LangueTableau();         object table frmTableau
+  LangueTableau();
   // LangueFryStat();         centre-to-centre control frmFryStat
   // LangueTabCSD();          grain-size table frmTabCSD
   // LangueMessage();         selection frmMessage

@@ -9,6 +9,7 @@
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/state.h"
@@ -86,7 +87,7 @@ void liensCommandes() {
   // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
   // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
   // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
-  // frmVide + 3520 twips and hidden; frmTableau unloaded.
+  // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
@@ -94,6 +95,7 @@ void liensCommandes() {
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
     frmZEL* f = principale();

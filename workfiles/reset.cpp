@@ -2,6 +2,7 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 
@@ -49,6 +50,7 @@ void EffaceResultats() {
   //    (hiding loads a window that is not loaded): frmTableau, frmInertiaTAV,
   //    frmInertiaTAVa, frmInterceptsTAV, frmTabCSD, frmCSD, frmObjetSel,
   //    frmFry, frmFourier, frmDirectionTAV, frmExportTriaxelid.
+  form<frmTableau>().Hide();
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
   form<frmDirectionTAV>().Hide();

@@ -14,6 +14,7 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
+#include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
 #include "platform/forms.h"
@@ -115,6 +116,7 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
+  unloadForm<frmTableau>();
   unloadForm<frmVImage>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
 }

@@ -1,0 +1,53 @@
+#pragma once
+// A read-only grid of text cells addressed by (row, column), row 0 and column
+// 0 included (drawn as fixed headers). Growing Rows adds empty rows, shrinking
+// drops the last ones; every other cell keeps its text.
+#include <QTableWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace zel {
+
+class FlexGrid : public QTableWidget {
+ public:
+  explicit FlexGrid(QWidget* parent = nullptr);
+  ZEL_CONTROL_COMMON
+
+  int Rows() const { return rowCount(); }
+  void setRows(int n);
+  int Cols() const { return columnCount(); }
+  void setCols(int n);
+
+  QString TextMatrix(int r, int c) const;
+  void setTextMatrix(int r, int c, const QString& t);
+
+  // Column width in twips.
+  double ColWidth(int c) const;
+  void setColWidth(int c, double twips);
+
+  // Current cell.
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  void setRow(int r);
+  void setCol(int c);
+
+  // Colours (r + 256g + 65536b) of the current cell.
+  int32_t CellBackColor() const;
+  int32_t CellForeColor() const;
+  void setCellBackColor(int32_t c);
+  void setCellForeColor(int32_t c);
+
+  // A click on a cell, after the current cell has moved there.
+  std::function<void()> Click;
+
+ private:
+  QTableWidgetItem* cell(int r, int c);
+  void styleFixed(QTableWidgetItem* it, int r, int c) const;
+  int row_ = 0, col_ = 0;
+  std::vector<double> widths_;  // twips as set, so that they read back exactly
+};
+
+}  // namespace zel
