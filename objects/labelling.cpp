@@ -10,6 +10,7 @@
 
 #include "objects/couleurs.h"
 #include "platform/dialogs.h"
+#include "shared/flood.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
 #include "shared/progress.h"
@@ -60,9 +61,6 @@ struct Germe {
   double sdx, sdy, sdx2, sdxdy, sdy2;
 };
 
-struct Point2 {
-  int32_t x, y;
-};
 
 class Comptage {
  public:
@@ -82,7 +80,8 @@ class Comptage {
   double pi_ = 4 * std::atan(1.0);
   int32_t W_ = 0;  // row stride of the pixel arrays
   int32_t* C_ = nullptr;
-  std::vector<Point2> liste_;  // taken pixels of the growing object, in taking order
+  int32_t H_ = 0;
+  Inondation inondation_;  // its taken pixels are those of the growing object
   std::vector<Ligne> lignes_;
   std::vector<Pixel24> couleurs_;
   Sommes sommes_;
@@ -108,6 +107,7 @@ void Comptage::run() {
     Carte.redim(0, Xpad - 1, 0, Ymax - 1, kCarteFond);
   W_ = Xpad;
   C_ = Carte.data();
+  H_ = Ymax;
 
   // Stage 2.
   carteModale(p);
@@ -188,7 +188,6 @@ void Comptage::etiquetage(Progress& p) {
   capacite_ = niobjmax;
   lignes_.clear();
   couleurs_.clear();
-  liste_.clear();
   LegendeComptage legende(p);
   legende.objet(niobj, true);
 
@@ -204,7 +203,7 @@ void Comptage::etiquetage(Progress& p) {
       Germe g{x, y, -code, 1.0, x, x, y, y, 0, 0, 0, 0, 0};
       croissance(g, niobj, code);
       if (g.s <= 16) {
-        for (const Point2& q : liste_) C_[size_t(q.y) * W_ + q.x] = kCarteRejete;
+        for (const PointFlood& q : inondation_.Pris()) C_[size_t(q.y) * W_ + q.x] = kCarteRejete;
         --niobj;
         continue;
       }
@@ -218,32 +217,24 @@ void Comptage::etiquetage(Progress& p) {
 // front does, so a branching object stays whole. Neighbours right, up, left,
 // down; a pixel is marked as it is taken.
 void Comptage::croissance(Germe& g, int32_t n, int32_t code) {
-  liste_.clear();
-  liste_.push_back({g.x0, g.y0});
   const int32_t W = W_;
   int32_t* C = C_;
-  for (size_t head = 0; head < liste_.size(); ++head) {
-    const Point2 q = liste_[head];
-    const Point2 voisins[4] = {{q.x + 1, q.y}, {q.x, q.y - 1}, {q.x - 1, q.y}, {q.x, q.y + 1}};
-    for (const Point2& v : voisins) {
-      // Objects hold interior pixels only, so a neighbour is always inside the image.
-      int32_t& cell = C[size_t(v.y) * W + v.x];
-      if (cell != code) continue;
-      g.s += 1;
-      if (v.x < g.xmin) g.xmin = v.x;
-      else if (v.x > g.xmax) g.xmax = v.x;
-      if (v.y < g.ymin) g.ymin = v.y;
-      else if (v.y > g.ymax) g.ymax = v.y;
-      const double dx = v.x - g.x0, dy = v.y - g.y0;
-      g.sdx += dx;
-      g.sdy += dy;
-      g.sdx2 += dx * dx;
-      g.sdxdy += dx * dy;
-      g.sdy2 += dy * dy;
-      cell = n;
-      liste_.push_back(v);
-    }
-  }
+  inondation_.Remplit(
+      g.x0, g.y0, W, H_, [&](int x, int y) { return C[size_t(y) * W + x] == code; },
+      [&](int x, int y) {
+        g.s += 1;
+        if (x < g.xmin) g.xmin = x;
+        else if (x > g.xmax) g.xmax = x;
+        if (y < g.ymin) g.ymin = y;
+        else if (y > g.ymax) g.ymax = y;
+        const double dx = x - g.x0, dy = y - g.y0;
+        g.sdx += dx;
+        g.sdy += dy;
+        g.sdx2 += dx * dx;
+        g.sdxdy += dx * dy;
+        g.sdy2 += dy * dy;
+        C[size_t(y) * W + x] = n;
+      });
 }
 
 }  // namespace
@@ -336,9 +327,10 @@ void Comptage::mesure(const Germe& g, int32_t n) {
         if (row[x] == n) pixel(x, y);
     }
   } else {
-    std::sort(liste_.begin(), liste_.end(),
-              [](const Point2& u, const Point2& v) { return u.y != v.y ? u.y < v.y : u.x < v.x; });
-    for (const Point2& q : liste_) pixel(q.x, q.y);
+    std::vector<PointFlood>& pris = inondation_.Pris();
+    std::sort(pris.begin(), pris.end(),
+              [](const PointFlood& u, const PointFlood& v) { return u.y != v.y ? u.y < v.y : u.x < v.x; });
+    for (const PointFlood& q : pris) pixel(q.x, q.y);
   }
   const double c18 = pmax + 0.5, c19 = pmin - 0.5, c20 = qmax + 0.5, c21 = qmin - 0.5;
   const double ap = c18 - c19, bp = c20 - c21;

@@ -1,6 +1,6 @@
 #include "preprocessing/objets_coupes.h"
 
-#include "preprocessing/flood.h"
+#include "shared/flood.h"
 #include "preprocessing/passe.h"
 
 namespace zel {

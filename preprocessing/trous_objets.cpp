@@ -1,6 +1,6 @@
 #include "preprocessing/trous_objets.h"
 
-#include "preprocessing/flood.h"
+#include "shared/flood.h"
 #include "preprocessing/passe.h"
 #include "shared/lang.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Region growing shared by the flood-fill edits: waves of 4-neighbours taken
+// Region growing shared by the labelling and the flood-fill edits: waves of 4-neighbours taken
 // in the order right, up, left, down, each taken pixel marked at once. One
 // growable queue read from its head gives the same taking order as two lists
 // used wave by wave, without their capacity limit.
@@ -33,6 +33,8 @@ class Inondation {
     }
     return int64_t(file_.size());
   }
+  // The pixels the last fill took, in taking order (the caller may reorder them).
+  std::vector<PointFlood>& Pris() { return file_; }
 
  private:
   std::vector<PointFlood> file_;  // kept between fills: no allocation per region
