@@ -10,32 +10,13 @@
 #include "preprocessing/traitements.h"
 #include "shared/state.h"
 
+#include "bench/bench_app.h"
+
 using namespace zel;
 
 namespace {
 
-// The progress window needs an application; message boxes answer at once.
-struct Quiet : DialogBackend {
-  int msgBox(const QString&, int, const QString&) override { return vbOK; }
-  std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<std::pair<QString, int>> fileDialog(const FileRequest&) override { return {}; }
-  std::optional<int32_t> colorDialog(int32_t, const QString&) override { return {}; }
-  bool printerDialog() override { return false; }
-};
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_preprocessing";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QApplication(argc, argv);
-    static Quiet quiet;
-    SetDialogBackend(&quiet);
-    return a;
-  }();
-  return *app;
-}
+using bench::App;
 
 constexpr int W = 4000, H = 3000;
 

@@ -8,8 +8,7 @@
 #include <QFile>
 #include <random>
 
-#include "platform/dialogs.h"
-#include "platform/services.h"
+#include "bench/bench_app.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 #include "workfiles/session_format.h"
@@ -20,23 +19,7 @@ namespace {
 
 using namespace zel;
 
-// Message boxes answer OK at once; no pointer, no clipboard.
-class QuietDialogs : public ScriptedDialogs {};
-
-void EnsureApp() {
-  // The application lives to the end of the process, after the windows.
-  static QApplication* app = nullptr;
-  static QuietDialogs dialogs;
-  static RecordingServices services;
-  if (app) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_session";
-  static char* argv[] = {name, nullptr};
-  app = new QApplication(argc, argv);
-  SetDialogBackend(&dialogs);
-  SetPlatform(&services);
-}
+void EnsureApp() { bench::App(); }
 
 // A thresholded thin section: grains of four phases on white, runs of a few
 // to a few tens of pixels; or, for the worst case, every pixel different.

@@ -75,6 +75,7 @@ class Comptage {
   void ecritTable();
   void bordures(Progress& p);
   void lignesMoyennes();
+  void ligneMoyenne(int32_t i, double sMoy, double dMoy, double xx, double xy, double yy, double aIso, bool ecart);
 
   const OptionsComptage& opt_;
   double pi_ = 4 * std::atan(1.0);
@@ -474,59 +475,38 @@ void Comptage::lignesMoyennes() {
   const double sMoy = sommes_.s / n;
   const double dMoy = 2 * std::sqrt(sMoy / pi);
 
-  // "mean/A": the sum of the area-normalised tensors.
-  {
-    const double xx = sommes_.MxxS, xy = sommes_.MxyS, yy = sommes_.MyyS;
-    double alpha, a, b;
-    if (xx - yy == 0 && xy == 0) {
-      a = b = 1;
-      alpha = 90 + 1 + 180 * double(RndNext());
-    } else {
-      const AxesEllipse ax = AxesTenseur(xx, xy, yy);
-      alpha = ax.alpha;
-      a = ax.a;
-      b = ax.b;
-    }
-    const int32_t i = n + 2;
-    TabObjets(i, 3) = sMoy;
-    TabObjets(i, 4) = dMoy;
-    TabObjets(i, 5) = alpha;
-    TabObjets(i, 6) = a / b;
-    TabObjets(i, 7) = a;
-    TabObjets(i, 8) = b;
-    TabObjets(i, 14) = alpha * pi / 180;
-    TabObjets(i, 15) = xx;
-    TabObjets(i, 16) = xy;
-    TabObjets(i, 17) = yy;
+  // "mean/A" (the sum of the area-normalised tensors) first, then "mean" (the
+  // mean of the objects' tensors): the random draws come in this order.
+  ligneMoyenne(n + 2, sMoy, dMoy, sommes_.MxxS, sommes_.MxyS, sommes_.MyyS, 1, false);
+  ligneMoyenne(n + 1, sMoy, dMoy, sommes_.Mxx / n, sommes_.Mxy / n, sommes_.Myy / n, dMoy / 2, true);
+}
+
+// One mean row; a tensor without elongation gets axes aIso and a random angle.
+void Comptage::ligneMoyenne(int32_t i, double sMoy, double dMoy, double xx, double xy, double yy, double aIso,
+                            bool ecart) {
+  const double pi = pi_;
+  double alpha, a, b, e = 0;
+  if (xx - yy == 0 && xy == 0) {
+    a = b = aIso;
+    alpha = 90 + 1 + 180 * double(RndNext());
+  } else {
+    const AxesEllipse ax = AxesTenseur(xx, xy, yy);
+    alpha = ax.alpha;
+    a = ax.a;
+    b = ax.b;
+    e = (pi * a * b / sMoy - 1) * 100;
   }
-  // "mean": the mean of the objects' tensors.
-  {
-    const double xx = sommes_.Mxx / n, xy = sommes_.Mxy / n, yy = sommes_.Myy / n;
-    double alpha, a, b, e;
-    if (xx - yy == 0 && xy == 0) {
-      a = b = dMoy / 2;
-      alpha = 90 + 1 + 180 * double(RndNext());
-      e = 0;
-    } else {
-      const AxesEllipse ax = AxesTenseur(xx, xy, yy);
-      alpha = ax.alpha;
-      a = ax.a;
-      b = ax.b;
-      e = (pi * a * b / sMoy - 1) * 100;
-    }
-    const int32_t i = n + 1;
-    TabObjets(i, 3) = sMoy;
-    TabObjets(i, 4) = dMoy;
-    TabObjets(i, 5) = alpha;
-    TabObjets(i, 6) = a / b;
-    TabObjets(i, 7) = a;
-    TabObjets(i, 8) = b;
-    TabObjets(i, 9) = e;
-    TabObjets(i, 14) = alpha * pi / 180;
-    TabObjets(i, 15) = xx;
-    TabObjets(i, 16) = xy;
-    TabObjets(i, 17) = yy;
-  }
+  TabObjets(i, 3) = sMoy;
+  TabObjets(i, 4) = dMoy;
+  TabObjets(i, 5) = alpha;
+  TabObjets(i, 6) = a / b;
+  TabObjets(i, 7) = a;
+  TabObjets(i, 8) = b;
+  if (ecart) TabObjets(i, 9) = e;
+  TabObjets(i, 14) = alpha * pi / 180;
+  TabObjets(i, 15) = xx;
+  TabObjets(i, 16) = xy;
+  TabObjets(i, 17) = yy;
 }
 
 }  // namespace
