@@ -1,6 +1,6 @@
 # Set-up, build and test on Debian 12. Every target installs what is missing first.
 DEBS := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin libtiff-tools fonts-dejavu-core \
+        libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin fonts-urw-base35 libtiff-tools fonts-dejavu-core \
         xvfb xauth
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -16,8 +16,9 @@ deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# Configure once; ninja reruns CMake by itself when a CMakeLists.txt changes.
 build: deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF
+	@[ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target zelvane
 
 run: build

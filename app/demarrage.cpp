@@ -29,7 +29,7 @@ bool termine = false, immediat = false;
 int code = 0;
 std::function<void(int)> sortie;
 
-const ResetRegistrar reg([] {
+ZEL_ON_RESET([] {
   environnement = EnvironnementDemarrage{};
   termine = immediat = false;
   code = 0;

@@ -161,4 +161,7 @@ class frmZEL : public Form {
   void installeGestionnaires();
 };
 
+// The main window when it is loaded; never loads it.
+inline frmZEL* principale() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
+
 }  // namespace zel

@@ -11,7 +11,6 @@ namespace zel {
 namespace {
 
 // The main window while it is loaded.
-frmZEL* principale() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
 
 void lit(OptionsFigures& o) {
   frmZEL* p = principale();

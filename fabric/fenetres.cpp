@@ -16,7 +16,7 @@ namespace zel {
 namespace {
 
 std::function<double()> lecteurTaille;
-const ResetRegistrar reg([] { lecteurTaille = nullptr; });
+ZEL_ON_RESET([] { lecteurTaille = nullptr; });
 
 constexpr int32_t kJauneClair = 0x0080FFFF;
 constexpr int kTous = kBouton1 | kBouton2 | kBouton3;

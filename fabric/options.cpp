@@ -6,7 +6,7 @@ namespace zel {
 
 namespace {
 LiaisonOptionsFigures liaison;
-const ResetRegistrar reg([] { liaison = LiaisonOptionsFigures(); });
+ZEL_ON_RESET([] { liaison = LiaisonOptionsFigures(); });
 }  // namespace
 
 PopulationTenseur PopulationDesOptions(OptionsFigures& o) {

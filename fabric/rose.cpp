@@ -21,8 +21,6 @@ namespace zel {
 
 namespace {
 
-const double kPi = std::acos(-1.0);
-double rad(double deg) { return deg * kPi / 180; }
 
 struct Poids {
   const char* captionFr;

@@ -19,8 +19,6 @@ namespace zel {
 
 namespace {
 
-const double kPi = std::acos(-1.0);
-double rad(double deg) { return deg * kPi / 180; }
 
 // Colours of one drawing of the tensor: main figure or sub-population.
 struct Teintes {

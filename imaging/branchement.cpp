@@ -20,7 +20,6 @@ namespace zel {
 namespace {
 
 // The main window when it is loaded; the links never load it.
-frmZEL* principale() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
 
 void liensFenetres() {
   LiensFenetrePrincipale& l = LiensPrincipaux();

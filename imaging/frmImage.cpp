@@ -10,7 +10,6 @@ namespace zel {
 
 namespace {
 constexpr int kBarre = 17;  // scroll bar thickness and corner button side, pixels
-int arrondi(double x) { return int(CRound(x)); }
 }  // namespace
 
 frmImage::frmImage() : Picture1(this), Picture2(&Picture1), CmdRien(this) {

@@ -30,7 +30,7 @@ namespace {
 TiffFormat derniere;
 std::function<bool()> fryVisible;
 
-const ResetRegistrar reg([] {
+ZEL_ON_RESET([] {
   TiffCanaux = 0;
   TiffOffset = 0;
   TiffAPalette = 0;

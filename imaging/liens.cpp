@@ -6,7 +6,7 @@ namespace zel {
 
 namespace {
 LiensFenetrePrincipale liens;
-const ResetRegistrar reg([] { liens = LiensFenetrePrincipale{}; });
+ZEL_ON_RESET([] { liens = LiensFenetrePrincipale{}; });
 }  // namespace
 
 LiensFenetrePrincipale& LiensPrincipaux() { return liens; }

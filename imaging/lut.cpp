@@ -14,7 +14,7 @@ namespace {
 QPointer<PictureBox> bande;
 std::function<bool()> lecteurPalette;
 
-const ResetRegistrar reg([] {
+ZEL_ON_RESET([] {
   bande.clear();
   lecteurPalette = nullptr;
 });

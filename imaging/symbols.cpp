@@ -13,7 +13,7 @@ namespace zel {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPiSymboles = 3.14159265358979;
 
 struct Pt {
   double x, y;
@@ -42,7 +42,7 @@ class EtatSurface {
 std::vector<Pt> polygoneRegulier(double x, double y, double s, double a0, double step, int count) {
   std::vector<Pt> p;
   for (int k = 0; k < count; ++k) {
-    double a = (a0 + step * k) * kPi / 180;
+    double a = (a0 + step * k) * kPiSymboles / 180;
     p.push_back({x + s * std::cos(a), y + s * std::sin(a)});
   }
   return p;
@@ -69,7 +69,7 @@ void enregistreContour(const std::vector<Pt>& pts, int32_t colour, int32_t fill)
 void enregistreCercle(double x, double y, double s, int32_t colour, int32_t fill) {
   MetaDeplacement(float(x + s), float(y), colour, fill, 19);
   for (int k = 1; k <= 18; ++k) {
-    double a = 20.0 * k * kPi / 180;
+    double a = 20.0 * k * kPiSymboles / 180;
     MetaLigne(float(x + s * std::cos(a)), float(y + s * std::sin(a)));
   }
 }

@@ -18,7 +18,7 @@ Arr2<float> TailleFenetres(0, 1, 0, 6, 0.0f);
 
 namespace {
 
-const ResetRegistrar reg([] {
+ZEL_ON_RESET([] {
   EchelleMeta = 48.0f;
   ListeMetaVive = ListeMeta();
   nMeta = 0;

@@ -22,11 +22,10 @@ int32_t xprec = 0, yprec = 0;
 
 namespace {
 
-const ResetRegistrar reg([] { xprec = yprec = 0; });
+ZEL_ON_RESET([] { xprec = yprec = 0; });
 
 bool pasImage() { return Xmax <= 0 || Ymax <= 0; }
 
-int arrondi(double x) { return int(CRound(x)); }
 
 // Overlay shape k placed from its Cadres row, in view pixels.
 void placeCadre(QWidget& forme, int k) {

@@ -13,7 +13,7 @@ Arr2<double> SInter(0, 8, 0, 179, 0.0);
 Arr2<double> S2Inter(0, 8, 0, 179, 0.0);
 
 namespace {
-const ResetRegistrar reg([] {
+ZEL_ON_RESET([] {
   PoidsFiltre.redim(0, 9, 0);
   DemiFiltre = SeuilFiltre = PasCSD = Interligne = 0;
   SInter.redim(0, 8, 0, 179, 0.0);

@@ -24,9 +24,8 @@ LiensObjets& LiensCommandesObjets() {
 
 namespace {
 
-const ResetRegistrar resetLiens([] { LiensCommandesObjets() = LiensObjets{}; });
+ZEL_ON_RESET([] { LiensCommandesObjets() = LiensObjets{}; });
 
-frmZEL* principale() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
 
 OptionsFraction optionsFraction(frmZEL& f) {
   OptionsFraction o;

@@ -20,7 +20,7 @@ void InitialiseClassesCouleur() {
 }
 
 namespace {
-const ResetRegistrar resetClasses(&InitialiseClassesCouleur);
+ZEL_ON_RESET(&InitialiseClassesCouleur);
 struct InitClasses {
   InitClasses() { InitialiseClassesCouleur(); }
 } initClasses;

@@ -17,7 +17,6 @@ namespace zel {
 
 namespace {
 
-frmZEL* principale() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
 
 QString uniteCourante() {
   frmZEL* f = principale();
@@ -33,7 +32,7 @@ struct Colonne {
   const char* en;
   double largeur;
 };
-const Colonne kColonnes[26] = {
+const Colonne kEntetes[26] = {
     {"n°", "#", 1000},         {"xc", "xc", 700},        {"yc", "yc", 700},
     {"s", "s", 700},           {"d", "d", 700},          {"angle°", "angle°", 700},
     {"a/b", "a/b", 700},       {"a", "a", 700},          {"b", "b", 700},
@@ -177,8 +176,8 @@ void AfficheTableauObjets() {
   g.setCols(26);
   const bool en = Anglais();
   for (int c = 0; c <= 25; ++c) {
-    g.setTextMatrix(0, c, QString::fromUtf8(en ? kColonnes[c].en : kColonnes[c].fr));
-    g.setColWidth(c, kColonnes[c].largeur);
+    g.setTextMatrix(0, c, QString::fromUtf8(en ? kEntetes[c].en : kEntetes[c].fr));
+    g.setColWidth(c, kEntetes[c].largeur);
   }
   ObjetsOK = true;
   g.setRows(niobj + 3);

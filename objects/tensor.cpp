@@ -13,7 +13,7 @@ namespace zel {
 namespace {
 
 ControlesPopulation controles;
-const ResetRegistrar reg([] { controles = ControlesPopulation(); });
+ZEL_ON_RESET([] { controles = ControlesPopulation(); });
 
 struct Somme {
   double xx = 0, xy = 0, yy = 0;

@@ -13,7 +13,7 @@ using namespace passe;
 Arr1<int32_t> HistoGris(0, 256, 0);
 
 namespace {
-const ResetRegistrar resetHisto([] { HistoGris.redim(0, 256, 0); });
+ZEL_ON_RESET([] { HistoGris.redim(0, 256, 0); });
 }
 
 StatistiquesGris ComptesNiveauxGris() {

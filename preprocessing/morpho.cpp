@@ -7,7 +7,7 @@ namespace zel {
 int16_t TypeMorpho = 0;
 
 namespace {
-const ResetRegistrar reg([] { TypeMorpho = 0; });
+ZEL_ON_RESET([] { TypeMorpho = 0; });
 }
 
 void ErosionDilatationPasses(int16_t op, int n) {

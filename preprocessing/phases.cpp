@@ -10,7 +10,7 @@ namespace zel {
 int32_t CouleurCrayon = 0;
 
 namespace {
-const ResetRegistrar resetCrayon([] { CouleurCrayon = 0; });
+ZEL_ON_RESET([] { CouleurCrayon = 0; });
 
 struct Record {
   Pixel24 colour;

@@ -7,7 +7,7 @@ namespace zel {
 namespace {
 bool lamps[7] = {};
 std::function<void(int, bool)> listener;
-const ResetRegistrar reg([] {
+ZEL_ON_RESET([] {
   for (bool& l : lamps) l = false;
 });
 }  // namespace

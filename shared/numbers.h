@@ -9,8 +9,13 @@
 
 namespace zel {
 
+inline const double kPi = std::acos(-1.0);
+// Degrees to radians, as deg·π/180 left to right.
+inline double rad(double deg) { return deg * kPi / 180; }
+
 // Nearest integer value, a half going to the even one (2.5 -> 2, 3.5 -> 4).
 double CRound(double x);
+inline int arrondi(double x) { return int(CRound(x)); }
 // Rounded to n decimals, halves to even on the exact binary value.
 double CRoundN(double x, int n);
 // Rounded, then checked to fit: overflow throws RuntimeError 6.

@@ -10,7 +10,7 @@ Rnd& Random() {
 }
 
 namespace {
-const ResetRegistrar reg([] { Random().reset(); });
+ZEL_ON_RESET([] { Random().reset(); });
 }
 
 }  // namespace zel

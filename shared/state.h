@@ -111,5 +111,11 @@ void ResetAllState();
 struct ResetRegistrar {
   explicit ResetRegistrar(void (*fn)());
 };
+// Registers a reset under a name unique in the translation unit (sources are
+// compiled in unity batches): ZEL_ON_RESET([] { ... });
+#define ZEL_RESET_CAT2(a, b) a##b
+#define ZEL_RESET_CAT(a, b) ZEL_RESET_CAT2(a, b)
+#define ZEL_ON_RESET(fn) \
+  [[maybe_unused]] static const ::zel::ResetRegistrar ZEL_RESET_CAT(zelOnReset_, __COUNTER__)(fn)
 
 }  // namespace zel

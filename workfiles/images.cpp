@@ -24,7 +24,7 @@ namespace zel {
 namespace {
 
 LiensCommandesImage liens;
-const ResetRegistrar reg([] { liens = LiensCommandesImage{}; });
+ZEL_ON_RESET([] { liens = LiensCommandesImage{}; });
 
 template <class F, class... A>
 void appelle(const F& f, A&&... a) {

@@ -7,7 +7,7 @@ namespace zel {
 namespace {
 SessionWindows* installed = nullptr;
 // A fresh store for every test and every start.
-const ResetRegistrar resetStore([] {
+ZEL_ON_RESET([] {
   installed = nullptr;
   DefaultSessionWindows().values = SessionSettings{};
 });

@@ -334,7 +334,7 @@ void finOuverture() {
 }
 
 QString dossierExemples;
-const ResetRegistrar regExemples([] { dossierExemples.clear(); });
+ZEL_ON_RESET([] { dossierExemples.clear(); });
 
 }  // namespace
 

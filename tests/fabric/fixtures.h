@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "fabric/options.h"
+#include "shared/numbers.h"
 #include "shared/state.h"
 
 namespace zel::test {
 
-inline const double kPi = std::acos(-1.0);
 
 struct Objet {
   double a, b, alphaDeg;

@@ -6,6 +6,7 @@
 
 #include "labelling_fixture.h"
 #include "objects/couleurs.h"
+#include "shared/numbers.h"
 #include "shared/progress.h"
 
 using namespace zel;
@@ -13,7 +14,6 @@ using namespace zel::test;
 
 namespace {
 
-const double kPi = 4 * std::atan(1.0);
 
 struct Shape {
   std::string name;

@@ -6,13 +6,13 @@
 #include "common/test_env.h"
 #include "imaging/helpers.h"
 #include "objects/tensor.h"
+#include "shared/numbers.h"
 #include "shared/state.h"
 
 using namespace zel;
 
 namespace {
 
-const double kPi = std::acos(-1.0);
 
 struct Obj {
   double a, b, alphaDeg;  // axes and long-axis angle (degrees, convention of column 5)
