@@ -11,6 +11,7 @@
 #include "preprocessing/frmHisto.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
+#include "spatial/frmFryStat.h"
 
 namespace zel {
 
@@ -46,7 +47,7 @@ void AppliqueLangue() {
   // LangueFourier();         Fourier spectrum frmFourier
   LangueHisto();
   LangueTableau();
-  // LangueFryStat();         centre-to-centre control frmFryStat
+  LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
   // LangueMessage();         selection frmMessage
   // LangueObjetSel();        object card frmObjetSel
