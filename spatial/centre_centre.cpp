@@ -227,11 +227,14 @@ void InitialiseCentreCentre() {
   pasCurseur(f.HScroll3, f.HScroll3.Max() / 10.0);
   pasCurseur(f.HScroll4, f.HScroll4.Max() / 10.0);
   // A mean object larger than the image would put the ring outside its
-  // sliders: the start values are brought into their range.
+  // sliders: the start values are brought into their range. The sliders
+  // take these values, not what the first slider's change handler leaves
+  // in the ring variables (the other slider's previous value).
   RayonCov = std::clamp(RayonCov, 0.0, double(f.HScroll3.Max()));
   LargeurCov = std::clamp(LargeurCov, 0.0, double(f.HScroll4.Max()));
-  valeurCurseur(f.HScroll3, RayonCov);
-  valeurCurseur(f.HScroll4, LargeurCov);
+  const double rayonDepart = RayonCov, largeurDepart = LargeurCov;
+  valeurCurseur(f.HScroll3, rayonDepart);
+  valeurCurseur(f.HScroll4, largeurDepart);
   f.lblRayonFryI.setCaption(FormatGeneral(RayonCov));
   f.lblRayonFryE.setCaption(FormatGeneral(LargeurCov));
 

@@ -127,7 +127,12 @@ ResultatVecteurs BoucleVecteurs(const std::vector<CentreFry>& centres, const Par
 
   const GrilleVoisinsFry grille(centres, double(r));
   std::vector<VecteurFry> acceptes;
+  std::vector<uint64_t> ordre;
   const bool sym = p.symetrie;
+  // No distance at or above r + 1 can pass the test: its square is ruled out
+  // in whole numbers, before any square root.
+  const double rayonLarge = std::floor(double(r)) + 1;
+  const int64_t horsDe = r > 0 ? int64_t(rayonLarge * rayonLarge) : 0;
   for (size_t i = 0; i < centres.size(); ++i) {
     if (avance) avance(int32_t(i) + 1);
     const CentreFry& ci = centres[i];
@@ -135,14 +140,22 @@ ResultatVecteurs BoucleVecteurs(const std::vector<CentreFry>& centres, const Par
     if (!(b <= ci.x && ci.x < p.xmax - b && b <= ci.y && ci.y < p.ymax - b)) continue;
     ++res.nFenetre;
     acceptes.clear();
+    ordre.clear();
     grille.voisins(ci.x, ci.y, [&](int32_t j) {
       if (size_t(j) == i) return;
       const int32_t dx = centres[size_t(j)].x - ci.x, dy = centres[size_t(j)].y - ci.y;
-      const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
-      if (float(d) < r) acceptes.push_back({j, dx, dy, d});
+      const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
+      if (d2 >= horsDe) return;
+      const double d = std::sqrt(double(d2));
+      if (!(float(d) < r)) return;
+      ordre.push_back(uint64_t(j) << 32 | uint64_t(acceptes.size()));
+      acceptes.push_back({j, dx, dy, d});
     });
-    std::sort(acceptes.begin(), acceptes.end(), [](const VecteurFry& u, const VecteurFry& v) { return u.j < v.j; });
-    for (const VecteurFry& v : acceptes) {
+    // The other centres in ascending order, as the loop over all pairs
+    // meets them: the sums come out the same to the last bit.
+    std::sort(ordre.begin(), ordre.end());
+    for (const uint64_t cle : ordre) {
+      const VecteurFry& v = acceptes[size_t(cle & 0xFFFFFFFFu)];
       if (v.d < nn) nn = v.d;
       res.sommeL += v.d;
       ++res.m;

@@ -163,6 +163,9 @@ frmFryStat::frmFryStat() : Text1(this) {
     if (l.nom) PoseControle(*l.nom, p, x, y, 450, 195).setCaption(QString::fromUtf8(l.texteNom));
     encadre(PoseControle(*l.valeur, p, x + 460, y - 15, 800, 225));
     PoseControle(*l.legende, p, x + 1320, y, largeurLegende, 195);
+    QFont petite = l.legende->font();
+    petite.setPointSizeF(6.75);
+    l.legende->setFont(petite);
   };
   for (int k = 0; k < 5; ++k) pose(gauche[k], 60, 3180 + 255 * k, 2040);
   for (int k = 0; k < 4; ++k) pose(droite[k], 3420, 3180 + 255 * k, 2055);
