@@ -56,6 +56,17 @@ std::vector<CentreFry> LesCentres() {
   return CollecteCentres(false, [](int slot) { return slot == 0; });
 }
 
+// Radius 100 in the large picture (800 x 800).
+ParametresVecteurs Parametres(int64_t mode) {
+  ParametresVecteurs p;
+  p.mode = int16_t(mode);
+  p.r = 100;
+  p.W2 = p.H2 = 400;
+  p.xmax = Xmax;
+  p.ymax = Ymax;
+  return p;
+}
+
 void BM_CentreCentreFiltreFin(benchmark::State& state) {
   bench::App();
   PrepareGrains();
@@ -72,12 +83,7 @@ void BM_BoucleVecteurs(benchmark::State& state) {
   bench::App();
   PrepareGrains();
   const std::vector<CentreFry> centres = LesCentres();
-  ParametresVecteurs p;
-  p.mode = int16_t(state.range(0));
-  p.r = 100;
-  p.W2 = p.H2 = 400;
-  p.xmax = Xmax;
-  p.ymax = Ymax;
+  const ParametresVecteurs p = Parametres(state.range(0));
   int64_t m = 0;
   for (auto _ : state) m = BoucleVecteurs(centres, p).m;
   state.counters["vectors"] = double(m);
@@ -89,12 +95,7 @@ void BM_Peinture(benchmark::State& state) {
   bench::App();
   PrepareGrains();
   const std::vector<CentreFry> centres = LesCentres();
-  ParametresVecteurs p;
-  p.mode = int16_t(state.range(0));
-  p.r = 100;
-  p.W2 = p.H2 = 400;
-  p.xmax = Xmax;
-  p.ymax = Ymax;
+  const ParametresVecteurs p = Parametres(state.range(0));
   const ResultatVecteurs res = BoucleVecteurs(centres, p);
   Arr2<int16_t> niveaux(0, 800, 0, 800, 255);
   QImage image(800, 800, QImage::Format_RGB32);

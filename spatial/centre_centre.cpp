@@ -436,13 +436,7 @@ void CentreCentre(int16_t mode) {
   e.xmax = Xmax;
   e.ymax = Ymax;
   e.nobjsel = NbCentresFry;
-  e.n = res.nFenetre;
-  e.m = res.m;
-  e.sommeL = res.sommeL;
-  e.sommeV = res.sommeV;
-  e.sommeA = res.sommeA;
-  e.sommeD = res.sommeD;
-  e.nReel = res.nReel;
+  SommesDesVecteurs(e, res);
   e.facteur = facteur;
   e.echelle = Echelle;
   e.unite = uniteFry();

@@ -76,4 +76,14 @@ SortieCompaction Compaction(const EntreeCompaction& e) {
   return s;
 }
 
+void SommesDesVecteurs(EntreeCompaction& e, const ResultatVecteurs& r) {
+  e.n = r.nFenetre;
+  e.m = r.m;
+  e.sommeL = r.sommeL;
+  e.sommeV = r.sommeV;
+  e.sommeA = r.sommeA;
+  e.sommeD = r.sommeD;
+  e.nReel = r.nReel;
+}
+
 }  // namespace zel

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "spatial/centre_vecteurs.h"
+
 namespace zel {
 
 struct EntreeCompaction {
@@ -32,5 +34,7 @@ struct SortieCompaction {
 };
 
 SortieCompaction Compaction(const EntreeCompaction& e);
+// The counts and sums of a vector loop, the other inputs left as they are.
+void SommesDesVecteurs(EntreeCompaction& e, const ResultatVecteurs& r);
 
 }  // namespace zel

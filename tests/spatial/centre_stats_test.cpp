@@ -26,13 +26,7 @@ EntreeCompaction entreeCarre(bool symetrie) {
   e.r = 15;
   e.xmax = e.ymax = 50;
   e.nobjsel = 4;
-  e.n = res.nFenetre;
-  e.m = res.m;
-  e.sommeL = res.sommeL;
-  e.sommeV = res.sommeV;
-  e.sommeA = res.sommeA;
-  e.sommeD = res.sommeD;
-  e.nReel = res.nReel;
+  SommesDesVecteurs(e, res);
   e.unite = QStringLiteral("mm");
   e.anglais = true;
   return e;
