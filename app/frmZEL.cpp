@@ -20,6 +20,7 @@
 #include "shared/lang.h"
 #include "shared/types.h"
 #include "spatial/centre_branchement.h"
+#include "spatial/morphology_wiring.h"
 
 namespace zel {
 
@@ -538,6 +539,7 @@ void frmZEL::installeGestionnaires() {
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
+  BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
 }
 

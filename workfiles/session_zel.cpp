@@ -26,6 +26,8 @@
 #include "spatial/centre_etat.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
 
@@ -121,6 +123,8 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
+  unloadForm<frmMorpho>();
+  unloadForm<frmSegmentation>();
   unloadForm<frmTableau>();
   unloadForm<frmVImage>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
