@@ -13,6 +13,8 @@
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/state.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -84,8 +86,8 @@ void liensCommandes() {
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
   // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
-  // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
+  // frmFryStat, frmInterceptsTAV, frmObjetSel, frmResults,
+  // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
@@ -94,6 +96,8 @@ void liensCommandes() {
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmMorpho>();
+    unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
