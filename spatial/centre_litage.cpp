@@ -1,8 +1,8 @@
 #include "spatial/centre_litage.h"
 
 #include <cmath>
-#include <utility>
 
+#include "objects/labelling.h"
 #include "shared/numbers.h"
 
 namespace zel {
@@ -16,15 +16,7 @@ Litage CalculLitage(const SommesPaires& p) {
   const double n = double(p.n), sxx = p.sxx / n, sxy = p.sxy / n, syy = p.syy / n;
   if (sxx + syy == 0) return l;
   l.trace = true;
-  const double den = sxx - syy == 0 ? 1e-8 : sxx - syy;
-  double phi = std::atan(2 * sxy / den) / 2;
-  const double c = std::cos(phi), s = std::sin(phi), s2 = std::sin(2 * phi);
-  double l1 = c * c * sxx + s * s * syy + s2 * sxy;
-  double l2 = s * s * sxx + c * c * syy - s2 * sxy;
-  if (l1 < l2) {
-    std::swap(l1, l2);
-    phi += kPi / 2;
-  }
+  auto [phi, l1, l2] = DiagonaliseTenseur(sxx, sxy, syy);
   if (l2 < 1e-6) l2 = 1e-6;
   l.phi = phi;
   l.psi = phi + kPi / 2;
