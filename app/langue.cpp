@@ -9,6 +9,7 @@
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
 
@@ -48,7 +49,7 @@ void AppliqueLangue() {
   LangueTableau();
   // LangueFryStat();         centre-to-centre control frmFryStat
   // LangueTabCSD();          grain-size table frmTabCSD
-  // LangueMessage();         selection frmMessage
+  if (isLoaded<frmMessage>()) LangueMessage();
   // LangueObjetSel();        object card frmObjetSel
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();

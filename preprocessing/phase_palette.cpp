@@ -48,12 +48,7 @@ void DialogueCouleur() {
   } else if (ctl.Line1) {
     ctl.Line1->setBorderColor(c);
   }
-  // Remainders keep the dividend's sign; the clamp then bounds each byte.
-  const int32_t r = c % 256, g = (c % 65536 - r) / 256, b = (c % 16777216 - 256 * g - r) / 65536;
-  CouleurChoisie(0) = c;
-  CouleurChoisie(1) = std::clamp(r, 0, 255);
-  CouleurChoisie(2) = std::clamp(g, 0, 255);
-  CouleurChoisie(3) = std::clamp(b, 0, 255);
+  FixeCouleurChoisie(c);
 }
 
 void ChoixMasque() {

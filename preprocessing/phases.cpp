@@ -101,6 +101,14 @@ Pixel24 LitCouleurImage(float x, float y) {
   return p;
 }
 
+void FixeCouleurChoisie(int32_t c) {
+  const int32_t r = c % 256, g = (c % 65536 - r) / 256, b = (c % 16777216 - 256 * g - r) / 65536;
+  CouleurChoisie(0) = c;
+  CouleurChoisie(1) = std::clamp(r, 0, 255);
+  CouleurChoisie(2) = std::clamp(g, 0, 255);
+  CouleurChoisie(3) = std::clamp(b, 0, 255);
+}
+
 QString TexteRVB(int r, int g, int b) {
   return QString::number(r) + QLatin1Char(' ') + QString::number(g) + QLatin1Char(' ') + QString::number(b);
 }
