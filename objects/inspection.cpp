@@ -5,6 +5,7 @@
 
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
+#include "imaging/helpers.h"
 #include "intercepts/cadre.h"
 #include "objects/staining.h"
 #include "shared/numbers.h"
@@ -44,12 +45,7 @@ void montreAxes(frmVImage& v, int32_t n) {
 }  // namespace
 
 void InfoPixel(float xf, float yf) {
-  double x = xf, y = yf;
-  if (x >= Xmax) x = Xmax - 1;
-  else if (x < 0) x = 0;
-  if (y >= Ymax) y = Ymax - 1;
-  else if (y < 0) y = 0;
-  const int32_t xi = int32_t(CRound(x)), yi = int32_t(CRound(y));
+  const int32_t xi = CoordonneePixel(xf, Xmax), yi = CoordonneePixel(yf, Ymax);
   frmZEL* f = principale();
   if (xi < 0 || yi < 0 || xi >= Xmax || yi >= Ymax) {
     if (f) f->lblNo.setCaption(QStringLiteral("err."));

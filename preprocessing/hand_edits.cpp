@@ -11,7 +11,6 @@
 #include "preprocessing/frmMessage.h"
 #include "preprocessing/phase_palette.h"
 #include "preprocessing/redisplay.h"
-#include "shared/errors.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -51,15 +50,10 @@ void pointVue(Surface& s, int32_t x, int32_t y, int32_t couleur) {
   else s.Line(u, v, u, v, couleur, true, true);
 }
 
-bool outilPeindre() {
-  const PhasePaletteControls& c = PalettePhasesControles();
-  return c.Option2 && c.Option2->has(0) && (*c.Option2)(0).Value();
-}
-
 // Colour value of the bucket: the paint swatch with the paint tool, else white.
 int32_t couleurSeau() {
   const PhasePaletteControls& c = PalettePhasesControles();
-  return outilPeindre() && c.Shape8 ? c.Shape8->FillColor() : RGB(255, 255, 255);
+  return OutilPeindreChoisi() && c.Shape8 ? c.Shape8->FillColor() : RGB(255, 255, 255);
 }
 
 Pixel24 pixelDeValeur(int32_t c) {
@@ -195,19 +189,12 @@ void SelectionPhase() {
   const int s = NomaxPhase + 1;
   FeuxPrincipaux(false, true, false, false);
 
-  const bool peindre = outilPeindre();
+  const bool peindre = OutilPeindreChoisi();
   int32_t c = RGB(255, 255, 255);
   if (peindre) {
-    if (!ctl.CDg1) return;
-    CommonDialog& dlg = *ctl.CDg1;
-    dlg.CancelError = true;
-    dlg.DialogTitle = Lang("Couleur image", "Color Image");
-    try {
-      dlg.ShowColor();
-    } catch (const RuntimeError&) {
-      return;
-    }
-    c = dlg.Color;
+    const std::optional<int32_t> choix = CouleurDialogueImage();
+    if (!choix) return;
+    c = *choix;
     if (ctl.Shape8) {
       ctl.Shape8->setFillColor(c);
       ctl.Shape8->repaint();

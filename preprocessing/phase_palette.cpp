@@ -33,17 +33,10 @@ void AssigneOuVidePhase(int i, int button) {
 }
 
 void DialogueCouleur() {
-  CommonDialog& dlg = *ctl.CDg1;
-  dlg.CancelError = true;
-  dlg.DialogTitle = Lang("Couleur image", "Color Image");
-  try {
-    dlg.ShowColor();
-  } catch (const RuntimeError&) {
-    return;  // cancelled: nothing changes
-  }
-  const int32_t c = dlg.Color;
-  const bool peindre = ctl.Option2 && ctl.Option2->has(0) && (*ctl.Option2)(0).Value();
-  if (peindre) {
+  const std::optional<int32_t> choix = CouleurDialogueImage();
+  if (!choix) return;  // cancelled: nothing changes
+  const int32_t c = *choix;
+  if (OutilPeindreChoisi()) {
     if (ctl.Shape8) ctl.Shape8->setFillColor(c);
   } else if (ctl.Line1) {
     ctl.Line1->setBorderColor(c);
@@ -144,6 +137,21 @@ void LecturePixel(float x, float y) {
   if (ctl.lblIr) ctl.lblIr->setCaption(QString::number(p.r));
   if (ctl.lblIv) ctl.lblIv->setCaption(QString::number(p.g));
   if (ctl.lblIb) ctl.lblIb->setCaption(QString::number(p.b));
+}
+
+bool OutilPeindreChoisi() { return ctl.Option2 && ctl.Option2->has(0) && (*ctl.Option2)(0).Value(); }
+
+std::optional<int32_t> CouleurDialogueImage() {
+  if (!ctl.CDg1) return std::nullopt;
+  CommonDialog& dlg = *ctl.CDg1;
+  dlg.CancelError = true;
+  dlg.DialogTitle = Lang("Couleur image", "Color Image");
+  try {
+    dlg.ShowColor();
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  return dlg.Color;
 }
 
 int LargeurTraitFigures() {

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's phase palette and colour tools: the window hands its
 // controls over once loaded, and the handlers here act on them.
+#include <optional>
+
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -43,6 +45,11 @@ void ReordonnePhases();
 // Shows the image colour at (x, y) in the main window and makes it the
 // picked colour and the pen colour.
 void LecturePixel(float x, float y);
+// The tool "Peindre" is chosen on the main window.
+bool OutilPeindreChoisi();
+// The colour dialog "Couleur image" of the main window: the colour chosen,
+// nothing when it was cancelled.
+std::optional<int32_t> CouleurDialogueImage();
 // Whole number of the figure line-width list (1 when not available).
 int LargeurTraitFigures();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imaging/helpers.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -85,13 +86,7 @@ PhasesResult ReordonnePhases(PhaseList& list) {
 }
 
 Pixel24 LitCouleurImage(float x, float y) {
-  double fx = x, fy = y;
-  if (fx >= Xmax) fx = Xmax - 1;
-  else if (fx < 0) fx = 0;
-  if (fy >= Ymax) fy = Ymax - 1;
-  else if (fy < 0) fy = 0;
-  // A coordinate just below the last column can round past it: clamp again.
-  const int col = std::min(int(CRound(fx)), Xmax - 1), row = std::min(int(CRound(fy)), Ymax - 1);
+  const int col = CoordonneePixel(x, Xmax), row = CoordonneePixel(y, Ymax);
   const Pixel24 p = Image(col, row);
   CouleurChoisie(0) = ColourValue(p);
   CouleurChoisie(1) = p.r;
