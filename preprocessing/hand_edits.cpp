@@ -192,7 +192,8 @@ void SelectionPhase() {
   const bool peindre = OutilPeindreChoisi();
   int32_t c = RGB(255, 255, 255);
   if (peindre) {
-    const std::optional<int32_t> choix = CouleurDialogueImage();
+    if (!ctl.CDg1) return;
+    const std::optional<int32_t> choix = DemandeCouleurImage(*ctl.CDg1);
     if (!choix) return;
     c = *choix;
     if (ctl.Shape8) {

@@ -33,9 +33,9 @@ void AssigneOuVidePhase(int i, int button) {
 }
 
 void DialogueCouleur() {
-  const std::optional<int32_t> choix = CouleurDialogueImage();
-  if (!choix) return;  // cancelled: nothing changes
-  const int32_t c = *choix;
+  const std::optional<int32_t> choisie = DemandeCouleurImage(*ctl.CDg1);
+  if (!choisie) return;  // cancelled: nothing changes
+  const int32_t c = *choisie;
   if (OutilPeindreChoisi()) {
     if (ctl.Shape8) ctl.Shape8->setFillColor(c);
   } else if (ctl.Line1) {
@@ -81,6 +81,17 @@ void OubliePalettePhases(Form* window) {
 }
 
 const PhasePaletteControls& PalettePhasesControles() { return ctl; }
+
+std::optional<int32_t> DemandeCouleurImage(CommonDialog& dlg) {
+  dlg.CancelError = true;
+  dlg.DialogTitle = Lang("Couleur image", "Color Image");
+  try {
+    dlg.ShowColor();
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  return dlg.Color;
+}
 
 PhaseList LitPhasesControles() {
   PhaseList list;
@@ -140,19 +151,6 @@ void LecturePixel(float x, float y) {
 }
 
 bool OutilPeindreChoisi() { return ctl.Option2 && ctl.Option2->has(0) && (*ctl.Option2)(0).Value(); }
-
-std::optional<int32_t> CouleurDialogueImage() {
-  if (!ctl.CDg1) return std::nullopt;
-  CommonDialog& dlg = *ctl.CDg1;
-  dlg.CancelError = true;
-  dlg.DialogTitle = Lang("Couleur image", "Color Image");
-  try {
-    dlg.ShowColor();
-  } catch (const RuntimeError&) {
-    return std::nullopt;
-  }
-  return dlg.Color;
-}
 
 int LargeurTraitFigures() {
   if (!ctl.cmbLigne) return 1;

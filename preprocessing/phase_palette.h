@@ -39,6 +39,10 @@ void InstallePalettePhases(const PhasePaletteControls& c);
 void OubliePalettePhases(Form* window = nullptr);
 const PhasePaletteControls& PalettePhasesControles();
 
+// The common dialog's colour choice titled "Couleur image" / "Color Image":
+// the colour chosen, nothing when it is cancelled.
+std::optional<int32_t> DemandeCouleurImage(CommonDialog& dlg);
+
 // Compacts the phase rows of the main window and rebuilds the phase table;
 // says "please select a valid color" when no phase is ticked.
 void ReordonnePhases();
@@ -47,9 +51,6 @@ void ReordonnePhases();
 void LecturePixel(float x, float y);
 // The tool "Peindre" is chosen on the main window.
 bool OutilPeindreChoisi();
-// The colour dialog "Couleur image" of the main window: the colour chosen,
-// nothing when it was cancelled.
-std::optional<int32_t> CouleurDialogueImage();
 // Whole number of the figure line-width list (1 when not available).
 int LargeurTraitFigures();
 

@@ -22,6 +22,8 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
 
@@ -116,6 +118,8 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
+  unloadForm<frmMorpho>();
+  unloadForm<frmSegmentation>();
   unloadForm<frmTableau>();
   unloadForm<frmVImage>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
