@@ -18,5 +18,7 @@ void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan);
 void FeuxImageEditee();
 // The display of lamp k follows: called after every change.
 void SetFeuListener(std::function<void(int k, bool lit)> fn);
+// The centre-to-centre control window follows lamps 4..6 through its own listener.
+void SetFeuListenerCentre(std::function<void(int k, bool lit)> fn);
 
 }  // namespace zel
