@@ -21,16 +21,13 @@ bool PorteObjets(const QString& texteFrancais) {
   return false;
 }
 
-namespace {
-// The number in the line-width list (1 when it holds none).
-int largeurTrait(const OptionsFigures& o) {
+int LargeurTraitFigure(const OptionsFigures& o) {
   if (!IsNumeric(o.cmbLigne)) return 1;
   return std::clamp(int(CRound(Val(o.cmbLigne))), 1, 100);
 }
-}  // namespace
 
 void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFigure& f) {
-  const int w = largeurTrait(o);
+  const int w = LargeurTraitFigure(o);
   if (cell >= 10) {
     cible.DrawWidth = 3 * w;
     cible.FontSize = 8;
@@ -136,14 +133,27 @@ void CourbeFigure(Surface& s, const std::vector<QPointF>& pts, int32_t penEcran,
   for (size_t k = 1; k < pts.size(); ++k) MetaLigne(float(pts[k].x()), float(pts[k].y()));
 }
 
+void CadreEchelleFigure(Surface& s, double xl, double yt, double xr, double yb) {
+  s.Line(xl, yt, xr, yb, RGB(0, 0, 0), true);
+  MetaDeplacement(float(xl), float(yt), RGB(0, 0, 0), RGB(255, 255, 255), 5);
+  MetaLigne(float(xl), float(yb));
+  MetaLigne(float(xr), float(yb));
+  MetaLigne(float(xr), float(yt));
+  MetaLigne(float(xl), float(yt));
+}
+
 void TexteFigure(Surface& s, double x, double y, const QString& text, int32_t colour) {
+  TexteFigure(s, x, y, x, y, text, colour);
+}
+
+void TexteFigure(Surface& s, double x, double y, double xMeta, double yMeta, const QString& text, int32_t colour) {
   const int32_t avant = s.ForeColor;
   if (colour >= 0) s.ForeColor = colour;
   s.CurrentX = x;
   s.CurrentY = y;
   s.Print(text);
   s.ForeColor = avant;
-  MetaTexte(float(x), float(y), text);
+  MetaTexte(float(xMeta), float(yMeta), text);
 }
 
 GardePlume::GardePlume(Surface& s) : s_(s), facteur_(s.PenFactor) { s.PenFactor = 1; }

@@ -34,6 +34,8 @@ struct CadreFigure {
 bool PorteObjets(const QString& texteFrancais);
 extern const char* const kMessageMomentsFr;
 
+// The number in the line-width list (1 when it holds none).
+int LargeurTraitFigure(const OptionsFigures& o);
 // Pen and font for the cell (printer cells: three times the line width,
 // font 8, cell less 10), grey mode, pixel scale, tw and h.
 void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFigure& f);
@@ -62,8 +64,14 @@ void TraitFigure(Surface& s, double x1, double y1, double x2, double y2, int32_t
 // penEcran; recorded as a figure of `count` vertices with penMeta and fill.
 void CourbeFigure(Surface& s, const std::vector<QPointF>& pts, int32_t penEcran, int32_t penMeta, int32_t fill,
                   int32_t count);
+// The box of a scale bar from (xl, yt) to (xr, yb): outline in black,
+// recorded as a closed white-filled outline of five points.
+void CadreEchelleFigure(Surface& s, double xl, double yt, double xr, double yb);
 // A text printed with its top left at (x, y) in `colour` (-1 = fore colour).
 void TexteFigure(Surface& s, double x, double y, const QString& text, int32_t colour = -1);
+// The same, recorded at (xMeta, yMeta).
+void TexteFigure(Surface& s, double x, double y, double xMeta, double yMeta, const QString& text,
+                 int32_t colour = -1);
 
 // Keeps a surface's pen factor at 1 while a figure sets its own widths, and
 // restores it after.

@@ -241,12 +241,7 @@ void DessinTenseurMoyen(Surface& cible, int16_t kind, int16_t& cell, OptionsFigu
   const double longueur = nombrePositif(o.TextEchGr);
   if (f.cellule == 0 && kind != 2 && longueur > 0 && Echelle > 0) {
     const double yt = f.ch + f.y0 - 1.5 * f.h, yb = yt + f.h, xl = f.x0, xr = xl + longueur * s / Echelle;
-    cible.Line(xl, yt, xr, yb, RGB(0, 0, 0), true);
-    MetaDeplacement(float(xl), float(yt), RGB(0, 0, 0), RGB(255, 255, 255), 5);
-    MetaLigne(float(xl), float(yb));
-    MetaLigne(float(xr), float(yb));
-    MetaLigne(float(xr), float(yt));
-    MetaLigne(float(xl), float(yt));
+    CadreEchelleFigure(cible, xl, yt, xr, yb);
     TexteFigure(cible, xr + f.tw / 4.0, yt, o.TextEchGr + QStringLiteral(" ") + o.unite);
   }
 

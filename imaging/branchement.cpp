@@ -9,6 +9,8 @@
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
@@ -83,17 +85,19 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
+  // frmCSD, frmEffacer, frmExportTriaxelid, frmFry,
+  // frmFryStat, frmMorpho, frmObjetSel, frmResults,
   // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmFormat>();
+    unloadForm<frmFourier>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmInterceptsTAV>();
     unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
