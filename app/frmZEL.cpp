@@ -19,6 +19,7 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
+#include "spatial/morphology_wiring.h"
 
 namespace zel {
 
@@ -537,6 +538,7 @@ void frmZEL::installeGestionnaires() {
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
+  BrancheMorphologie(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

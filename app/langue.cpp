@@ -12,6 +12,8 @@
 #include "preprocessing/frmHisto.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 
 namespace zel {
 
@@ -54,8 +56,8 @@ void AppliqueLangue() {
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();
-  // LangueMorpho();          morphology frmMorpho
-  // LangueSegmentation();    segmentation frmSegmentation
+  LangueMorpho();
+  LangueSegmentation();
   // LangueExportTriaxelid(); companion export frmExportTriaxelid
 }
 

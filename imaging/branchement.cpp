@@ -15,6 +15,8 @@
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/state.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -86,8 +88,8 @@ void liensCommandes() {
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
   // frmCSD, frmEffacer, frmExportTriaxelid, frmFry,
-  // frmFryStat, frmMorpho, frmObjetSel, frmResults,
-  // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
+  // frmFryStat, frmObjetSel, frmResults,
+  // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
@@ -98,6 +100,8 @@ void liensCommandes() {
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
     unloadForm<frmInterceptsTAV>();
+    unloadForm<frmMorpho>();
+    unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {

@@ -24,6 +24,8 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
 
@@ -120,6 +122,8 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
   unloadForm<frmInterceptsTAV>();
+  unloadForm<frmMorpho>();
+  unloadForm<frmSegmentation>();
   unloadForm<frmTableau>();
   unloadForm<frmVImage>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
