@@ -207,7 +207,7 @@ bool FourierIntercepts(OptionsFigures& o) {
   frmFourier& fen = form<frmFourier>();
   Surface& s = fen.surface();
   s.Cls();
-  s.DrawWidth = LargeurTraitFigure(o);
+  s.DrawWidth = LargeurTrait(o);
   fen.Show();
   const Repere r = dessineSpectre(s, FourierC, nDirections);
 

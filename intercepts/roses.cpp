@@ -10,7 +10,6 @@
 #include "fabric/cadre.h"
 #include "fabric/options.h"
 #include "imaging/helpers.h"
-#include "imaging/symbols.h"
 #include "imaging/vectors.h"
 #include "intercepts/fourier.h"
 #include "intercepts/frmFourier.h"
@@ -40,11 +39,10 @@ const LegendeRose kLegendesRose[4] = {
 };
 
 constexpr int32_t kBleuRose = RGB(0, 0, 255);
-constexpr int32_t kGrisAxes = RGB(100, 100, 150);
 
 // The radii are kept in single precision; a radius far off the window stays
 // huge instead of overflowing.
-float simple(double v) { return float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))); }
+double simple(double v) { return double(float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX)))); }
 
 // A point of a curve: where it lies, whether it has a value, whether it is
 // drawn to and recorded, and the colour of the segment that reaches it.
@@ -77,11 +75,10 @@ void traceCourbe(Surface& s, const std::vector<PointCourbe>& pts) {
   }
 }
 
-// A line drawn in one colour and recorded in another.
-void traitDeuxPlumes(Surface& s, double x1, double y1, double x2, double y2, int32_t ecran, int32_t meta) {
-  s.Line(x1, y1, x2, y2, ecran);
-  MetaDeplacement(float(x1), float(y1), meta, -1, -1);
-  MetaLigne(float(x2), float(y2));
+// A text printed at one place and recorded at another.
+void texteDecale(Surface& s, double x, double y, double xMeta, double yMeta, const QString& t, int32_t colour = -1) {
+  ImprimeTexte(s, x, y, t, colour);
+  MetaTexte(float(xMeta), float(yMeta), t);
 }
 
 using Longueur = std::optional<double>;
@@ -109,7 +106,7 @@ void RosesIntercepts(OptionsFigures& o) {
   // X axis, kind and caption.
   CadreFigure f;
   ReferenceAxeX(o, f);
-  const int lw = LargeurTraitFigure(o);
+  const int lw = LargeurTrait(o);
   const bool fourier = isLoaded<frmFourier>() && form<frmFourier>().Visible();
   int k = 0;
   bool secondaires = false;
@@ -194,7 +191,7 @@ void RosesIntercepts(OptionsFigures& o) {
   if (fourier) {
     // The series at every whole degree of the plot.
     Arr1<double> courbe(0, 360, 0.0);
-    Arr2<float> profil(0, 2, -2, 361, 0.0f);
+    Arr2<double> profil(0, 2, -2, 361, 0.0);
     for (int t = 0; t <= 360; ++t) courbe(t) = SerieIntercepts((t + 90) * kPi / 180, k >= 2);
     if (k >= 2) {
       M = 0;
@@ -260,28 +257,11 @@ void RosesIntercepts(OptionsFigures& o) {
     traceCourbe(s, pts);
 
     // Secondary directions: peaks of the radii kept with the curve.
+    // Of the two degrees around a turn, the one of larger slope is taken; at
+    // most 21, whatever the objects.
     if (secondaires) {
-      profil(0, -2) = profil(0, 358);
-      profil(0, -1) = profil(0, 359);
-      profil(0, 360) = profil(0, 0);
-      profil(0, 361) = profil(0, 1);
-      float rhomax = 0;
-      for (int t = 0; t <= 179; ++t) {
-        profil(1, t) = profil(0, t + 2) - profil(0, t - 2);
-        if (profil(0, t) > rhomax) rhomax = profil(0, t);
-      }
-      profil(1, -1) = profil(1, 179);
-      profil(1, 180) = profil(1, 0);
+      DirectionsSecondaires(profil, false, true, 21, true, false);
       int n = 0;
-      for (int t = 0; t <= 179 && rhomax > 0; ++t) {
-        const float dm = profil(1, t - 1), d0 = profil(1, t), dp = profil(1, t + 1);
-        const bool pic = (dm > 0 && d0 <= 0 && std::abs(dm) < std::abs(d0)) ||
-                         (d0 > 0 && dp <= 0 && std::abs(dp) < std::abs(d0));
-        if (!pic || !(double(profil(0, t)) * 100 / rhomax > 25)) continue;
-        profil(2, t) = profil(0, t);
-        if (++n > 20) break;
-      }
-      n = 0;
       for (int u = 90; u <= 269; ++u) {
         const int t = u >= 180 ? u - 180 : u;
         if (!(profil(2, t) > 0)) continue;
@@ -290,7 +270,7 @@ void RosesIntercepts(OptionsFigures& o) {
         TraitFigure(s, xc - dx, yc - dy, xc + dx, yc + dy, RGB(128, 128, 255));
         int g = t + 90;
         if (g > 179) g -= 180;
-        TexteFigure(s, 8, 16.0 * n + 20, 4, (n + 1) * L + 4, QStringLiteral("(%1) %2°").arg(n).arg(g));
+        texteDecale(s, 8, 16.0 * n + 20, 4, (n + 1) * L + 4, QStringLiteral("(%1) %2°").arg(n).arg(g));
       }
     }
 
@@ -356,7 +336,7 @@ void RosesIntercepts(OptionsFigures& o) {
     const double rapport2 = (pp * facteur * aT) / (pp * facteur * bT);
     const double X2 = AngleX(thetaT, f.Xo, o.chkXY, o.cmbYo);
     const QString titre2 = Lang("inertie diag. rose", "rose diag. inertia");
-    TexteFigure(s, 8, 22, 4, L + 4,
+    texteDecale(s, 8, 22, 4, L + 4,
                 titre2 + QStringLiteral(" : ") + la + fixe(a2, "0.0000 ") + U + lb + fixe(b2, "0.0000 ") + U +
                     QStringLiteral("  R=") + Format(rapport2, QStringLiteral("0.000")) + QStringLiteral(" , ") +
                     Format(thetaT, QStringLiteral("0.00°")) + ClauseAngleX(X2, o.chkXY),
@@ -367,11 +347,8 @@ void RosesIntercepts(OptionsFigures& o) {
 
     // Reference axes of the user's frame.
     if (o.chkXY) {
-      const double rhoX = k >= 2 ? 1.1 * R : 1.1 * R * aT / M;
-      const double ux = std::cos(rad(f.Xo - 90)), uy = std::sin(rad(f.Xo - 90));
-      traitDeuxPlumes(s, xc - rhoX * ux, yc - rhoX * uy, xc + rhoX * ux, yc + rhoX * uy, RGB(0, 0, 0), kGrisAxes);
-      DessineSymbole(kSymboleCercle, s, xc + rhoX * ux, yc + rhoX * uy, 2, kGrisAxes, RGB(255, 255, 255), 1);
-      TraitFigure(s, xc, yc, xc + rhoX * std::cos(rad(f.Yd - 90)), yc + rhoX * std::sin(rad(f.Yd - 90)), kGrisAxes);
+      const int32_t gris = RGB(100, 100, 150);
+      AxesReference(s, xc, yc, k >= 2 ? 1.1 * R : 1.1 * R * aT / M, f.Xo, f.Yd, gris, gris, RGB(0, 0, 0));
     }
 
     // The window's table: the header is always written.
@@ -389,12 +366,11 @@ void RosesIntercepts(OptionsFigures& o) {
   }
 
   // Scale bar of the intercept and traverse roses.
-  const QString ech = ConvertitDecimale(o.TextEchGr);
-  if (k <= 1 && IsNumeric(ech) && Val(ech) > 0 && Echelle > 0) {
-    const double y0 = H - 1.5 * L, y1 = y0 + L, x1 = 5 + Val(ech) * (2 * R / M) / Echelle;
-    CadreEchelleFigure(s, 5, y0, x1, y1);
-    TexteFigure(s, x1 + s.TextHeight(QStringLiteral("0000")) / 3, y0, x1 + w4 / 4, y0,
-                o.TextEchGr + QStringLiteral(" ") + U);
+  const double longueur = LongueurBarreEchelle(ConvertitDecimale(o.TextEchGr));
+  if (k <= 1 && longueur > 0 && Echelle > 0) {
+    const double y0 = H - 1.5 * L, y1 = y0 + L, x1 = 5 + longueur * (2 * R / M) / Echelle;
+    BarreEchelle(s, 5, y0, x1, y1, x1 + s.TextHeight(QStringLiteral("0000")) / 3, o.TextEchGr + QStringLiteral(" ") + U,
+                 x1 + w4 / 4);
   }
 
   // The record becomes saved list 6.
