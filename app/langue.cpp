@@ -12,6 +12,7 @@
 #include "preprocessing/frmHisto.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
+#include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
 
@@ -49,7 +50,7 @@ void AppliqueLangue() {
   LangueFourier();
   LangueHisto();
   LangueTableau();
-  // LangueFryStat();         centre-to-centre control frmFryStat
+  LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
   // LangueMessage();         selection frmMessage
   // LangueObjetSel();        object card frmObjetSel

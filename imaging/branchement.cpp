@@ -15,6 +15,9 @@
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/frmFry.h"
+#include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
 #include "workfiles/images.h"
@@ -96,6 +99,8 @@ void liensCommandes() {
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmFormat>();
     unloadForm<frmFourier>();
+    unloadForm<frmFry>();
+    unloadForm<frmFryStat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
@@ -134,7 +139,7 @@ void liensCommandes() {
       w->setEnabled(false);
     f->Frame1.setVisible(false);
     f->Frame2.setVisible(false);
-    // The statistic labels of frmFryStat are emptied here once it exists.
+    EffaceStatistiquesFry();
     f->CmdC2.setEnabled(false);
     f->CmdC3.setEnabled(false);
     f->CmdC5.setEnabled(false);
@@ -142,9 +147,9 @@ void liensCommandes() {
   l.montrePrincipale = [] {
     if (frmZEL* f = principale()) f->Show();
   };
-  // InitialiseCentreCentre joins initialiseCentreCentre once it exists.
+  l.initialiseCentreCentre = [] { InitialiseCentreCentre(); };
   l.finOuverture = [] {
-    // Check1 of frmFryStat is unticked here once it exists.
+    form<frmFryStat>().Check1.setValue(0);
     if (isLoaded<frmCodeCouleur1>()) form<frmCodeCouleur1>().Hide();
     if (isLoaded<frmCodeCouleur2>()) form<frmCodeCouleur2>().Hide();
     if (isLoaded<frmCodeCouleur3>()) form<frmCodeCouleur3>().Hide();
