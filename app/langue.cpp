@@ -10,6 +10,7 @@
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
 #include "spatial/frmFryStat.h"
@@ -52,7 +53,7 @@ void AppliqueLangue() {
   LangueTableau();
   LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
-  // LangueMessage();         selection frmMessage
+  if (isLoaded<frmMessage>()) LangueMessage();
   // LangueObjetSel();        object card frmObjetSel
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();

@@ -3,6 +3,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "imaging/crop.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
@@ -14,6 +15,7 @@
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "shared/state.h"
 #include "spatial/centre_centre.h"
 #include "spatial/frmFry.h"
@@ -66,7 +68,7 @@ void liensFenetres() {
       f->txtDétail.repaint();
     }
   };
-  // The selection message window frmMessage is hidden here once it exists.
+  l.cacheMessage = [] { CacheMessage(); };
 }
 
 void liensCommandes() {
@@ -192,6 +194,7 @@ void BrancheImages(frmZEL& f) {
   f.Command5.Click = [] { BasculeDetail(); };
   f.Combo1.Click = [] { ZoomVue(); };
   f.Command6.Click = [] { ZoomVue(); };
+  f.CmdC6.Click = [] { RecadrageImage(); };
 }
 
 void PlaceFenetresImage() {
