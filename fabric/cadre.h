@@ -15,6 +15,7 @@
 namespace zel {
 
 class Surface;
+class Progress;
 
 // Values of one call; nothing is kept after it.
 struct CadreFigure {
@@ -100,6 +101,18 @@ void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double
 // and 0.15 × niobj pixels. Their radii go to column 2. `simple`: the profile
 // is held in single precision. At most `limite` directions (0 = no limit).
 std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite);
+
+// Moves a progress bar of `max` steps by thousandths: with tens of thousands
+// of objects, moving it at each one costs more than the work itself.
+class AvanceProgres {
+ public:
+  AvanceProgres(Progress& p, int max);
+  void operator()(int value) const;
+
+ private:
+  Progress& p_;
+  int pas_;
+};
 
 // Keeps a surface's pen factor at 1 while a figure sets its own widths, and
 // restores it after.

@@ -126,7 +126,7 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   Progress progres(ProgressPlace::UnderMain, false);
   progres.caption(Lang(QStringLiteral("Analyse des %1 objets").arg(niobj),
                        QStringLiteral("Analyse %1 objects").arg(niobj)));
-  progres.setMax(2 * niobj);
+  const AvanceProgres avance(progres, 2 * niobj);
 
   const bool boite = o.ComboRfPhi == QLatin1String("Box");
   const int colonne = boite ? 22 : 6;
@@ -137,7 +137,7 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   int32_t n = 0;
   double rmax = 0;
   for (int i = 1; i <= dernier; ++i) {
-    progres.setValue(i);
+    avance(i);
     if (!PhaseObjetRetenue(o, i)) continue;
     ++n;
     rmax = std::max(rmax, valeur(i));
@@ -156,7 +156,7 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   std::vector<PointRf> liste;
   double sxx = 0, sxy = 0, syy = 0, somme = 0, somme2 = 0, fmax = 0, fmin = 100000;
   for (int i = premier; i <= dernier; i += pas) {
-    progres.setValue(niobj + i);
+    avance(niobj + i);
     if (!PhaseObjetRetenue(o, i)) continue;
     const double r = valeur(i), psi = TabObjets(i, 14);
     liste.push_back({r, psi});
