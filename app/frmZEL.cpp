@@ -19,6 +19,7 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
+#include "spatial/centre_branchement.h"
 #include "spatial/morphology_wiring.h"
 
 namespace zel {
@@ -539,6 +540,7 @@ void frmZEL::installeGestionnaires() {
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
   BrancheMorphologie(*this);
+  BrancheCentreCentre(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {
