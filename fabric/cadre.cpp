@@ -10,6 +10,7 @@
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
+#include "shared/progress.h"
 #include "shared/state.h"
 
 namespace zel {
@@ -245,6 +246,12 @@ std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, 
     if (limite > 0 && int(liste.size()) >= limite) break;
   }
   return liste;
+}
+
+AvanceProgres::AvanceProgres(Progress& p, int max) : p_(p), pas_(std::max(1, max / 1000)) { p.setMax(max); }
+
+void AvanceProgres::operator()(int value) const {
+  if (value % pas_ == 0) p_.setValue(value);
 }
 
 GardePlume::GardePlume(Surface& s) : s_(s), facteur_(s.PenFactor) { s.PenFactor = 1; }

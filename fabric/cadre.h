@@ -15,6 +15,7 @@
 namespace zel {
 
 class Surface;
+class Progress;
 
 // Values of one call; nothing is kept after it.
 struct CadreFigure {
@@ -106,6 +107,18 @@ void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double
 // of larger slope with `penteForte`; `seuilObjets` false drops the niobj test.
 std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite,
                                        bool penteForte = false, bool seuilObjets = true);
+
+// Moves a progress bar of `max` steps by thousandths: with tens of thousands
+// of objects, moving it at each one costs more than the work itself.
+class AvanceProgres {
+ public:
+  AvanceProgres(Progress& p, int max);
+  void operator()(int value) const;
+
+ private:
+  Progress& p_;
+  int pas_;
+};
 
 // Keeps a surface's pen factor at 1 while a figure sets its own widths, and
 // restores it after.
