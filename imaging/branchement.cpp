@@ -10,6 +10,8 @@
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
@@ -90,19 +92,21 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmObjetSel, frmResults,
+  // frmCSD, frmEffacer, frmExportTriaxelid, frmFry,
+  // frmFryStat, frmObjetSel, frmResults,
   // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmFormat>();
+    unloadForm<frmFourier>();
     unloadForm<frmFry>();
     unloadForm<frmFryStat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmInterceptsTAV>();
     unloadForm<frmMorpho>();
     unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
