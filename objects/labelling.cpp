@@ -60,10 +60,13 @@ struct Segment {
 };
 
 // Sums of one component, relative to its first pixel (x0, y0): those that
-// the growth from that pixel adds up, here exact (modulo 2^64).
+// the growth from that pixel adds up, here exact modulo 2^64 (they are used
+// only while they stay far below that).
 struct Composant {
   int32_t x0, y0, k;
   int32_t xmin, xmax, ymax;
+  int32_t segments;  // its runs
+  int32_t objet;     // its object number, 0 when rejected
   int64_t s;
   uint64_t sdx, sdy, sdx2, sdxdy, sdy2;
 };
@@ -75,24 +78,33 @@ void ajouteSegment(Composant& c, const Segment& r, int32_t y) {
   if (r.xa < c.xmin) c.xmin = r.xa;
   if (r.xb > c.xmax) c.xmax = r.xb;
   if (y > c.ymax) c.ymax = y;
-  using I = __int128;
-  const I u = r.xa - c.x0, v = r.xb - c.x0, dy = y - c.y0;
-  // Sum of t^2 for t = 0..m, valid for negative m as a difference.
-  auto carres = [](I m) { return m * (m + 1) * (2 * m + 1) / 6; };
-  const I sx = (u + v) * n / 2;
-  c.sdx += uint64_t(sx);
-  c.sdy += uint64_t(n * dy);
-  c.sdx2 += uint64_t(carres(v) - carres(u - 1));
-  c.sdxdy += uint64_t(sx * dy);
-  c.sdy2 += uint64_t(n * dy * dy);
+  // dx runs over u..u+n-1 and dy is fixed.
+  const int64_t u = r.xa - c.x0, dy = y - c.y0;
+  const uint64_t un = uint64_t(u), nn = uint64_t(n), dyn = uint64_t(dy);
+  // (u + v) n / 2 and (n - 1) n (2n - 1) / 6, each factor divided first.
+  const uint64_t sx = n % 2 ? uint64_t((2 * u + n - 1) / 2) * nn : uint64_t(2 * u + n - 1) * (nn / 2);
+  uint64_t f1 = nn - 1, f2 = nn, f3 = 2 * nn - 1;
+  (f1 % 2 ? f2 : f1) /= 2;
+  (f1 % 3 == 0 ? f1 : f2 % 3 == 0 ? f2 : f3) /= 3;
+  c.sdx += sx;
+  c.sdy += nn * dyn;
+  c.sdx2 += nn * un * un + un * nn * (nn - 1) + f1 * f2 * f3;
+  c.sdxdy += sx * dyn;
+  c.sdy2 += nn * dyn * dyn;
 }
 
 // An accepted object: its sums as the growth gives them, in doubles.
 struct Objet {
   int32_t x0, y0, k, xmin, xmax, ymin, ymax;
+  int32_t debut, fin;  // its runs in the objects' run list
   double s, sdx, sdy, sdx2, sdxdy, sdy2;
   double alpha;  // drawn at random when the object has no elongation
   int drapeaux;
+};
+
+// The pixels xa..xb of row y of an object.
+struct Ligne {
+  int32_t xa, xb, y;
 };
 
 // Rows y0..y1-1, labelled by one thread at a time.
@@ -106,7 +118,7 @@ struct Bande {
   int64_t masque = 0;          // its interior pixels of the mask colour
   std::vector<std::pair<int32_t, int32_t>> reportes;  // its runs (index, row) of components that start in an earlier band
   std::array<int32_t, 8> bordures{};
-  std::vector<int8_t> phases;   // phase row of each pixel (-1 none) of three rows, for the boundaries
+  std::vector<uint8_t> phases;  // phases of the pixels of three rows as bits, for the boundaries
   std::vector<uint8_t> marques;  // boundary pixels of the current row
 };
 
@@ -117,8 +129,9 @@ struct Atelier {
   std::vector<int32_t> parent;     // per run: an earlier run of its component, at the end the first one
   std::vector<int32_t> composant;  // per run: its component, numbered by first pixel in row order
   std::vector<Composant> composants;
-  std::vector<int32_t> etiquette;  // per component: object number, or the code of a rejected object
   std::vector<Objet> objets;
+  std::vector<Ligne> lignes;  // the runs of each object in row order, object after object
+  std::vector<int32_t> curseur;  // per object: next free place in `lignes`
   std::vector<int32_t> isotropes;
 };
 
@@ -153,6 +166,39 @@ void joint(std::vector<int32_t>& parent, const Segment* haut, int32_t iHaut, int
   }
 }
 
+const double kRacine2Perimetre = std::sqrt(2.0);
+
+// Adds the perimeter weights of the pixels xa..xb of a run, in row order:
+// with m the number of a pixel's four neighbours outside the object, 1 for
+// m = 1 or 3 and the square root of 2 for m = 2. `haut` and `bas` walk along
+// the object's runs of the rows above and below (up to hautFin and basFin).
+void perimetreSegment(int32_t xa, int32_t xb, const Ligne*& haut, const Ligne* hautFin, const Ligne*& bas,
+                      const Ligne* basFin, double& perimetre) {
+  auto ajoute = [&](int m) {
+    if (m == 1 || m == 3) perimetre += 1;
+    else if (m == 2) perimetre += kRacine2Perimetre;
+  };
+  for (int32_t t = xa; t <= xb;) {
+    while (haut < hautFin && haut->xb < t) ++haut;
+    while (bas < basFin && bas->xb < t) ++bas;
+    // Pixels t..e have the same neighbours above and below, in or out.
+    const bool dessus = haut < hautFin && haut->xa <= t;
+    const bool dessous = bas < basFin && bas->xa <= t;
+    int32_t e = xb;
+    if (haut < hautFin) e = std::min(e, dessus ? haut->xb : haut->xa - 1);
+    if (bas < basFin) e = std::min(e, dessous ? bas->xb : bas->xa - 1);
+    const int dehors = !dessus + !dessous;
+    if (dehors == 0) {
+      // Inside pixels weigh nothing: only the ends of the run can count.
+      if (t == xa) ajoute(1 + (xa == xb));
+      if (e == xb && xb != xa) ajoute(1);
+    } else {
+      for (int32_t u = t; u <= e; ++u) ajoute(dehors + (u == xa) + (u == xb));
+    }
+    t = e + 1;
+  }
+}
+
 class Comptage {
  public:
   explicit Comptage(const OptionsComptage& opt) : opt_(opt), a_(atelier()) {}
@@ -164,7 +210,7 @@ class Comptage {
   void unit();
   void numerote();
   void ecritCarte(Bande& b);
-  void phasesDeLigne(int32_t y, int8_t* out) const;
+  void phasesDeLigne(int32_t y, uint8_t* out) const;
   void sommesExactes();
   void mesures();
   bool mesure(int32_t n, Objet& o, bool premierPassage);
@@ -232,6 +278,12 @@ void Comptage::run() {
   p.caption(Lang(QStringLiteral("Comptage des objets: "), QStringLiteral("Counting objects:")) + QString::number(niobj));
   // The object map, and the grain boundaries when there are objects.
   EnParallele(int(a_.bandes.size()), [&](int i) { ecritCarte(a_.bandes[size_t(i)]); });
+  for (const Bande& b : a_.bandes)
+    for (const auto& [j, y] : b.reportes) {
+      const Segment& r = b.segments[size_t(j)];
+      const int32_t n = a_.composants[size_t(a_.composant[size_t(b.base + j)])].objet;
+      if (n > 0) a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = Ligne{r.xa, r.xb, y};
+    }
   for (const Bande& b : a_.bandes)
     for (int k = 0; k < nPhases_; ++k) TabPhases(k, 5) += b.bordures[size_t(k)];
   p.setValue(2 * Ymax);
@@ -388,13 +440,15 @@ void Comptage::unit() {
         const int32_t q = parent[size_t(i)];
         if (q == i) {
           composant[size_t(i)] = numero;
-          composants[size_t(numero)] = Composant{r.xa, y, r.k, r.xa, r.xb, y, 0, 0, 0, 0, 0, 0};
+          composants[size_t(numero)] = Composant{r.xa, y, r.k, r.xa, r.xb, y, 0, 0, 0, 0, 0, 0, 0, 0};
           ajouteSegment(composants[size_t(numero)], r, y);
+          composants[size_t(numero)].segments = 1;
           ++numero;
         } else if (q >= b.base) {
           const int32_t c = composant[size_t(q)];
           composant[size_t(i)] = c;
           ajouteSegment(composants[size_t(c)], r, y);
+          ++composants[size_t(c)].segments;
         } else {
           b.reportes.push_back({j, y});
         }
@@ -407,6 +461,7 @@ void Comptage::unit() {
       const int32_t c = composant[size_t(parent[size_t(i)])];
       composant[size_t(i)] = c;
       ajouteSegment(composants[size_t(c)], b.segments[size_t(j)], y);
+      ++composants[size_t(c)].segments;
     }
 }
 
@@ -415,18 +470,18 @@ void Comptage::unit() {
 // The capacity grows by 512 whenever a component starts with it full.
 void Comptage::numerote() {
   auto& composants = a_.composants;
-  a_.etiquette.resize(size_t(nComposants_));
   a_.objets.clear();
+  a_.curseur.clear();
   capacite_ = niobjmax;
-  int32_t n = 0;
+  int32_t n = 0, lignes = 0;
   for (int32_t c = 0; c < nComposants_; ++c) {
     if (n >= capacite_) capacite_ += kNiobjmaxStep;
-    const Composant& k = composants[size_t(c)];
+    Composant& k = composants[size_t(c)];
     if (k.s <= 16) {
-      a_.etiquette[size_t(c)] = kCarteRejete;
+      k.objet = 0;
       continue;
     }
-    a_.etiquette[size_t(c)] = ++n;
+    k.objet = ++n;
     Objet o{};
     o.x0 = k.x0;
     o.y0 = k.y0;
@@ -435,6 +490,9 @@ void Comptage::numerote() {
     o.xmax = k.xmax;
     o.ymin = k.y0;
     o.ymax = k.ymax;
+    o.debut = lignes;
+    lignes += k.segments;
+    o.fin = lignes;
     o.s = double(k.s);
     o.sdx = double(int64_t(k.sdx));
     o.sdy = double(int64_t(k.sdy));
@@ -442,39 +500,46 @@ void Comptage::numerote() {
     o.sdxdy = double(int64_t(k.sdxdy));
     o.sdy2 = double(int64_t(k.sdy2));
     a_.objets.push_back(o);
+    a_.curseur.push_back(o.debut);
     TabPhases(k.k, 3) += int32_t(k.s);
     TabPhases(k.k, 4) += 1;
   }
+  a_.lignes.resize(size_t(lignes));
   niobj = n;
 }
 
-// Phase row of every pixel of row y (-1 = none), the frame with the phase of white.
-void Comptage::phasesDeLigne(int32_t y, int8_t* out) const {
+// Phase of every pixel of row y as a bit (1 << phase row, 0 for none); the
+// frame has the phase of white.
+void Comptage::phasesDeLigne(int32_t y, uint8_t* out) const {
   const int32_t W = W_;
+  const uint8_t bord = phaseBord_ >= 0 ? uint8_t(1u << phaseBord_) : 0;
   if (y < 1 || y > H_ - 2) {
-    std::memset(out, phaseBord_, size_t(W));
+    std::memset(out, bord, size_t(W));
     return;
   }
-  std::memset(out, -1, size_t(W));
-  if (W > 0) out[0] = phaseBord_;
-  if (W > 1) out[W - 1] = phaseBord_;
+  std::memset(out, 0, size_t(W));
+  if (W > 0) out[0] = bord;
+  if (W > 1) out[W - 1] = bord;
   const Bande& b = a_.bandes[size_t(a_.bandeDeLigne[size_t(y)])];
   const int32_t l = y - b.y0;
   for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
     const Segment& r = b.segments[size_t(j)];
-    std::memset(out + r.xa, r.k, size_t(r.xb - r.xa + 1));
+    const uint8_t v = uint8_t(1u << r.k);
+    for (int32_t x = r.xa; x <= r.xb; ++x) out[x] = v;
   }
 }
 
 // Rows of the object map: background, object numbers and rejected objects;
 // then, when there are objects, the background pixels next to phase pixels
 // go to the phase most represented among their eight neighbours (by colour
-// in the working image), ties to the lowest row.
+// in the working image), ties to the lowest row. The runs of each object are
+// listed for its measures, those of objects that start in an earlier band
+// afterwards.
 void Comptage::ecritCarte(Bande& b) {
   const int32_t W = W_;
   b.bordures.fill(0);
   const bool bordures = niobj > 0 && nPhases_ > 0 && W >= 3;
-  int8_t* rangs[3] = {nullptr, nullptr, nullptr};
+  uint8_t* rangs[3] = {nullptr, nullptr, nullptr};
   if (bordures) {
     b.phases.resize(size_t(3) * size_t(W));
     b.marques.resize(size_t(W) + 8);
@@ -486,6 +551,9 @@ void Comptage::ecritCarte(Bande& b) {
       phasesDeLigne(y, rangs[1]);
     }
   }
+  const auto& parent = a_.parent;
+  const auto& composant = a_.composant;
+  const auto& composants = a_.composants;
   for (int32_t y = b.y0; y < b.y1; ++y) {
     int32_t* c = Carte.row(y);
     std::fill(c, c + W, kCarteFond);
@@ -493,36 +561,35 @@ void Comptage::ecritCarte(Bande& b) {
     const int32_t l = y - b.y0;
     for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
       const Segment& r = b.segments[size_t(j)];
-      std::fill(c + r.xa, c + r.xb + 1, a_.etiquette[size_t(a_.composant[size_t(b.base + j)])]);
+      const int32_t i = b.base + j;
+      const int32_t n = composants[size_t(composant[size_t(i)])].objet;
+      std::fill(c + r.xa, c + r.xb + 1, n > 0 ? n : kCarteRejete);
+      if (n > 0 && parent[size_t(i)] >= b.base) a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = Ligne{r.xa, r.xb, y};
     }
     if (!bordures) continue;
     phasesDeLigne(y + 1, rangs[2]);
-    const int8_t *haut = rangs[0], *milieu = rangs[1], *bas = rangs[2];
-    // A background pixel (no phase) with a phase pixel among its neighbours.
+    const uint8_t *haut = rangs[0], *milieu = rangs[1], *bas = rangs[2];
+    // Phases among the neighbours of each background pixel.
     uint8_t* m = b.marques.data();
     for (int32_t x = 1; x <= W - 2; ++x) {
-      const uint8_t tous = uint8_t(haut[x - 1]) & uint8_t(haut[x]) & uint8_t(haut[x + 1]) & uint8_t(milieu[x - 1]) &
-                           uint8_t(milieu[x + 1]) & uint8_t(bas[x - 1]) & uint8_t(bas[x]) & uint8_t(bas[x + 1]);
-      m[x] = uint8_t(milieu[x]) & uint8_t(~tous) & 0x80u;
+      const uint8_t autour = haut[x - 1] | haut[x] | haut[x + 1] | milieu[x - 1] | milieu[x + 1] | bas[x - 1] | bas[x] | bas[x + 1];
+      m[x] = milieu[x] ? 0 : autour;
     }
     std::memset(m + W - 1, 0, 8);
     for (int32_t x0 = 1; x0 <= W - 2; x0 += 8) {
       uint64_t mot;
       std::memcpy(&mot, m + x0, 8);
-      if (mot == 0) continue;
-      for (int32_t x = x0; x < x0 + 8 && x <= W - 2; ++x) {
-        if (!m[x]) continue;
-        const int8_t v[8] = {haut[x - 1], haut[x], haut[x + 1], milieu[x - 1], milieu[x + 1], bas[x - 1], bas[x], bas[x + 1]};
-        unsigned presentes = 0;
-        for (int8_t r : v)
-          if (r >= 0) presentes |= 1u << r;
+      while (mot) {
+        const int32_t x = x0 + std::countr_zero(mot) / 8;
+        mot &= ~(uint64_t(0xFF) << (std::countr_zero(mot) & ~7));
+        const unsigned presentes = m[x];
         int gagnant;
         if ((presentes & (presentes - 1)) == 0) {
           gagnant = std::countr_zero(presentes);
         } else {
           int comptes[8] = {0};
-          for (int8_t r : v)
-            if (r >= 0) ++comptes[r];
+          for (uint8_t v : {haut[x - 1], haut[x], haut[x + 1], milieu[x - 1], milieu[x + 1], bas[x - 1], bas[x], bas[x + 1]})
+            if (v) ++comptes[std::countr_zero(v)];
           gagnant = 0;
           for (int k = 1; k < nPhases_; ++k)
             if (comptes[k] > comptes[gagnant]) gagnant = k;
@@ -630,13 +697,12 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
     couleur = couleursAngle_[std::clamp(int(CRound(alpha + 0.5)), 0, 181)];
   }
 
-  // Oriented box and perimeter: the object's runs in row order, read in the
-  // object map over its box. Along a row the projections are monotonic, so
-  // the ends of each run hold its extremes.
+  // Oriented box and perimeter, from the object's runs in row order. Along a
+  // row the projections are monotonic, so the ends of each run hold its
+  // extremes.
   const double beta = (alpha + 90) * pi / 180;
   const double cb = std::cos(beta), sb = std::sin(beta);
   double pmax = 0, pmin = 0, qmax = 0, qmin = 0, perimetre = 0;
-  const double racine2 = std::sqrt(2.0);
   auto extremes = [&](int32_t x, int32_t y) {
     const double p = (x - cx) * cb + (y - cy) * sb;
     const double q = -(x - cx) * sb + (y - cy) * cb;
@@ -645,24 +711,24 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
     if (q > qmax) qmax = q;
     else if (q < qmin) qmin = q;
   };
-  const size_t pas = size_t(pas_);
-  for (int32_t y = o.ymin; y <= o.ymax; ++y) {
-    const int32_t* ligne = Carte.data() + size_t(y) * pas;
-    const int32_t* haut = ligne - pas;
-    const int32_t* bas = ligne + pas;
-    for (int32_t x = o.xmin; x <= o.xmax; ++x) {
-      if (ligne[x] != n) continue;
-      const int32_t xa = x;
-      while (x < o.xmax && ligne[x + 1] == n) ++x;
-      const int32_t xb = x;
-      extremes(xa, y);
-      if (xb != xa) extremes(xb, y);
-      for (int32_t t = xa; t <= xb; ++t) {
-        const int m = (haut[t] != n) + (bas[t] != n) + (t == xa) + (t == xb);
-        if (m == 1 || m == 3) perimetre += 1;
-        else if (m == 2) perimetre += racine2;
-      }
+  const Ligne* const fin = a_.lignes.data() + o.fin;
+  const Ligne *precedente = nullptr, *precedenteFin = nullptr;  // runs of the row above
+  for (const Ligne* l = a_.lignes.data() + o.debut; l < fin;) {
+    const int32_t y = l->y;
+    const Ligne* ligneFin = l;
+    while (ligneFin < fin && ligneFin->y == y) ++ligneFin;
+    const Ligne* suivanteFin = ligneFin;
+    while (suivanteFin < fin && suivanteFin->y == y + 1) ++suivanteFin;
+    const Ligne* haut = precedente;
+    const Ligne* bas = ligneFin;
+    for (const Ligne* r = l; r < ligneFin; ++r) {
+      extremes(r->xa, y);
+      if (r->xb != r->xa) extremes(r->xb, y);
+      perimetreSegment(r->xa, r->xb, haut, precedenteFin, bas, suivanteFin, perimetre);
     }
+    precedente = l;
+    precedenteFin = ligneFin;
+    l = ligneFin;
   }
   const double c18 = pmax + 0.5, c19 = pmin - 0.5, c20 = qmax + 0.5, c21 = qmin - 0.5;
   const double ap = c18 - c19, bp = c20 - c21;

@@ -15,7 +15,7 @@ namespace {
 class Equipe {
  public:
   Equipe() {
-    const int n = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int n = getenv("ZTH") ? atoi(getenv("ZTH")) : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     for (int i = 1; i < n; ++i) fils_.emplace_back([this] { attend(); });
   }
   ~Equipe() {
