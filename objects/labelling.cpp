@@ -51,6 +51,19 @@ inline uint32_t packedSuivi(const Pixel24* p) {
 }
 constexpr uint32_t kAucuneCouleur = 0xFFFFFFFFu;  // no pixel has it
 
+// Sixteen pixels of one colour: each byte equals the one three further on.
+inline bool seize(const Pixel24* p) {
+  const unsigned char* o = reinterpret_cast<const unsigned char*>(p);
+  uint64_t d = 0;
+  for (int i : {0, 8, 16, 24, 32, 37}) {
+    uint64_t a, b;
+    std::memcpy(&a, o + i, 8);
+    std::memcpy(&b, o + i + 3, 8);
+    d |= a ^ b;
+  }
+  return d == 0;
+}
+
 constexpr int kColonnes = 26;
 constexpr int kIsotrope = 1;
 
@@ -119,7 +132,8 @@ struct Bande {
   std::vector<std::pair<int32_t, int32_t>> reportes;  // its runs (index, row) of components that start in an earlier band
   std::array<int32_t, 8> bordures{};
   std::vector<uint8_t> phases;  // phases of the pixels of three rows as bits, for the boundaries
-  std::vector<uint8_t> marques;  // boundary pixels of the current row
+  std::vector<uint8_t> marques;   // boundary codes of the current row
+  std::vector<int32_t> etiquettes;  // object numbers of the runs of the current row
 };
 
 // Buffers kept from one count to the next.
@@ -210,6 +224,7 @@ class Comptage {
   void unit();
   void numerote();
   void ecritCarte(Bande& b);
+  void bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c);
   void phasesDeLigne(int32_t y, uint8_t* out) const;
   void sommesExactes();
   void mesures();
@@ -341,9 +356,19 @@ void Comptage::segmente(Bande& b) {
       continue;
     }
     uint32_t vPrec = kAucuneCouleur;
-    int32_t kPrec = -1, k = -1, debut = 0;
+    int32_t kPrec = -1, k = -1, debut = 0, essai = 1;
     int64_t masque = 0;
     for (int32_t x = 1; x <= W - 2; ++x) {
+      // Sixteen more pixels of the current colour go at once; after a miss,
+      // not again before sixteen pixels.
+      if (x >= essai && x + 15 <= W - 2 && packedSuivi(img + x) == vPrec) {
+        while (x + 15 <= W - 2 && packedSuivi(img + x) == vPrec && seize(img + x)) {
+          masque += 16 * (vPrec == couleurMasque_);
+          x += 16;
+        }
+        essai = x + 16;
+        if (x > W - 2) break;
+      }
       const uint32_t v = packedSuivi(img + x);
       if (v != vPrec) {
         vPrec = v;
@@ -554,53 +579,80 @@ void Comptage::ecritCarte(Bande& b) {
   const auto& parent = a_.parent;
   const auto& composant = a_.composant;
   const auto& composants = a_.composants;
+  std::vector<int32_t>& etiquettes = b.etiquettes;
   for (int32_t y = b.y0; y < b.y1; ++y) {
     int32_t* c = Carte.row(y);
-    std::fill(c, c + W, kCarteFond);
-    if (y < 1 || y > H_ - 2) continue;
+    if (y < 1 || y > H_ - 2) {
+      std::fill(c, c + W, kCarteFond);
+      continue;
+    }
     const int32_t l = y - b.y0;
+    etiquettes.clear();
     for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
       const Segment& r = b.segments[size_t(j)];
       const int32_t i = b.base + j;
       const int32_t n = composants[size_t(composant[size_t(i)])].objet;
-      std::fill(c + r.xa, c + r.xb + 1, n > 0 ? n : kCarteRejete);
+      etiquettes.push_back(n > 0 ? n : kCarteRejete);
       if (n > 0 && parent[size_t(i)] >= b.base) a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = Ligne{r.xa, r.xb, y};
     }
-    if (!bordures) continue;
-    phasesDeLigne(y + 1, rangs[2]);
-    const uint8_t *haut = rangs[0], *milieu = rangs[1], *bas = rangs[2];
-    // Phases among the neighbours of each background pixel.
-    uint8_t* m = b.marques.data();
-    for (int32_t x = 1; x <= W - 2; ++x) {
-      const uint8_t autour = haut[x - 1] | haut[x] | haut[x + 1] | milieu[x - 1] | milieu[x + 1] | bas[x - 1] | bas[x] | bas[x + 1];
-      m[x] = milieu[x] ? 0 : autour;
+    if (bordures) {
+      c[0] = kCarteFond;
+      c[W - 1] = kCarteFond;
+      bordure(b, y, rangs, c);
+    } else {
+      std::fill(c, c + W, kCarteFond);
     }
-    std::memset(m + W - 1, 0, 8);
-    for (int32_t x0 = 1; x0 <= W - 2; x0 += 8) {
-      uint64_t mot;
-      std::memcpy(&mot, m + x0, 8);
-      while (mot) {
-        const int32_t x = x0 + std::countr_zero(mot) / 8;
-        mot &= ~(uint64_t(0xFF) << (std::countr_zero(mot) & ~7));
-        const unsigned presentes = m[x];
-        int gagnant;
-        if ((presentes & (presentes - 1)) == 0) {
-          gagnant = std::countr_zero(presentes);
-        } else {
-          int comptes[8] = {0};
-          for (uint8_t v : {haut[x - 1], haut[x], haut[x + 1], milieu[x - 1], milieu[x + 1], bas[x - 1], bas[x], bas[x + 1]})
-            if (v) ++comptes[std::countr_zero(v)];
-          gagnant = 0;
-          for (int k = 1; k < nPhases_; ++k)
-            if (comptes[k] > comptes[gagnant]) gagnant = k;
-        }
-        c[x] = -(gagnant + 1);
-        ++b.bordures[size_t(gagnant)];
-      }
+    for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
+      const Segment& r = b.segments[size_t(j)];
+      std::fill(c + r.xa, c + r.xb + 1, etiquettes[size_t(j - b.debut[size_t(l)])]);
     }
-    std::swap(rangs[0], rangs[1]);
-    std::swap(rangs[1], rangs[2]);
   }
+}
+
+// Boundary codes of the interior of row y (the other pixels background):
+// rangs holds the phases of rows y - 1 and y and receives those of y + 1,
+// then moves down by one row.
+void Comptage::bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c) {
+  const int32_t W = W_;
+  phasesDeLigne(y + 1, rangs[2]);
+  const uint8_t *haut = rangs[0], *milieu = rangs[1], *bas = rangs[2];
+  // Phases among the neighbours of each background pixel; with only one,
+  // the code of that phase at once (k + 1), with several 0xFF.
+  uint8_t* m = b.marques.data();
+  for (int32_t x = 1; x <= W - 2; ++x) {
+    const uint8_t autour = haut[x - 1] | haut[x] | haut[x + 1] | milieu[x - 1] | milieu[x + 1] | bas[x - 1] | bas[x] | bas[x + 1];
+    const uint8_t v = milieu[x] ? 0 : autour;
+    const uint8_t rang = uint8_t(((v & 0xAA) != 0) + 2 * ((v & 0xCC) != 0) + 4 * ((v & 0xF0) != 0));
+    m[x] = v == 0 ? 0 : (v & (v - 1)) ? 0xFF : uint8_t(rang + 1);
+  }
+  for (int32_t x = 1; x <= W - 2; ++x) c[x] = m[x] ? -int32_t(m[x]) : kCarteFond;
+  for (int k = 0; k < nPhases_; ++k) {
+    int32_t n = 0;
+    for (int32_t x = 1; x <= W - 2; ++x) n += m[x] == k + 1;
+    b.bordures[size_t(k)] += n;
+  }
+  // Several phases around: the most represented, ties to the lowest row.
+  std::memset(m + W - 1, 0, 8);
+  for (int32_t x0 = 1; x0 <= W - 2; x0 += 8) {
+    uint64_t mot;
+    std::memcpy(&mot, m + x0, 8);
+    mot &= 0x8080808080808080ull;
+    while (mot) {
+      const int bit = std::countr_zero(mot);
+      mot &= mot - 1;
+      const int32_t x = x0 + bit / 8;
+      int comptes[8] = {0};
+      for (uint8_t v : {haut[x - 1], haut[x], haut[x + 1], milieu[x - 1], milieu[x + 1], bas[x - 1], bas[x], bas[x + 1]})
+        if (v) ++comptes[std::countr_zero(v)];
+      int gagnant = 0;
+      for (int k = 1; k < nPhases_; ++k)
+        if (comptes[k] > comptes[gagnant]) gagnant = k;
+      c[x] = -(gagnant + 1);
+      ++b.bordures[size_t(gagnant)];
+    }
+  }
+  std::swap(rangs[0], rangs[1]);
+  std::swap(rangs[1], rangs[2]);
 }
 
 // Objects whose sums could pass 2^53 get them from a replay of the growth,

@@ -201,7 +201,8 @@ TEST_F(LabellingIdentity, SameStateAsThePlainLabelling) {
          t.image(301, 203);
          t.phases({kRouge, kVert, kBleu}, &masque);
          taches(t, 301, 203, 11);
-         Carte.fill(77);  // the padding columns keep what they hold
+         t.rect(20, 30, 70, 40, masque);  // long rows of the mask colour
+         Carte.fill(77);                  // the padding columns keep what they hold
        },
        true, kNiobjmaxInitial},
       {"blobs, mask colour unchecked",
