@@ -95,7 +95,7 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-double premierAppelMs = 0;
+double premierAppelMs = 0, premierOpenCvMs = 0;
 struct Comparaison {
   double zel = 0, cv = 0, zelMin = 0, cvMin = 0;
   int runs = 0;
@@ -171,14 +171,27 @@ BENCHMARK(BM_ColoriageDirection)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The count reports its progress in the shared progress window.
+  // The count reports its progress in the shared progress window; the
+  // offscreen platform's notes on raising it would bury the results.
   bench::App();
-  // The first count of the process, before any other work on the image.
+  static const QtMessageHandler suivant = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
+    if (!m.contains(QLatin1String("does not support raise()"))) suivant(t, c, m);
+  });
+  // The first count of the process, before any other work on the image, and
+  // OpenCV's first labelling of the same image into fresh arrays.
   syntheticImage();
-  const auto t0 = std::chrono::steady_clock::now();
+  const cv::Mat in = phasePixels();
+  cv::setNumThreads(1);
+  auto t0 = std::chrono::steady_clock::now();
   ComptageObjets(OptionsComptage{});
   premierAppelMs = millisecondsSince(t0);
-  std::printf("First ComptageObjets of the process: %.1f ms (%d objects)\n", premierAppelMs, niobj);
+  OpenCvLabels premier;
+  t0 = std::chrono::steady_clock::now();
+  premier.run(in);
+  premierOpenCvMs = millisecondsSince(t0);
+  std::printf("First call of the process: ComptageObjets %.1f ms (%d objects), connectedComponentsWithStats %.1f ms\n",
+              premierAppelMs, niobj, premierOpenCvMs);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
@@ -186,8 +199,8 @@ int main(int argc, char** argv) {
   if (comparaison.runs > 0)
     std::printf(
         "ComptageObjets / connectedComponentsWithStats (1 thread): ratio %.2f (medians %.1f ms / %.1f ms; "
-        "best %.1f ms / %.1f ms; %d runs in turn; first call %.1f ms)\n",
+        "best %.1f ms / %.1f ms; %d runs in turn; first calls %.1f ms / %.1f ms)\n",
         comparaison.zel / comparaison.cv, comparaison.zel, comparaison.cv, comparaison.zelMin, comparaison.cvMin,
-        comparaison.runs, premierAppelMs);
+        comparaison.runs, premierAppelMs, premierOpenCvMs);
   return 0;
 }

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "objects/couleurs.h"
 #include "objects/parallel.h"
 #include "platform/dialogs.h"
@@ -51,17 +55,24 @@ inline uint32_t packedSuivi(const Pixel24* p) {
 }
 constexpr uint32_t kAucuneCouleur = 0xFFFFFFFFu;  // no pixel has it
 
-// Sixteen pixels of one colour: each byte equals the one three further on.
-inline bool seize(const Pixel24* p) {
-  const unsigned char* o = reinterpret_cast<const unsigned char*>(p);
-  uint64_t d = 0;
-  for (int i : {0, 8, 16, 24, 32, 37}) {
-    uint64_t a, b;
-    std::memcpy(&a, o + i, 8);
-    std::memcpy(&b, o + i + 3, 8);
-    d |= a ^ b;
+// First pixel after x in a row of w pixels whose colour differs from that
+// of x (w when there is none): the first byte that differs from the one
+// three further on belongs to the last pixel of x's colour.
+inline int32_t finEtendue(const Pixel24* ligne, int32_t x, int32_t w) {
+  const unsigned char* o = reinterpret_cast<const unsigned char*>(ligne);
+  const int32_t fin = 3 * w;
+  int32_t j = 3 * x;
+#if defined(__SSE2__)
+  for (; j + 19 <= fin; j += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + j + 3));
+    const unsigned egaux = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+    if (egaux != 0xFFFFu) return (j + std::countr_zero(~egaux)) / 3 + 1;
   }
-  return d == 0;
+#endif
+  for (; j + 3 < fin; ++j)
+    if (o[j] != o[j + 3]) return j / 3 + 1;
+  return w;
 }
 
 constexpr int kColonnes = 26;
@@ -132,7 +143,6 @@ struct Bande {
   std::vector<std::pair<int32_t, int32_t>> reportes;  // its runs (index, row) of components that start in an earlier band
   std::array<int32_t, 8> bordures{};
   std::vector<uint8_t> phases;  // phases of the pixels of three rows as bits, for the boundaries
-  std::vector<uint8_t> marques;   // boundary codes of the current row
   std::vector<int32_t> etiquettes;  // object numbers of the runs of the current row
 };
 
@@ -181,6 +191,16 @@ void joint(std::vector<int32_t>& parent, const Segment* haut, int32_t iHaut, int
 }
 
 const double kRacine2Perimetre = std::sqrt(2.0);
+
+// CRoundN(p, 1) without its trip through decimal text: ten times p rounds
+// like its double product unless that product lies within a few units in
+// the last place of a half, where the decimal text decides.
+double auDixieme(double p) {
+  const double t = p * 10;
+  const double ecart = std::abs(t - std::floor(t) - 0.5);
+  if (!(ecart > std::abs(t) * 0x1p-48)) return CRoundN(p, 1);
+  return std::nearbyint(t) / 10;
+}
 
 // Adds the perimeter weights of the pixels xa..xb of a run, in row order:
 // with m the number of a pixel's four neighbours outside the object, 1 for
@@ -355,36 +375,26 @@ void Comptage::segmente(Bande& b) {
       std::fill(img, img + W, kWhite);
       continue;
     }
-    uint32_t vPrec = kAucuneCouleur;
-    int32_t kPrec = -1, k = -1, debut = 0, essai = 1;
+    // Stretches of one colour, each a phase or none; the runs are the
+    // longest chains of stretches of one phase.
+    int32_t k = -1, debut = 0;
     int64_t masque = 0;
-    for (int32_t x = 1; x <= W - 2; ++x) {
-      // Sixteen more pixels of the current colour go at once; after a miss,
-      // not again before sixteen pixels.
-      if (x >= essai && x + 15 <= W - 2 && packedSuivi(img + x) == vPrec) {
-        while (x + 15 <= W - 2 && packedSuivi(img + x) == vPrec && seize(img + x)) {
-          masque += 16 * (vPrec == couleurMasque_);
-          x += 16;
-        }
-        essai = x + 16;
-        if (x > W - 2) break;
-      }
+    for (int32_t x = 1; x <= W - 2;) {
       const uint32_t v = packedSuivi(img + x);
-      if (v != vPrec) {
-        vPrec = v;
-        kPrec = -1;
-        for (int i = 0; i < nPhases_; ++i)
-          if (v == pal_[i]) {
-            kPrec = i;
-            break;
-          }
-      }
-      if (kPrec != k) {
+      const int32_t e = std::min(finEtendue(img, x, W), W - 1);
+      int32_t kv = -1;
+      for (int i = 0; i < nPhases_; ++i)
+        if (v == pal_[i]) {
+          kv = i;
+          break;
+        }
+      if (kv != k) {
         if (k >= 0) b.segments.push_back({debut, x - 1, k});
-        k = kPrec;
+        k = kv;
         debut = x;
       }
-      masque += v == couleurMasque_;
+      if (v == couleurMasque_) masque += e - x;
+      x = e;
     }
     if (k >= 0) b.segments.push_back({debut, W - 2, k});
     b.masque += masque;
@@ -567,7 +577,6 @@ void Comptage::ecritCarte(Bande& b) {
   uint8_t* rangs[3] = {nullptr, nullptr, nullptr};
   if (bordures) {
     b.phases.resize(size_t(3) * size_t(W));
-    b.marques.resize(size_t(W) + 8);
     for (int i = 0; i < 3; ++i) rangs[i] = b.phases.data() + size_t(i) * size_t(W);
     // Interior rows of the band follow each other from its first one.
     const int32_t y = std::max(b.y0, 1);
@@ -595,13 +604,8 @@ void Comptage::ecritCarte(Bande& b) {
       etiquettes.push_back(n > 0 ? n : kCarteRejete);
       if (n > 0 && parent[size_t(i)] >= b.base) a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = Ligne{r.xa, r.xb, y};
     }
-    if (bordures) {
-      c[0] = kCarteFond;
-      c[W - 1] = kCarteFond;
-      bordure(b, y, rangs, c);
-    } else {
-      std::fill(c, c + W, kCarteFond);
-    }
+    std::fill(c, c + W, kCarteFond);
+    if (bordures) bordure(b, y, rangs, c);
     for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
       const Segment& r = b.segments[size_t(j)];
       std::fill(c + r.xa, c + r.xb + 1, etiquettes[size_t(j - b.debut[size_t(l)])]);
@@ -609,47 +613,55 @@ void Comptage::ecritCarte(Bande& b) {
   }
 }
 
-// Boundary codes of the interior of row y (the other pixels background):
-// rangs holds the phases of rows y - 1 and y and receives those of y + 1,
-// then moves down by one row.
+// Boundary codes of the interior of row y, whose other pixels hold the
+// background code: rangs holds the phases of rows y - 1 and y and receives
+// those of y + 1, then moves down by one row.
 void Comptage::bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c) {
   const int32_t W = W_;
   phasesDeLigne(y + 1, rangs[2]);
   const uint8_t *haut = rangs[0], *milieu = rangs[1], *bas = rangs[2];
-  // Phases among the neighbours of each background pixel; with only one,
-  // the code of that phase at once (k + 1), with several 0xFF.
-  uint8_t* m = b.marques.data();
-  for (int32_t x = 1; x <= W - 2; ++x) {
-    const uint8_t autour = haut[x - 1] | haut[x] | haut[x + 1] | milieu[x - 1] | milieu[x + 1] | bas[x - 1] | bas[x] | bas[x + 1];
-    const uint8_t v = milieu[x] ? 0 : autour;
-    const uint8_t rang = uint8_t(((v & 0xAA) != 0) + 2 * ((v & 0xCC) != 0) + 4 * ((v & 0xF0) != 0));
-    m[x] = v == 0 ? 0 : (v & (v - 1)) ? 0xFF : uint8_t(rang + 1);
-  }
-  for (int32_t x = 1; x <= W - 2; ++x) c[x] = m[x] ? -int32_t(m[x]) : kCarteFond;
-  for (int k = 0; k < nPhases_; ++k) {
-    int32_t n = 0;
-    for (int32_t x = 1; x <= W - 2; ++x) n += m[x] == k + 1;
-    b.bordures[size_t(k)] += n;
-  }
-  // Several phases around: the most represented, ties to the lowest row.
-  std::memset(m + W - 1, 0, 8);
-  for (int32_t x0 = 1; x0 <= W - 2; x0 += 8) {
-    uint64_t mot;
-    std::memcpy(&mot, m + x0, 8);
-    mot &= 0x8080808080808080ull;
-    while (mot) {
-      const int bit = std::countr_zero(mot);
-      mot &= mot - 1;
-      const int32_t x = x0 + bit / 8;
+  // A background pixel with phases among its eight neighbours goes to the
+  // only one, or to the most represented, ties to the lowest row.
+  auto attribue = [&](int32_t x, unsigned presentes) {
+    int gagnant;
+    if ((presentes & (presentes - 1)) == 0) {
+      gagnant = std::countr_zero(presentes);
+    } else {
       int comptes[8] = {0};
       for (uint8_t v : {haut[x - 1], haut[x], haut[x + 1], milieu[x - 1], milieu[x + 1], bas[x - 1], bas[x], bas[x + 1]})
         if (v) ++comptes[std::countr_zero(v)];
-      int gagnant = 0;
+      gagnant = 0;
       for (int k = 1; k < nPhases_; ++k)
         if (comptes[k] > comptes[gagnant]) gagnant = k;
-      c[x] = -(gagnant + 1);
-      ++b.bordures[size_t(gagnant)];
     }
+    c[x] = -(gagnant + 1);
+    ++b.bordures[size_t(gagnant)];
+  };
+  int32_t x = 1;
+#if defined(__SSE2__)
+  auto charge = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  alignas(16) uint8_t presentes[16];
+  for (; x + 16 <= W - 1; x += 16) {
+    const __m128i autour =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(charge(haut + x - 1), charge(haut + x)),
+                                  _mm_or_si128(charge(haut + x + 1), charge(milieu + x - 1))),
+                     _mm_or_si128(_mm_or_si128(charge(milieu + x + 1), charge(bas + x - 1)),
+                                  _mm_or_si128(charge(bas + x), charge(bas + x + 1))));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i p = _mm_and_si128(_mm_cmpeq_epi8(charge(milieu + x), zero), autour);
+    unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(p, zero))) ^ 0xFFFFu;
+    if (!m) continue;
+    _mm_store_si128(reinterpret_cast<__m128i*>(presentes), p);
+    for (; m; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      attribue(x + i, presentes[i]);
+    }
+  }
+#endif
+  for (; x <= W - 2; ++x) {
+    if (milieu[x]) continue;
+    const unsigned p = haut[x - 1] | haut[x] | haut[x + 1] | milieu[x - 1] | milieu[x + 1] | bas[x - 1] | bas[x] | bas[x + 1];
+    if (p) attribue(x, p);
   }
   std::swap(rangs[0], rangs[1]);
   std::swap(rangs[1], rangs[2]);
@@ -810,7 +822,7 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
                                bp > 0 ? ap / bp : 1,
                                double(o.k),
                                (ap * bp / s - 1) * 100,
-                               CRoundN(perimetre, 1)};
+                               auDixieme(perimetre)};
   // Column-major table: column c of row n.
   double* t = TabObjets.data();
   const size_t n1 = size_t(TabObjets.hi1() - TabObjets.lo1() + 1);
