@@ -192,15 +192,6 @@ void joint(std::vector<int32_t>& parent, const Segment* haut, int32_t iHaut, int
 
 const double kRacine2Perimetre = std::sqrt(2.0);
 
-// CRoundN(p, 1) without its trip through decimal text: ten times p rounds
-// like its double product unless that product lies within a few units in
-// the last place of a half, where the decimal text decides.
-double auDixieme(double p) {
-  const double t = p * 10;
-  const double ecart = std::abs(t - std::floor(t) - 0.5);
-  if (!(ecart > std::abs(t) * 0x1p-48)) return CRoundN(p, 1);
-  return std::nearbyint(t) / 10;
-}
 
 // Adds the perimeter weights of the pixels xa..xb of a run, in row order:
 // with m the number of a pixel's four neighbours outside the object, 1 for
@@ -822,7 +813,7 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
                                bp > 0 ? ap / bp : 1,
                                double(o.k),
                                (ap * bp / s - 1) * 100,
-                               auDixieme(perimetre)};
+                               ArrondiDixieme(perimetre)};
   // Column-major table: column c of row n.
   double* t = TabObjets.data();
   const size_t n1 = size_t(TabObjets.hi1() - TabObjets.lo1() + 1);
@@ -832,6 +823,15 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
 }
 
 }  // namespace
+
+// Ten times x rounds like its double product unless that product lies within
+// a few units in the last place of a half; there the decimal text decides.
+double ArrondiDixieme(double x) {
+  const double t = x * 10;
+  const double ecart = std::abs(t - std::floor(t) - 0.5);
+  if (!(ecart > std::abs(t) * 0x1p-48)) return CRoundN(x, 1);
+  return std::nearbyint(t) / 10;
+}
 
 DiagonaleTenseur DiagonaliseTenseur(double xx, double xy, double yy) {
   const double pi = 4 * std::atan(1.0);

@@ -16,8 +16,6 @@ namespace zel::test {
 
 namespace {
 
-uint32_t packed(const Pixel24& p) { return uint32_t(p.b) | uint32_t(p.g) << 8 | uint32_t(p.r) << 16; }
-
 struct Sums {
   double Mxx = 0, Mxy = 0, Myy = 0, MxxS = 0, MxyS = 0, MyyS = 0, s = 0;
 };
