@@ -42,15 +42,15 @@ std::vector<void (*)()>& hidersAtStart() {
 }
 
 // A colour as one number: blue, green and red in the low three bytes.
-inline uint32_t packed(const Pixel24& p) { return uint32_t(p.b) | uint32_t(p.g) << 8 | uint32_t(p.r) << 16; }
+inline uint32_t couleurPackee(const Pixel24& p) { return uint32_t(p.b) | uint32_t(p.g) << 8 | uint32_t(p.r) << 16; }
 // The same from a pixel that has another pixel after it in its row.
-inline uint32_t packedSuivi(const Pixel24* p) {
+inline uint32_t couleurSuivie(const Pixel24* p) {
   if constexpr (std::endian::native == std::endian::little) {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return v & 0xFFFFFFu;
   } else {
-    return packed(*p);
+    return couleurPackee(*p);
   }
 }
 constexpr uint32_t kAucuneCouleur = 0xFFFFFFFFu;  // no pixel has it
@@ -75,18 +75,18 @@ inline int32_t finEtendue(const Pixel24* ligne, int32_t x, int32_t w) {
   return w;
 }
 
-constexpr int kColonnes = 26;
-constexpr int kIsotrope = 1;
+constexpr int kColonnesObjet = 26;
+constexpr int kObjetIsotrope = 1;
 
 // The pixels xa..xb of one row, of the colour of phase row k.
-struct Segment {
+struct SegmentPhase {
   int32_t xa, xb, k;
 };
 
 // Sums of one component, relative to its first pixel (x0, y0): those that
 // the growth from that pixel adds up, here exact modulo 2^64 (they are used
 // only while they stay far below that).
-struct Composant {
+struct ComposantSegments {
   int32_t x0, y0, k;
   int32_t xmin, xmax, ymax;
   int32_t segments;  // its runs
@@ -96,7 +96,7 @@ struct Composant {
 };
 
 // A row's contribution to the sums of its component.
-void ajouteSegment(Composant& c, const Segment& r, int32_t y) {
+void ajouteSegment(ComposantSegments& c, const SegmentPhase& r, int32_t y) {
   const int64_t n = r.xb - r.xa + 1;
   c.s += n;
   if (r.xa < c.xmin) c.xmin = r.xa;
@@ -118,7 +118,7 @@ void ajouteSegment(Composant& c, const Segment& r, int32_t y) {
 }
 
 // An accepted object: its sums as the growth gives them, in doubles.
-struct Objet {
+struct ObjetMesure {
   int32_t x0, y0, k, xmin, xmax, ymin, ymax;
   int32_t debut, fin;  // its runs in the objects' run list
   double s, sdx, sdy, sdx2, sdxdy, sdy2;
@@ -127,45 +127,46 @@ struct Objet {
 };
 
 // The pixels xa..xb of row y of an object.
-struct Ligne {
+struct LigneObjet {
   int32_t xa, xb, y;
 };
 
 // Rows y0..y1-1, labelled by one thread at a time.
-struct Bande {
+struct BandeLignes {
   int32_t y0 = 0, y1 = 0;
-  std::vector<Segment> segments;
+  std::vector<SegmentPhase> segments;
   std::vector<int32_t> debut;  // first run of each row, then the end (indexes into segments)
   int32_t base = 0;            // index of segments[0] among the runs of the image
   int32_t premier = 0;         // number of the first component that starts here
   int32_t nouveaux = 0;        // components that start here
   int64_t masque = 0;          // its interior pixels of the mask colour
-  std::vector<std::pair<int32_t, int32_t>> reportes;  // its runs (index, row) of components that start in an earlier band
+  // Its runs (index, row) of components that start in an earlier band.
+  std::vector<std::pair<int32_t, int32_t>> reportes;
   std::array<int32_t, 8> bordures{};
   std::vector<uint8_t> phases;  // phases of the pixels of three rows as bits, for the boundaries
   std::vector<int32_t> etiquettes;  // object numbers of the runs of the current row
 };
 
 // Buffers kept from one count to the next.
-struct Atelier {
-  std::vector<Bande> bandes;
+struct AtelierComptage {
+  std::vector<BandeLignes> bandes;
   std::vector<int32_t> bandeDeLigne;
   std::vector<int32_t> parent;     // per run: an earlier run of its component, at the end the first one
   std::vector<int32_t> composant;  // per run: its component, numbered by first pixel in row order
-  std::vector<Composant> composants;
-  std::vector<Objet> objets;
-  std::vector<Ligne> lignes;  // the runs of each object in row order, object after object
+  std::vector<ComposantSegments> composants;
+  std::vector<ObjetMesure> objets;
+  std::vector<LigneObjet> lignes;  // the runs of each object in row order, object after object
   std::vector<int32_t> curseur;  // per object: next free place in `lignes`
   std::vector<int32_t> isotropes;
 };
 
-Atelier& atelier() {
-  static Atelier a;
+AtelierComptage& atelierComptage() {
+  static AtelierComptage a;
   return a;
 }
 
 // The first run of a component is the smallest index in its tree.
-inline int32_t racine(std::vector<int32_t>& parent, int32_t i) {
+inline int32_t racineSegment(std::vector<int32_t>& parent, int32_t i) {
   while (parent[size_t(i)] != i) {
     const int32_t p = parent[size_t(i)];
     parent[size_t(i)] = parent[size_t(p)];
@@ -173,18 +174,19 @@ inline int32_t racine(std::vector<int32_t>& parent, int32_t i) {
   }
   return i;
 }
+
 // Joins the runs of row `haut` with those of row `bas` just below it that
 // touch them (share a column) and have the same phase: the larger root goes
 // under the smaller, so a run's parent is always an earlier run.
-void joint(std::vector<int32_t>& parent, const Segment* haut, int32_t iHaut, int32_t nHaut, const Segment* bas,
-           int32_t iBas, int32_t nBas) {
+void joindreLignes(std::vector<int32_t>& parent, const SegmentPhase* haut, int32_t iHaut, int32_t nHaut,
+                   const SegmentPhase* bas, int32_t iBas, int32_t nBas) {
   int32_t j = 0;
   for (int32_t i = 0; i < nBas; ++i) {
-    const Segment& r = bas[i];
+    const SegmentPhase& r = bas[i];
     while (j < nHaut && haut[j].xb < r.xa) ++j;
     for (int32_t jj = j; jj < nHaut && haut[jj].xa <= r.xb; ++jj) {
       if (haut[jj].k != r.k) continue;
-      const int32_t a = racine(parent, iHaut + jj), b = racine(parent, iBas + i);
+      const int32_t a = racineSegment(parent, iHaut + jj), b = racineSegment(parent, iBas + i);
       if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
     }
   }
@@ -192,13 +194,12 @@ void joint(std::vector<int32_t>& parent, const Segment* haut, int32_t iHaut, int
 
 const double kRacine2Perimetre = std::sqrt(2.0);
 
-
 // Adds the perimeter weights of the pixels xa..xb of a run, in row order:
 // with m the number of a pixel's four neighbours outside the object, 1 for
 // m = 1 or 3 and the square root of 2 for m = 2. `haut` and `bas` walk along
 // the object's runs of the rows above and below (up to hautFin and basFin).
-void perimetreSegment(int32_t xa, int32_t xb, const Ligne*& haut, const Ligne* hautFin, const Ligne*& bas,
-                      const Ligne* basFin, double& perimetre) {
+void perimetreSegment(int32_t xa, int32_t xb, const LigneObjet*& haut, const LigneObjet* hautFin,
+                      const LigneObjet*& bas, const LigneObjet* basFin, double& perimetre) {
   auto ajoute = [&](int m) {
     if (m == 1 || m == 3) perimetre += 1;
     else if (m == 2) perimetre += kRacine2Perimetre;
@@ -224,27 +225,27 @@ void perimetreSegment(int32_t xa, int32_t xb, const Ligne*& haut, const Ligne* h
   }
 }
 
-class Comptage {
+class EtiquetageObjets {
  public:
-  explicit Comptage(const OptionsComptage& opt) : opt_(opt), a_(atelier()) {}
+  explicit EtiquetageObjets(const OptionsComptage& opt) : opt_(opt), a_(atelierComptage()) {}
   void run();
 
  private:
   void decoupe();
-  void segmente(Bande& b);
+  void segmente(BandeLignes& b);
   void unit();
   void numerote();
-  void ecritCarte(Bande& b);
-  void bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c);
+  void ecritCarte(BandeLignes& b);
+  void bordure(BandeLignes& b, int32_t y, uint8_t* rangs[3], int32_t* c);
   void phasesDeLigne(int32_t y, uint8_t* out) const;
   void sommesExactes();
   void mesures();
-  bool mesure(int32_t n, Objet& o, bool premierPassage);
+  bool mesure(int32_t n, ObjetMesure& o, bool premierPassage);
   void lignesMoyennes();
   void ligneMoyenne(int32_t i, double sMoy, double dMoy, double xx, double xy, double yy, double aIso, bool ecart);
 
   const OptionsComptage& opt_;
-  Atelier& a_;
+  AtelierComptage& a_;
   double pi_ = 4 * std::atan(1.0);
   int32_t W_ = 0, H_ = 0, pas_ = 0;  // image size, row stride of the pixel arrays
   int nPhases_ = 0;
@@ -256,7 +257,7 @@ class Comptage {
   Pixel24 couleursAngle_[182];
 };
 
-void Comptage::run() {
+void EtiquetageObjets::run() {
   // Stage 1: fresh object arrays at the current capacity.
   TabCouleurs.redim(1, niobjmax + 2);
   TabObjets.redim(1, niobjmax + 2, 0, 25, 0.0);
@@ -282,35 +283,38 @@ void Comptage::run() {
   for (int k = 0; k <= 8; ++k)
     for (int c = 3; c <= 5; ++c) TabPhases(k, c) = 0;
   nPhases_ = std::clamp(NbmaxPhases + 1, 0, 8);
-  for (int k = 0; k < nPhases_; ++k) pal_[k] = packed(PalettePhases(k));
+  for (int k = 0; k < nPhases_; ++k) pal_[k] = couleurPackee(PalettePhases(k));
   phaseBord_ = -1;
   for (int k = 0; k < nPhases_ && phaseBord_ < 0; ++k)
-    if (pal_[k] == packed(kWhite)) phaseBord_ = int8_t(k);
+    if (pal_[k] == couleurPackee(kWhite)) phaseBord_ = int8_t(k);
   masque_ = (opt_.masque && NomaxPhase >= 0 && NomaxPhase <= 8) ? NomaxPhase : -1;
-  couleurMasque_ = masque_ >= 0 ? packed(PalettePhases(masque_)) : kAucuneCouleur;
+  couleurMasque_ = masque_ >= 0 ? couleurPackee(PalettePhases(masque_)) : kAucuneCouleur;
   decoupe();
   EnParallele(int(a_.bandes.size()), [&](int i) { segmente(a_.bandes[size_t(i)]); });
   int64_t nMasque = 0;
-  for (const Bande& b : a_.bandes) nMasque += b.masque;
+  for (const BandeLignes& b : a_.bandes) nMasque += b.masque;
   if (masque_ >= 0) TabPhases(masque_, 3) = int32_t(std::min<int64_t>(nMasque, INT32_MAX));
   p.setValue(Ymax);
 
   // Stage 3: objects and their measures.
   niobj = 0;
   nobjsel = 0;
-  p.caption(Lang(QStringLiteral("Comptage des objets: "), QStringLiteral("Counting objects:")) + QString::number(0));
+  auto afficheNombre = [&](int32_t n) {
+    p.caption(Lang(QStringLiteral("Comptage des objets: "), QStringLiteral("Counting objects:")) + QString::number(n));
+  };
+  afficheNombre(0);
   unit();
   numerote();
-  p.caption(Lang(QStringLiteral("Comptage des objets: "), QStringLiteral("Counting objects:")) + QString::number(niobj));
+  afficheNombre(niobj);
   // The object map, and the grain boundaries when there are objects.
   EnParallele(int(a_.bandes.size()), [&](int i) { ecritCarte(a_.bandes[size_t(i)]); });
-  for (const Bande& b : a_.bandes)
+  for (const BandeLignes& b : a_.bandes)
     for (const auto& [j, y] : b.reportes) {
-      const Segment& r = b.segments[size_t(j)];
+      const SegmentPhase& r = b.segments[size_t(j)];
       const int32_t n = a_.composants[size_t(a_.composant[size_t(b.base + j)])].objet;
-      if (n > 0) a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = Ligne{r.xa, r.xb, y};
+      if (n > 0) a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = LigneObjet{r.xa, r.xb, y};
     }
-  for (const Bande& b : a_.bandes)
+  for (const BandeLignes& b : a_.bandes)
     for (int k = 0; k < nPhases_; ++k) TabPhases(k, 5) += b.bordures[size_t(k)];
   p.setValue(2 * Ymax);
   if (capacite_ != niobjmax) {
@@ -340,12 +344,12 @@ void Comptage::run() {
 }
 
 // Bands of whole rows, the same for a given height whatever the threads.
-void Comptage::decoupe() {
+void EtiquetageObjets::decoupe() {
   const int32_t n = std::clamp(H_ / 24, 1, 64);
   a_.bandes.resize(size_t(n));
   a_.bandeDeLigne.resize(size_t(H_));
   for (int32_t i = 0; i < n; ++i) {
-    Bande& b = a_.bandes[size_t(i)];
+    BandeLignes& b = a_.bandes[size_t(i)];
     b.y0 = int32_t(int64_t(H_) * i / n);
     b.y1 = int32_t(int64_t(H_) * (i + 1) / n);
     for (int32_t y = b.y0; y < b.y1; ++y) a_.bandeDeLigne[size_t(y)] = i;
@@ -354,7 +358,7 @@ void Comptage::decoupe() {
 
 // Whitens the frame of the working image and cuts the interior rows into
 // runs of one phase; counts the interior pixels of the mask colour.
-void Comptage::segmente(Bande& b) {
+void EtiquetageObjets::segmente(BandeLignes& b) {
   b.segments.clear();
   b.debut.clear();
   b.masque = 0;
@@ -371,7 +375,7 @@ void Comptage::segmente(Bande& b) {
     int32_t k = -1, debut = 0;
     int64_t masque = 0;
     for (int32_t x = 1; x <= W - 2;) {
-      const uint32_t v = packedSuivi(img + x);
+      const uint32_t v = couleurSuivie(img + x);
       const int32_t e = std::min(finEtendue(img, x, W), W - 1);
       int32_t kv = -1;
       for (int i = 0; i < nPhases_; ++i)
@@ -397,10 +401,10 @@ void Comptage::segmente(Bande& b) {
 
 // Components: runs joined band by band, then across the bands; each
 // component numbered by its first run, and its sums gathered.
-void Comptage::unit() {
+void EtiquetageObjets::unit() {
   auto& bandes = a_.bandes;
   int32_t total = 0;
-  for (Bande& b : bandes) {
+  for (BandeLignes& b : bandes) {
     b.base = total;
     total += int32_t(b.segments.size());
   }
@@ -409,30 +413,30 @@ void Comptage::unit() {
   auto& parent = a_.parent;
 
   EnParallele(int(bandes.size()), [&](int ib) {
-    Bande& b = bandes[size_t(ib)];
+    BandeLignes& b = bandes[size_t(ib)];
     for (int32_t i = 0; i < int32_t(b.segments.size()); ++i) parent[size_t(b.base + i)] = b.base + i;
     for (int32_t y = b.y0 + 1; y < b.y1; ++y) {
       const int32_t l = y - b.y0;
       const int32_t h0 = b.debut[size_t(l - 1)], h1 = b.debut[size_t(l)], b1 = b.debut[size_t(l + 1)];
-      joint(parent, b.segments.data() + h0, b.base + h0, h1 - h0, b.segments.data() + h1, b.base + h1, b1 - h1);
+      joindreLignes(parent, b.segments.data() + h0, b.base + h0, h1 - h0, b.segments.data() + h1, b.base + h1, b1 - h1);
     }
   });
 
   // Across the bands.
   for (size_t ib = 1; ib < bandes.size(); ++ib) {
-    const Bande& h = bandes[ib - 1];
-    const Bande& b = bandes[ib];
+    const BandeLignes& h = bandes[ib - 1];
+    const BandeLignes& b = bandes[ib];
     const int32_t lh = h.y1 - 1 - h.y0;
     const int32_t h0 = h.debut[size_t(lh)], h1 = h.debut[size_t(lh + 1)];
     const int32_t b0 = b.debut[0], b1 = b.debut[1];
-    joint(parent, h.segments.data() + h0, h.base + h0, h1 - h0, b.segments.data() + b0, b.base + b0, b1 - b0);
+    joindreLignes(parent, h.segments.data() + h0, h.base + h0, h1 - h0, b.segments.data() + b0, b.base + b0, b1 - b0);
   }
 
   // Within a band, in increasing order, a run whose parent lies in the band
   // takes its parent's parent: it ends pointing at its own first run (a root,
   // when that lies in the band) or at a run of an earlier band.
   EnParallele(int(bandes.size()), [&](int ib) {
-    Bande& b = bandes[size_t(ib)];
+    BandeLignes& b = bandes[size_t(ib)];
     int32_t nouveaux = 0;
     const int32_t fin = b.base + int32_t(b.segments.size());
     for (int32_t i = b.base; i < fin; ++i) {
@@ -443,7 +447,7 @@ void Comptage::unit() {
     b.nouveaux = nouveaux;
   });
   nComposants_ = 0;
-  for (Bande& b : bandes) {
+  for (BandeLignes& b : bandes) {
     b.premier = nComposants_;
     nComposants_ += b.nouveaux;
   }
@@ -455,18 +459,18 @@ void Comptage::unit() {
   auto& composant = a_.composant;
   auto& composants = a_.composants;
   EnParallele(int(bandes.size()), [&](int ib) {
-    Bande& b = bandes[size_t(ib)];
+    BandeLignes& b = bandes[size_t(ib)];
     b.reportes.clear();
     int32_t numero = b.premier;
     for (int32_t l = 0; l < b.y1 - b.y0; ++l) {
       const int32_t y = b.y0 + l;
       for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
-        const Segment& r = b.segments[size_t(j)];
+        const SegmentPhase& r = b.segments[size_t(j)];
         const int32_t i = b.base + j;
         const int32_t q = parent[size_t(i)];
         if (q == i) {
           composant[size_t(i)] = numero;
-          composants[size_t(numero)] = Composant{r.xa, y, r.k, r.xa, r.xb, y, 0, 0, 0, 0, 0, 0, 0, 0};
+          composants[size_t(numero)] = ComposantSegments{r.xa, y, r.k, r.xa, r.xb, y, 0, 0, 0, 0, 0, 0, 0, 0};
           ajouteSegment(composants[size_t(numero)], r, y);
           composants[size_t(numero)].segments = 1;
           ++numero;
@@ -481,7 +485,7 @@ void Comptage::unit() {
       }
     }
   });
-  for (Bande& b : bandes)
+  for (BandeLignes& b : bandes)
     for (const auto& [j, y] : b.reportes) {
       const int32_t i = b.base + j;
       const int32_t c = composant[size_t(parent[size_t(i)])];
@@ -494,7 +498,7 @@ void Comptage::unit() {
 // Object numbers in the order of the components' first pixels; components
 // of 16 pixels or fewer are rejected and their number goes to the next one.
 // The capacity grows by 512 whenever a component starts with it full.
-void Comptage::numerote() {
+void EtiquetageObjets::numerote() {
   auto& composants = a_.composants;
   a_.objets.clear();
   a_.curseur.clear();
@@ -502,13 +506,13 @@ void Comptage::numerote() {
   int32_t n = 0, lignes = 0;
   for (int32_t c = 0; c < nComposants_; ++c) {
     if (n >= capacite_) capacite_ += kNiobjmaxStep;
-    Composant& k = composants[size_t(c)];
+    ComposantSegments& k = composants[size_t(c)];
     if (k.s <= 16) {
       k.objet = 0;
       continue;
     }
     k.objet = ++n;
-    Objet o{};
+    ObjetMesure o{};
     o.x0 = k.x0;
     o.y0 = k.y0;
     o.k = k.k;
@@ -536,7 +540,7 @@ void Comptage::numerote() {
 
 // Phase of every pixel of row y as a bit (1 << phase row, 0 for none); the
 // frame has the phase of white.
-void Comptage::phasesDeLigne(int32_t y, uint8_t* out) const {
+void EtiquetageObjets::phasesDeLigne(int32_t y, uint8_t* out) const {
   const int32_t W = W_;
   const uint8_t bord = phaseBord_ >= 0 ? uint8_t(1u << phaseBord_) : 0;
   if (y < 1 || y > H_ - 2) {
@@ -546,10 +550,10 @@ void Comptage::phasesDeLigne(int32_t y, uint8_t* out) const {
   std::memset(out, 0, size_t(W));
   if (W > 0) out[0] = bord;
   if (W > 1) out[W - 1] = bord;
-  const Bande& b = a_.bandes[size_t(a_.bandeDeLigne[size_t(y)])];
+  const BandeLignes& b = a_.bandes[size_t(a_.bandeDeLigne[size_t(y)])];
   const int32_t l = y - b.y0;
   for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
-    const Segment& r = b.segments[size_t(j)];
+    const SegmentPhase& r = b.segments[size_t(j)];
     const uint8_t v = uint8_t(1u << r.k);
     for (int32_t x = r.xa; x <= r.xb; ++x) out[x] = v;
   }
@@ -561,7 +565,7 @@ void Comptage::phasesDeLigne(int32_t y, uint8_t* out) const {
 // in the working image), ties to the lowest row. The runs of each object are
 // listed for its measures, those of objects that start in an earlier band
 // afterwards.
-void Comptage::ecritCarte(Bande& b) {
+void EtiquetageObjets::ecritCarte(BandeLignes& b) {
   const int32_t W = W_;
   b.bordures.fill(0);
   const bool bordures = niobj > 0 && nPhases_ > 0 && W >= 3;
@@ -589,16 +593,17 @@ void Comptage::ecritCarte(Bande& b) {
     const int32_t l = y - b.y0;
     etiquettes.clear();
     for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
-      const Segment& r = b.segments[size_t(j)];
+      const SegmentPhase& r = b.segments[size_t(j)];
       const int32_t i = b.base + j;
       const int32_t n = composants[size_t(composant[size_t(i)])].objet;
       etiquettes.push_back(n > 0 ? n : kCarteRejete);
-      if (n > 0 && parent[size_t(i)] >= b.base) a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = Ligne{r.xa, r.xb, y};
+      if (n > 0 && parent[size_t(i)] >= b.base)
+        a_.lignes[size_t(a_.curseur[size_t(n - 1)]++)] = LigneObjet{r.xa, r.xb, y};
     }
     std::fill(c, c + W, kCarteFond);
     if (bordures) bordure(b, y, rangs, c);
     for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
-      const Segment& r = b.segments[size_t(j)];
+      const SegmentPhase& r = b.segments[size_t(j)];
       std::fill(c + r.xa, c + r.xb + 1, etiquettes[size_t(j - b.debut[size_t(l)])]);
     }
   }
@@ -607,7 +612,7 @@ void Comptage::ecritCarte(Bande& b) {
 // Boundary codes of the interior of row y, whose other pixels hold the
 // background code: rangs holds the phases of rows y - 1 and y and receives
 // those of y + 1, then moves down by one row.
-void Comptage::bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c) {
+void EtiquetageObjets::bordure(BandeLignes& b, int32_t y, uint8_t* rangs[3], int32_t* c) {
   const int32_t W = W_;
   phasesDeLigne(y + 1, rangs[2]);
   const uint8_t *haut = rangs[0], *milieu = rangs[1], *bas = rangs[2];
@@ -619,8 +624,9 @@ void Comptage::bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c) {
       gagnant = std::countr_zero(presentes);
     } else {
       int comptes[8] = {0};
-      for (uint8_t v : {haut[x - 1], haut[x], haut[x + 1], milieu[x - 1], milieu[x + 1], bas[x - 1], bas[x], bas[x + 1]})
-        if (v) ++comptes[std::countr_zero(v)];
+      for (const uint8_t* r : {haut, milieu, bas})
+        for (int32_t i = x - 1; i <= x + 1; ++i)
+          if (r[i] && (r != milieu || i != x)) ++comptes[std::countr_zero(r[i])];
       gagnant = 0;
       for (int k = 1; k < nPhases_; ++k)
         if (comptes[k] > comptes[gagnant]) gagnant = k;
@@ -651,7 +657,8 @@ void Comptage::bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c) {
 #endif
   for (; x <= W - 2; ++x) {
     if (milieu[x]) continue;
-    const unsigned p = haut[x - 1] | haut[x] | haut[x + 1] | milieu[x - 1] | milieu[x + 1] | bas[x - 1] | bas[x] | bas[x + 1];
+    const unsigned p = haut[x - 1] | haut[x] | haut[x + 1] | milieu[x - 1] | milieu[x + 1] | bas[x - 1] | bas[x] |
+                       bas[x + 1];
     if (p) attribue(x, p);
   }
   std::swap(rangs[0], rangs[1]);
@@ -660,14 +667,14 @@ void Comptage::bordure(Bande& b, int32_t y, uint8_t* rangs[3], int32_t* c) {
 
 // Objects whose sums could pass 2^53 get them from a replay of the growth,
 // in its order: right, up, left, down, generation by generation.
-void Comptage::sommesExactes() {
+void EtiquetageObjets::sommesExactes() {
   constexpr double kExact = 4503599627370496.0;  // 2^52: below 2^53 with room for rounding
   Inondation inondation;
   std::vector<uint8_t> pris;
   const int32_t* C = Carte.data();
   const size_t pas = size_t(pas_);
   for (int32_t n = 1; n <= niobj; ++n) {
-    Objet& o = a_.objets[size_t(n - 1)];
+    ObjetMesure& o = a_.objets[size_t(n - 1)];
     const double etendue = std::max(o.xmax - o.xmin, o.ymax - o.ymin);
     if (o.s * etendue * etendue < kExact) continue;
     const int32_t l = o.xmax - o.xmin + 1;
@@ -693,7 +700,7 @@ void Comptage::sommesExactes() {
 
 // Every object is measured by one thread; the objects without elongation
 // wait for their random angle, drawn in object order.
-void Comptage::mesures() {
+void EtiquetageObjets::mesures() {
   for (int a = 0; a <= 181; ++a) couleursAngle_[a] = CouleurAngle(int16_t(a), opt_.grisOrientation);
   constexpr int32_t kBloc = 128;
   const int32_t n = niobj;
@@ -703,8 +710,8 @@ void Comptage::mesures() {
   });
   a_.isotropes.clear();
   for (int32_t j = 1; j <= n; ++j) {
-    Objet& o = a_.objets[size_t(j - 1)];
-    if (!(o.drapeaux & kIsotrope)) continue;
+    ObjetMesure& o = a_.objets[size_t(j - 1)];
+    if (!(o.drapeaux & kObjetIsotrope)) continue;
     o.alpha = 90 + 1 + 180 * double(RndNext());
     a_.isotropes.push_back(j);
   }
@@ -720,7 +727,7 @@ void Comptage::mesures() {
 
 // Row n of the object table and the object's colour. On the first pass an
 // object without elongation is only flagged (returns false).
-bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
+bool EtiquetageObjets::mesure(int32_t n, ObjetMesure& o, bool premierPassage) {
   const double pi = pi_;
   const double s = o.s;
   const double mx = o.sdx / s, my = o.sdy / s;
@@ -734,7 +741,7 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
   Pixel24 couleur;
   if (Mxx - Myy == 0 && Mxy == 0) {
     if (premierPassage) {
-      o.drapeaux |= kIsotrope;
+      o.drapeaux |= kObjetIsotrope;
       return false;
     }
     a = b = std::sqrt(s / pi);
@@ -766,17 +773,17 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
     if (q > qmax) qmax = q;
     else if (q < qmin) qmin = q;
   };
-  const Ligne* const fin = a_.lignes.data() + o.fin;
-  const Ligne *precedente = nullptr, *precedenteFin = nullptr;  // runs of the row above
-  for (const Ligne* l = a_.lignes.data() + o.debut; l < fin;) {
+  const LigneObjet* const fin = a_.lignes.data() + o.fin;
+  const LigneObjet *precedente = nullptr, *precedenteFin = nullptr;  // runs of the row above
+  for (const LigneObjet* l = a_.lignes.data() + o.debut; l < fin;) {
     const int32_t y = l->y;
-    const Ligne* ligneFin = l;
+    const LigneObjet* ligneFin = l;
     while (ligneFin < fin && ligneFin->y == y) ++ligneFin;
-    const Ligne* suivanteFin = ligneFin;
+    const LigneObjet* suivanteFin = ligneFin;
     while (suivanteFin < fin && suivanteFin->y == y + 1) ++suivanteFin;
-    const Ligne* haut = precedente;
-    const Ligne* bas = ligneFin;
-    for (const Ligne* r = l; r < ligneFin; ++r) {
+    const LigneObjet* haut = precedente;
+    const LigneObjet* bas = ligneFin;
+    for (const LigneObjet* r = l; r < ligneFin; ++r) {
       extremes(r->xa, y);
       if (r->xb != r->xa) extremes(r->xb, y);
       perimetreSegment(r->xa, r->xb, haut, precedenteFin, bas, suivanteFin, perimetre);
@@ -788,7 +795,7 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
   const double c18 = pmax + 0.5, c19 = pmin - 0.5, c20 = qmax + 0.5, c21 = qmin - 0.5;
   const double ap = c18 - c19, bp = c20 - c21;
 
-  const double L[kColonnes] = {double(n),
+  const double L[kColonnesObjet] = {double(n),
                                cx,
                                cy,
                                s,
@@ -817,7 +824,7 @@ bool Comptage::mesure(int32_t n, Objet& o, bool premierPassage) {
   // Column-major table: column c of row n.
   double* t = TabObjets.data();
   const size_t n1 = size_t(TabObjets.hi1() - TabObjets.lo1() + 1);
-  for (int c = 0; c < kColonnes; ++c) t[size_t(c) * n1 + size_t(n - 1)] = L[c];
+  for (int c = 0; c < kColonnesObjet; ++c) t[size_t(c) * n1 + size_t(n - 1)] = L[c];
   TabCouleurs.data()[n - 1] = couleur;
   return true;
 }
@@ -864,7 +871,7 @@ AxesEllipse AxesTenseur(double xx, double xy, double yy) {
 
 namespace {
 
-void Comptage::lignesMoyennes() {
+void EtiquetageObjets::lignesMoyennes() {
   const double pi = pi_;
   const int32_t n = niobj;
   // The sums in object order, as each object was measured.
@@ -889,7 +896,7 @@ void Comptage::lignesMoyennes() {
 }
 
 // One mean row; a tensor without elongation gets axes aIso and a random angle.
-void Comptage::ligneMoyenne(int32_t i, double sMoy, double dMoy, double xx, double xy, double yy, double aIso,
+void EtiquetageObjets::ligneMoyenne(int32_t i, double sMoy, double dMoy, double xx, double xy, double yy, double aIso,
                             bool ecart) {
   const double pi = pi_;
   double alpha, a, b, e = 0;
@@ -919,7 +926,7 @@ void Comptage::ligneMoyenne(int32_t i, double sMoy, double dMoy, double xx, doub
 }  // namespace
 
 void ComptageObjets(const OptionsComptage& opt) {
-  Comptage c(opt);
+  EtiquetageObjets c(opt);
   c.run();
 }
 

@@ -207,11 +207,16 @@ TEST_F(LabellingIdentity, SameStateAsThePlainLabelling) {
        true, kNiobjmaxInitial},
       {"blobs, mask colour unchecked",
        [](ImageTest& t) { t.image(257, 190); t.phases({kRouge, kVert, kBleu}); taches(t, 257, 190, 12); }, false, 600},
-      {"comb and spiral", [](ImageTest& t) { t.image(200, 300); t.phases({kRouge, kVert}); peignesEtSpirale(t, 200, 300); },
+      {"comb and spiral",
+       [](ImageTest& t) {
+         t.image(200, 300);
+         t.phases({kRouge, kVert});
+         peignesEtSpirale(t, 200, 300);
+       },
        false, kNiobjmaxInitial},
       {"16 000 objects exactly", [](ImageTest& t) { carres(t, 16000, [](int) {}); }, false, kNiobjmaxInitial},
-      {"16 000 objects and a rejected one", [](ImageTest& t) { carres(t, 16000, [&](int y) { t.rect(3, y, 2, 2, kRouge); }); },
-       false, kNiobjmaxInitial},
+      {"16 000 objects and a rejected one",
+       [](ImageTest& t) { carres(t, 16000, [&](int y) { t.rect(3, y, 2, 2, kRouge); }); }, false, kNiobjmaxInitial},
       {"16 001 objects", [](ImageTest& t) { carres(t, 16000, [&](int y) { t.rect(3, y, 6, 3, kVert); }); }, false,
        kNiobjmaxInitial},
       // White as a phase: the whitened frame counts for the boundaries; a
