@@ -3,16 +3,25 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "imaging/crop.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/frmFry.h"
+#include "spatial/frmFryStat.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -59,7 +68,7 @@ void liensFenetres() {
       f->txtDétail.repaint();
     }
   };
-  // The selection message window frmMessage is hidden here once it exists.
+  l.cacheMessage = [] { CacheMessage(); };
 }
 
 void liensCommandes() {
@@ -83,17 +92,23 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
-  // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
+  // frmCSD, frmEffacer, frmExportTriaxelid, frmFry,
+  // frmFryStat, frmObjetSel, frmResults,
+  // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmFormat>();
+    unloadForm<frmFourier>();
+    unloadForm<frmFry>();
+    unloadForm<frmFryStat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmInterceptsTAV>();
+    unloadForm<frmMorpho>();
+    unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
@@ -126,7 +141,7 @@ void liensCommandes() {
       w->setEnabled(false);
     f->Frame1.setVisible(false);
     f->Frame2.setVisible(false);
-    // The statistic labels of frmFryStat are emptied here once it exists.
+    EffaceStatistiquesFry();
     f->CmdC2.setEnabled(false);
     f->CmdC3.setEnabled(false);
     f->CmdC5.setEnabled(false);
@@ -134,9 +149,9 @@ void liensCommandes() {
   l.montrePrincipale = [] {
     if (frmZEL* f = principale()) f->Show();
   };
-  // InitialiseCentreCentre joins initialiseCentreCentre once it exists.
+  l.initialiseCentreCentre = [] { InitialiseCentreCentre(); };
   l.finOuverture = [] {
-    // Check1 of frmFryStat is unticked here once it exists.
+    form<frmFryStat>().Check1.setValue(0);
     if (isLoaded<frmCodeCouleur1>()) form<frmCodeCouleur1>().Hide();
     if (isLoaded<frmCodeCouleur2>()) form<frmCodeCouleur2>().Hide();
     if (isLoaded<frmCodeCouleur3>()) form<frmCodeCouleur3>().Hide();
@@ -179,6 +194,7 @@ void BrancheImages(frmZEL& f) {
   f.Command5.Click = [] { BasculeDetail(); };
   f.Combo1.Click = [] { ZoomVue(); };
   f.Command6.Click = [] { ZoomVue(); };
+  f.CmdC6.Click = [] { RecadrageImage(); };
 }
 
 void PlaceFenetresImage() {
