@@ -7,6 +7,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "app/langue.h"
+#include "grainsize/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
@@ -190,6 +191,7 @@ void DemarrageZEL(frmZEL& f) {
   //    The lists of the other windows follow here, window by window, as each
   //    exists: grain-size table (then shown and hidden), morphology,
   //    centre-to-centre control, segmentation, companion export.
+  DemarrageTabCSD();
 
   // 10. The pen tables and the colour-class limits are built here by their owners.
   InitialiseClassesCouleur();

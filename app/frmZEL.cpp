@@ -8,6 +8,7 @@
 #include "app/frmContact.h"
 #include "app/langue.h"
 #include "fabric/branchement.h"
+#include "grainsize/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
@@ -537,6 +538,7 @@ void frmZEL::installeGestionnaires() {
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
+  BrancheGranulometrie(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -3,6 +3,7 @@
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "objects/frmCodeCouleur.h"
@@ -47,7 +48,7 @@ void AppliqueLangue() {
   LangueHisto();
   LangueTableau();
   // LangueFryStat();         centre-to-centre control frmFryStat
-  // LangueTabCSD();          grain-size table frmTabCSD
+  LangueTabCSD();
   // LangueMessage();         selection frmMessage
   // LangueObjetSel();        object card frmObjetSel
   if (isLoaded<frmPassages>()) LanguePassages();

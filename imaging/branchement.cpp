@@ -3,6 +3,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/branchement.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
@@ -83,10 +84,9 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
+  // frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
   // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
-  // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
-  // frmVide + 3520 twips and hidden.
+  // frmResultsCSD, frmSegmentation unloaded.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
@@ -94,6 +94,7 @@ void liensCommandes() {
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    FermeFenetresCSD();
     unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {

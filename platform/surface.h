@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPaintDevice;
 
@@ -110,6 +111,17 @@ class Surface {
   QFont Font() const;
   // Called after drawing, e.g. to schedule a repaint of the widget showing it.
   std::function<void()> Changed;
+
+  // While set, every line, box, circle and text drawn is also recorded here
+  // in scale units (tests read what a figure drew).
+  struct Trace {
+    char kind;  // 'L' line, 'B' box, 'C' circle (x2 = radius), 'T' text
+    double x1, y1, x2, y2;
+    int32_t colour, fill;  // fill -1 = none
+    int drawStyle, drawWidth;
+    QString text;
+  };
+  std::vector<Trace>* trace = nullptr;
 
  protected:
   void touched();

@@ -2,6 +2,7 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/branchement.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -53,6 +54,7 @@ void EffaceResultats() {
   form<frmTableau>().Hide();
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
+  CacheFenetresCSD();
   form<frmDirectionTAV>().Hide();
 
   // 7. Only the red lamp, here and on the centre-to-centre control window.
