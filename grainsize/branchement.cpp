@@ -81,7 +81,10 @@ void BrancheGranulometrie(frmZEL& z) {
 void DemarrageTabCSD() {
   frmTabCSD& t = form<frmTabCSD>();
   RemplitListesTabCSD(t);
+  const double hauteur = t.Height();
   t.Show();
+  // Shown, its frame is known: the height of its load holds for the frame.
+  t.setHeight(hauteur);
   t.Hide();
 }
 

@@ -192,8 +192,15 @@ bool ReglagesCSDValides(const ReglagesCSD& r) {
     MsgBox(Lang("L'intervalle doit être positif : ", "The interval must be above 0: ") + r.pas, vbCritical);
     return false;
   }
-  for (const QString& w : r.poids)
+  double somme = 0;
+  for (const QString& w : r.poids) {
     if (!nombre(w, QStringLiteral("Filtre"))) return false;
+    somme = somme + Val(w);
+  }
+  if (somme < 0) {
+    MsgBox(QStringLiteral("filtre : ") + FormatGeneral(somme) + QStringLiteral(" < 0"), vbCritical);
+    return false;
+  }
   if (niobj > 0 && !nombre(r.classMax, QStringLiteral("L max"))) return false;
   if (CSDLmax > 0) {
     if (niobj == 0 && !nombre(r.classMaxI, QStringLiteral("L max"))) return false;
@@ -254,14 +261,10 @@ bool ComptageCSD(const ReglagesCSD& r, AffichageCSD& a) {
     a.cellule(i, 2, Format(Lu, Lu < 0 ? QStringLiteral("0.0E+00") : QStringLiteral("0.0000")));
   }
 
-  // 8. Smoothing weights.
+  // 8. Smoothing weights (a negative sum was refused with the other settings).
   double w[3] = {Val(r.poids[0]), Val(r.poids[1]), Val(r.poids[2])};
   double s = w[0] + w[1] + w[2];
-  if (s == 0) s = 1;
-  if (s < 0) {
-    MsgBox(QStringLiteral("filtre : ") + FormatGeneral(s) + QStringLiteral(" < 0"), vbCritical);
-    return false;
-  }
+  if (s == 0) s = 1;  // weights summing to 0 are used as typed
   for (double& x : w) x = x / s;
 
   // 9. Maxima and factors.

@@ -75,9 +75,9 @@ std::array<QString, 4> EntetesDensites(int mode);
 // The grid texts of a count, a density and the logarithm of a density.
 QString TexteLogarithme(double densite);
 
-// Numeric settings checked before anything changes. False, after a message
-// naming the box, when a text the computation needs is not a usable number
-// (or the direction is neither "mean" nor a counted angle).
+// Settings checked before anything changes. False, after a message, when a
+// text the computation needs is not a usable number, the smoothing weights
+// sum below 0, or the direction is neither "mean" nor an angle 0..179.
 bool ReglagesCSDValides(const ReglagesCSD& r);
 
 // The whole computation. False when it stopped (a message said why);
