@@ -268,30 +268,40 @@ frmTabCSD::frmTabCSD() {
   lu(place(lblNtot, o, 280, 810, 800, 240)).setCaption(QStringLiteral("0"));
   place(chkNoLog, o, 1200, 810, 700, 240).setCaption(QStringLiteral("log"));
   chkNoLog.setValueSilently(1);
-  place(LabelD13, o, 60, 1110, 300, 210).setCaption(QStringLiteral("no"));
-  place(LabelD14, o, 1300, 1110, 480, 210).setCaption(QStringLiteral("pente"));
-  for (Label* l : {&lblNo, &lblPente}) {
-    lu(*l).setBackColor(kJaunePale);
-    l->setForeColor(kBleu);
-    QFont fb = l->font();
-    fb.setBold(true);
-    l->setFont(fb);
-    l->setCaption(QStringLiteral("0"));
-  }
-  place(lblNo, o, 380, 1080, 880, 240);
-  place(lblPente, o, 1780, 1080, 700, 240);
-  place(LabelD15, o, 60, 1410, 450, 210).setCaption(QStringLiteral("L min"));
-  place(txtClassMin, o, 520, 1380, 640, 270).setText_(QStringLiteral("1"));
-  place(LabelD16, o, 1180, 1410, 450, 210).setCaption(QStringLiteral("L max"));
-  place(txtClassMax, o, 1620, 1380, 640, 270).setText_(QStringLiteral("25"));
-  place(chkPenteO, o, 2280, 1395, 200, 240).setValueSilently(1);
-  place(Label7, o, 60, 1740, 200, 210).setCaption(QStringLiteral("H"));
-  lu(place(lblHinertiecm, o, 280, 1710, 800, 240)).setCaption(QStringLiteral("0"));
+  // The lower rows are alike in both frames: regression, its range, mean size.
+  struct Bas {
+    Label &no, &pente, &etiqNo, &etiqPente, &etiqMin, &etiqMax, &h, &unite, &hcm, &hpx, &pxl;
+    TextBox &min, &max;
+    CheckBox& choix;
+  };
+  auto bas = [](QWidget& c, const Bas& b, int32_t couleur) {
+    place(b.etiqNo, c, 60, 1110, 300, 210).setCaption(QStringLiteral("no"));
+    place(b.etiqPente, c, 1300, 1110, 480, 210).setCaption(QStringLiteral("pente"));
+    for (Label* l : {&b.no, &b.pente}) {
+      lu(*l).setBackColor(kJaunePale);
+      l->setForeColor(couleur);
+      QFont fb = l->font();
+      fb.setBold(true);
+      l->setFont(fb);
+      l->setCaption(QStringLiteral("0"));
+    }
+    place(b.no, c, 380, 1080, 880, 240);
+    place(b.pente, c, 1780, 1080, 700, 240);
+    place(b.etiqMin, c, 60, 1410, 450, 210).setCaption(QStringLiteral("L min"));
+    place(b.min, c, 520, 1380, 640, 270).setText_(QStringLiteral("1"));
+    place(b.etiqMax, c, 1180, 1410, 450, 210).setCaption(QStringLiteral("L max"));
+    place(b.max, c, 1620, 1380, 640, 270).setText_(QStringLiteral("25"));
+    place(b.choix, c, 2280, 1395, 200, 240).setValueSilently(1);
+    place(b.h, c, 60, 1740, 200, 210).setCaption(QStringLiteral("H"));
+    lu(place(b.hcm, c, 280, 1710, 800, 240)).setCaption(QStringLiteral("0"));
+    place(b.unite, c, 1100, 1740, 300, 210);
+    lu(place(b.hpx, c, 1420, 1710, 700, 240)).setCaption(QStringLiteral("0"));
+    place(b.pxl, c, 2140, 1740, 300, 210).setCaption(QStringLiteral("pxl"));
+  };
+  bas(o, {lblNo, lblPente, LabelD13, LabelD14, LabelD15, LabelD16, Label7, Label3, lblHinertiecm, lblHinertie, Label10,
+          txtClassMin, txtClassMax, chkPenteO},
+      kBleu);
   lblHinertiecm.setBackColor(kJaunePale);
-  place(Label3, o, 1100, 1740, 300, 210);
-  lu(place(lblHinertie, o, 1420, 1710, 700, 240)).setCaption(QStringLiteral("0"));
-  place(Label10, o, 2140, 1740, 300, 210).setCaption(QStringLiteral("pxl"));
-
   QWidget& i = Frame2;
   place(LabelD17, i, 60, 270, 500, 210).setCaption(QStringLiteral("Angle"));
   place(ComboD2, i, 580, 240, 800, 270).setEnabled(false);
@@ -300,29 +310,9 @@ frmTabCSD::frmTabCSD() {
   chkCourbeI.setValueSilently(1);
   place(CheckD4, i, 1200, 540, 1000, 240).setCaption(QStringLiteral("min max"));
   CheckD4.setValueSilently(1);
-  place(LabelD21, i, 60, 1110, 300, 210).setCaption(QStringLiteral("no"));
-  place(LabelD20, i, 1300, 1110, 480, 210).setCaption(QStringLiteral("pente"));
-  for (Label* l : {&lblNoI, &lblPenteI}) {
-    lu(*l).setBackColor(kJaunePale);
-    l->setForeColor(kMagenta);
-    QFont fb = l->font();
-    fb.setBold(true);
-    l->setFont(fb);
-    l->setCaption(QStringLiteral("0"));
-  }
-  place(lblNoI, i, 380, 1080, 880, 240);
-  place(lblPenteI, i, 1780, 1080, 700, 240);
-  place(LabelD19, i, 60, 1410, 450, 210).setCaption(QStringLiteral("L min"));
-  place(txtClassMinI, i, 520, 1380, 640, 270).setText_(QStringLiteral("1"));
-  place(LabelD18, i, 1180, 1410, 450, 210).setCaption(QStringLiteral("L max"));
-  place(txtClassMaxI, i, 1620, 1380, 640, 270).setText_(QStringLiteral("25"));
-  place(chkPenteI, i, 2280, 1395, 200, 240).setValueSilently(1);
-  place(Label11, i, 60, 1740, 200, 210).setCaption(QStringLiteral("H"));
-  lu(place(lblHinterceptscm, i, 280, 1710, 800, 240)).setCaption(QStringLiteral("0"));
-  place(Label4, i, 1100, 1740, 300, 210);
-  lu(place(lblHintercepts, i, 1420, 1710, 700, 240)).setCaption(QStringLiteral("0"));
-  place(Label13, i, 2140, 1740, 300, 210).setCaption(QStringLiteral("pxl"));
-
+  bas(i, {lblNoI, lblPenteI, LabelD21, LabelD20, LabelD19, LabelD18, Label11, Label4, lblHinterceptscm, lblHintercepts,
+          Label13, txtClassMinI, txtClassMaxI, chkPenteI},
+      kMagenta);
   // Grid and the hidden box.
   place(tabCSD, w, 60, 3660, 6855, 4680);
   RichTextBox1.setParent(this);

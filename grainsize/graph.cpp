@@ -57,6 +57,21 @@ double lnEchelle(double v) {
   return l > 0 && std::isfinite(l) ? l : 1;
 }
 
+// The line through the classes up to lmax, each point joined to the one before.
+template <class X, class Y>
+void courbeClasses(Surface& s, double lmax, int colonne, X x, Y y, int32_t c) {
+  bool premier = true;
+  double px = 0, py = 0;
+  for (int i = 1; i <= 128; ++i) {
+    if (TabCSD(i, 0) > lmax) continue;
+    const double cx = x(TabCSD(i, 0)), cy = y(TabCSD(i, colonne));
+    if (!premier) ligne(s, px, py, cx, cy, c);
+    premier = false;
+    px = cx;
+    py = cy;
+  }
+}
+
 }  // namespace graphe_csd
 
 using namespace graphe_csd;
@@ -202,18 +217,7 @@ ResultatGrapheCSD DessineGraphiqueCSD(Surface& s, int code, const ReglagesGraphe
   // 11.
   s.FillStyle = kFillSolid;
 
-  auto courbe = [&](int colonne, int32_t c) {
-    bool premier = true;
-    double px = 0, py = 0;
-    for (int i = 1; i <= 128; ++i) {
-      if (TabCSD(i, 0) > Lmax) continue;
-      const double cx = x(TabCSD(i, 0)), cy = yd(TabCSD(i, colonne));
-      if (!premier) ligne(s, px, py, cx, cy, c);
-      premier = false;
-      px = cx;
-      py = cy;
-    }
-  };
+  auto courbe = [&](int colonne, int32_t c) { courbeClasses(s, Lmax, colonne, x, yd, c); };
   auto points = [&](int colonne, double lmin, double lmaxFit, int32_t horsTrait, int32_t horsFond, int32_t dansTrait,
                     int32_t dansFond) {
     for (int i = 1; i <= 128; ++i) {
@@ -428,18 +432,7 @@ QString DessineHistogrammeCSD(Surface& s, const ReglagesHistoCSD& r) {
     }
   }
   // 11. Cumulative curve.
-  {
-    bool premier = true;
-    double px = 0, py = 0;
-    for (int i = 1; i <= 128; ++i) {
-      if (TabCSD(i, 0) > Lmax) continue;
-      const double cx = x(TabCSD(i, 0)), cy = ycum(TabCSD(i, 2));
-      if (!premier) ligne(s, px, py, cx, cy, RGB(50, 50, 200));
-      premier = false;
-      px = cx;
-      py = cy;
-    }
-  }
+  courbeClasses(s, Lmax, 2, x, ycum, RGB(50, 50, 200));
   return StatistiquesCSD();
 }
 
