@@ -1,5 +1,7 @@
 #include "grainsize/frmCSD.h"
 
+#include <QTextDocument>
+
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
 #include "grainsize/frmTabCSD.h"
@@ -56,6 +58,10 @@ frmCSD::frmCSD() : txtStatCSD(this) {
   s.Cls();
   txtStatCSD.Place(0, 0, 8295, 285);
   txtStatCSD.setLineWrapMode(QTextEdit::NoWrap);
+  txtStatCSD.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtStatCSD.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtStatCSD.setFrameShape(QFrame::NoFrame);
+  txtStatCSD.document()->setDocumentMargin(1);
   txtStatCSD.hide();
   Move(0, 0, 8415, 6900);
 }

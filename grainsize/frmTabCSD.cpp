@@ -142,6 +142,13 @@ using namespace tabcsd_ui;
 frmTabCSD::frmTabCSD() {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setCaption(QStringLiteral("Tableau CSD"));
+  {
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                   QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(7.5);
+    setFont(f);
+  }
   QWidget& w = *this;
 
   // Class step and axis.
