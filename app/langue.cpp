@@ -12,6 +12,9 @@
 #include "preprocessing/frmHisto.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
+#include "spatial/frmFryStat.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 
 namespace zel {
 
@@ -47,15 +50,15 @@ void AppliqueLangue() {
   // LangueFourier();         Fourier spectrum frmFourier
   LangueHisto();
   LangueTableau();
-  // LangueFryStat();         centre-to-centre control frmFryStat
+  LangueFryStat();
   LangueTabCSD();
   // LangueMessage();         selection frmMessage
   // LangueObjetSel();        object card frmObjetSel
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();
-  // LangueMorpho();          morphology frmMorpho
-  // LangueSegmentation();    segmentation frmSegmentation
+  LangueMorpho();
+  LangueSegmentation();
   // LangueExportTriaxelid(); companion export frmExportTriaxelid
 }
 

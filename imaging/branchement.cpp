@@ -14,6 +14,11 @@
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/frmFry.h"
+#include "spatial/frmFryStat.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -85,15 +90,19 @@ void liensCommandes() {
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
   // frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
-  // frmResultsCSD, frmSegmentation unloaded.
+  // frmFryStat, frmInterceptsTAV, frmObjetSel, frmResults,
+  // frmResultsCSD unloaded.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmFormat>();
+    unloadForm<frmFry>();
+    unloadForm<frmFryStat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmMorpho>();
+    unloadForm<frmSegmentation>();
     FermeFenetresCSD();
     unloadForm<frmTableau>();
   };
@@ -127,7 +136,7 @@ void liensCommandes() {
       w->setEnabled(false);
     f->Frame1.setVisible(false);
     f->Frame2.setVisible(false);
-    // The statistic labels of frmFryStat are emptied here once it exists.
+    EffaceStatistiquesFry();
     f->CmdC2.setEnabled(false);
     f->CmdC3.setEnabled(false);
     f->CmdC5.setEnabled(false);
@@ -135,9 +144,9 @@ void liensCommandes() {
   l.montrePrincipale = [] {
     if (frmZEL* f = principale()) f->Show();
   };
-  // InitialiseCentreCentre joins initialiseCentreCentre once it exists.
+  l.initialiseCentreCentre = [] { InitialiseCentreCentre(); };
   l.finOuverture = [] {
-    // Check1 of frmFryStat is unticked here once it exists.
+    form<frmFryStat>().Check1.setValue(0);
     if (isLoaded<frmCodeCouleur1>()) form<frmCodeCouleur1>().Hide();
     if (isLoaded<frmCodeCouleur2>()) form<frmCodeCouleur2>().Hide();
     if (isLoaded<frmCodeCouleur3>()) form<frmCodeCouleur3>().Hide();

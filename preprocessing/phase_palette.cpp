@@ -33,15 +33,9 @@ void AssigneOuVidePhase(int i, int button) {
 }
 
 void DialogueCouleur() {
-  CommonDialog& dlg = *ctl.CDg1;
-  dlg.CancelError = true;
-  dlg.DialogTitle = Lang("Couleur image", "Color Image");
-  try {
-    dlg.ShowColor();
-  } catch (const RuntimeError&) {
-    return;  // cancelled: nothing changes
-  }
-  const int32_t c = dlg.Color;
+  const std::optional<int32_t> choisie = DemandeCouleurImage(*ctl.CDg1);
+  if (!choisie) return;  // cancelled: nothing changes
+  const int32_t c = *choisie;
   const bool peindre = ctl.Option2 && ctl.Option2->has(0) && (*ctl.Option2)(0).Value();
   if (peindre) {
     if (ctl.Shape8) ctl.Shape8->setFillColor(c);
@@ -93,6 +87,17 @@ void OubliePalettePhases(Form* window) {
 }
 
 const PhasePaletteControls& PalettePhasesControles() { return ctl; }
+
+std::optional<int32_t> DemandeCouleurImage(CommonDialog& dlg) {
+  dlg.CancelError = true;
+  dlg.DialogTitle = Lang("Couleur image", "Color Image");
+  try {
+    dlg.ShowColor();
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  return dlg.Color;
+}
 
 PhaseList LitPhasesControles() {
   PhaseList list;

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's phase palette and colour tools: the window hands its
 // controls over once loaded, and the handlers here act on them.
+#include <optional>
+
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -36,6 +38,10 @@ void InstallePalettePhases(const PhasePaletteControls& c);
 // given, only when the controls are that window's.
 void OubliePalettePhases(Form* window = nullptr);
 const PhasePaletteControls& PalettePhasesControles();
+
+// The common dialog's colour choice titled "Couleur image" / "Color Image":
+// the colour chosen, nothing when it is cancelled.
+std::optional<int32_t> DemandeCouleurImage(CommonDialog& dlg);
 
 // Compacts the phase rows of the main window and rebuilds the phase table;
 // says "please select a valid color" when no phase is ticked.

@@ -15,5 +15,7 @@ void AllumeFeu(int k, bool lit);
 void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan);
 // The display of lamp k follows: called after every change.
 void SetFeuListener(std::function<void(int k, bool lit)> fn);
+// The centre-to-centre control window follows lamps 4..6 through its own listener.
+void SetFeuListenerCentre(std::function<void(int k, bool lit)> fn);
 
 }  // namespace zel
