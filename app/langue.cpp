@@ -6,10 +6,12 @@
 #include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
+#include "intercepts/frmFourier.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
 #include "spatial/frmFryStat.h"
@@ -47,12 +49,12 @@ void AppliqueLangue() {
   LangueDetail();
   if (isLoaded<frmEffacer>()) LangueEffacer();
   LangueFormat();
-  // LangueFourier();         Fourier spectrum frmFourier
+  LangueFourier();
   LangueHisto();
   LangueTableau();
   LangueFryStat();
   LangueTabCSD();
-  // LangueMessage();         selection frmMessage
+  if (isLoaded<frmMessage>()) LangueMessage();
   // LangueObjetSel();        object card frmObjetSel
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();

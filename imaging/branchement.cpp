@@ -4,15 +4,19 @@
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
 #include "grainsize/branchement.h"
+#include "imaging/crop.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "shared/state.h"
 #include "spatial/centre_centre.h"
 #include "spatial/frmFry.h"
@@ -65,7 +69,7 @@ void liensFenetres() {
       f->txtDétail.repaint();
     }
   };
-  // The selection message window frmMessage is hidden here once it exists.
+  l.cacheMessage = [] { CacheMessage(); };
 }
 
 void liensCommandes() {
@@ -89,18 +93,20 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmObjetSel, frmResults,
+  // frmEffacer, frmExportTriaxelid, frmFry,
+  // frmFryStat, frmObjetSel, frmResults,
   // frmResultsCSD unloaded.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmFormat>();
+    unloadForm<frmFourier>();
     unloadForm<frmFry>();
     unloadForm<frmFryStat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmInterceptsTAV>();
     unloadForm<frmMorpho>();
     unloadForm<frmSegmentation>();
     FermeFenetresCSD();
@@ -189,6 +195,7 @@ void BrancheImages(frmZEL& f) {
   f.Command5.Click = [] { BasculeDetail(); };
   f.Combo1.Click = [] { ZoomVue(); };
   f.Command6.Click = [] { ZoomVue(); };
+  f.CmdC6.Click = [] { RecadrageImage(); };
 }
 
 void PlaceFenetresImage() {

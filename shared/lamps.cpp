@@ -28,6 +28,13 @@ void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan) {
   AllumeFeu(FeuCyan, cyan);
 }
 
+void FeuxImageEditee() {
+  FeuxPrincipaux(false, true, false, false);
+  AllumeFeu(FeuFryParam, true);
+  AllumeFeu(FeuFryMasque, false);
+  AllumeFeu(FeuFryImage, false);
+}
+
 void SetFeuListener(std::function<void(int, bool)> fn) { listener = std::move(fn); }
 void SetFeuListenerCentre(std::function<void(int, bool)> fn) { listenerCentre = std::move(fn); }
 

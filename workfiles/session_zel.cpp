@@ -15,6 +15,8 @@
 #include "imaging/frmVImage.h"
 #include "grainsize/branchement.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "intercepts/comptage.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
@@ -122,11 +124,13 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
   unloadForm<frmFormat>();
+  unloadForm<frmFourier>();
   unloadForm<frmFry>();
   unloadForm<frmHisto>();
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
+  unloadForm<frmInterceptsTAV>();
   unloadForm<frmMorpho>();
   unloadForm<frmSegmentation>();
   FermeFenetresCSD();
