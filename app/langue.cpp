@@ -6,6 +6,7 @@
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
@@ -53,7 +54,7 @@ void AppliqueLangue() {
   LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
   if (isLoaded<frmMessage>()) LangueMessage();
-  // LangueObjetSel();        object card frmObjetSel
+  if (isLoaded<frmObjetSel>()) LangueObjetSel();
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();

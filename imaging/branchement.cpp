@@ -10,6 +10,7 @@
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
@@ -106,6 +107,7 @@ void liensCommandes() {
     unloadForm<frmMorpho>();
     unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
+    unloadForm<frmObjetSel>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
     frmZEL* f = principale();

@@ -2,6 +2,7 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -56,6 +57,7 @@ void EffaceResultats() {
   form<frmTableau>().Hide();
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
+  form<frmObjetSel>().Hide();
   form<frmFry>().Hide();
   form<frmDirectionTAV>().Hide();
 
