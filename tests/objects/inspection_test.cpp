@@ -191,6 +191,15 @@ TEST_F(Inspection, TheCardScaleValuesAndRefusals) {
     EXPECT_EQ(dialogs.lastMsg()->text, "Objet/Object?");
     EXPECT_FALSE(form<frmObjetSel>().Visible());
   }
+  // The card follows the language and the reset of the results hides it.
+  f->mnuEnglish.Press();
+  EXPECT_EQ(form<frmObjetSel>().Caption(), "Selected object");
+  f->lblNo.setCaption("2");
+  AfficheObjetSelectionne();
+  EXPECT_TRUE(form<frmObjetSel>().Caption().startsWith("#2 : phase A : d="));
+  f->mnuInversion.Press();
+  EXPECT_FALSE(form<frmObjetSel>().Visible());
+
   niobj = 0;
   AfficheObjetSelectionne();
   EXPECT_EQ(dialogs.lastMsg()->text, "No_Objet=0");
