@@ -5,6 +5,7 @@
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
+#include "intercepts/frmFourier.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
@@ -48,7 +49,7 @@ void AppliqueLangue() {
   LangueDetail();
   if (isLoaded<frmEffacer>()) LangueEffacer();
   LangueFormat();
-  // LangueFourier();         Fourier spectrum frmFourier
+  LangueFourier();
   LangueHisto();
   LangueTableau();
   LangueFryStat();

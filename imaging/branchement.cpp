@@ -10,6 +10,8 @@
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
@@ -91,23 +93,25 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmObjetSel, frmResults,
+  // frmCSD, frmEffacer, frmExportTriaxelid, frmFry,
+  // frmFryStat, frmResults,
   // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmFormat>();
+    unloadForm<frmFourier>();
     unloadForm<frmFry>();
     unloadForm<frmFryStat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmInterceptsTAV>();
     unloadForm<frmMorpho>();
+    unloadForm<frmObjetSel>();
     unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
-    unloadForm<frmObjetSel>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
     frmZEL* f = principale();

@@ -14,6 +14,8 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
@@ -118,11 +120,13 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
   unloadForm<frmFormat>();
+  unloadForm<frmFourier>();
   unloadForm<frmFry>();
   unloadForm<frmHisto>();
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
+  unloadForm<frmInterceptsTAV>();
   unloadForm<frmMorpho>();
   unloadForm<frmSegmentation>();
   unloadForm<frmTableau>();
