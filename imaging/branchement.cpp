@@ -13,6 +13,7 @@
 #include "imaging/vue.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
@@ -94,7 +95,7 @@ void liensCommandes() {
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
   // frmEffacer, frmExportTriaxelid, frmFry,
-  // frmFryStat, frmObjetSel, frmResults,
+  // frmFryStat, frmResults,
   // frmResultsCSD unloaded.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
@@ -108,6 +109,7 @@ void liensCommandes() {
     unloadForm<frmInertiaTAVa>();
     unloadForm<frmInterceptsTAV>();
     unloadForm<frmMorpho>();
+    unloadForm<frmObjetSel>();
     unloadForm<frmSegmentation>();
     FermeFenetresCSD();
     unloadForm<frmTableau>();

@@ -5,6 +5,7 @@
 #include "grainsize/branchement.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -61,6 +62,7 @@ void EffaceResultats() {
   form<frmInertiaTAVa>().Hide();
   form<frmInterceptsTAV>().Hide();
   CacheFenetresCSD();
+  form<frmObjetSel>().Hide();
   form<frmFry>().Hide();
   form<frmFourier>().Hide();
   form<frmDirectionTAV>().Hide();
