@@ -96,48 +96,42 @@ bool frmSearch::litListe(ListeLue& liste) {
   return true;
 }
 
-void frmSearch::compaction() {
-  ListeLue liste;
-  if (!litListe(liste)) return;
+void frmSearch::avecProgres(const ListeLue& liste, const std::function<QString(Progress&)>& travail) {
   QString erreur;
   {
     Progress progres(ProgressPlace::Centred);
     progres.setMax(liste.N);
     progres.caption(QStringLiteral("Compaction "));
-    progres.caption(FichierArchiveAide());
-    erreur = CompacteListe(liste, FichierArchiveAide(), [&progres](int j) { progres.setValue(j); });
+    erreur = travail(progres);
     progres.caption(QStringLiteral("-"));
   }
   if (!erreur.isEmpty()) MsgBox(erreur, vbExclamation);
 }
 
+void frmSearch::compaction() {
+  ListeLue liste;
+  if (!litListe(liste)) return;
+  avecProgres(liste, [&liste](Progress& progres) {
+    progres.caption(FichierArchiveAide());
+    return CompacteListe(liste, FichierArchiveAide(), [&progres](int j) { progres.setValue(j); });
+  });
+}
+
 void frmSearch::decompaction() {
   ListeLue liste;
   if (!litListe(liste)) return;
-  QString erreur;
-  {
-    Progress progres(ProgressPlace::Centred);
-    progres.setMax(liste.N);
-    progres.caption(QStringLiteral("Compaction "));
+  avecProgres(liste, [&liste](Progress& progres) {
     const QString archive = FichierArchiveAide(), F = DossierHtmlAide();
     // A missing archive or a damaged list stops before the folder is made.
-    if (!liste.erreur.isEmpty() || !QFileInfo(archive).isFile()) {
-      erreur = DecompacteListe(liste, archive, F);
-    } else {
-      auto existe = [&F] { return QFileInfo(F).isDir() ? QStringLiteral(".") : QString(); };
-      MsgBox(existe());
-      if (!QFileInfo(F).isDir()) QDir().mkdir(F);
-      MsgBox(existe());
-      if (!QFileInfo(F).isDir()) {
-        erreur = F + QStringLiteral(" ??");
-      } else {
-        progres.caption(F + QStringLiteral("*.jpg"));
-        erreur = DecompacteListe(liste, archive, F, [&progres](int j) { progres.setValue(j); });
-      }
-    }
-    progres.caption(QStringLiteral("-"));
-  }
-  if (!erreur.isEmpty()) MsgBox(erreur, vbExclamation);
+    if (!liste.erreur.isEmpty() || !QFileInfo(archive).isFile()) return DecompacteListe(liste, archive, F);
+    auto existe = [&F] { return QFileInfo(F).isDir() ? QStringLiteral(".") : QString(); };
+    MsgBox(existe());
+    if (!QFileInfo(F).isDir()) QDir().mkdir(F);
+    MsgBox(existe());
+    if (!QFileInfo(F).isDir()) return F + QStringLiteral(" ??");
+    progres.caption(F + QStringLiteral("*.jpg"));
+    return DecompacteListe(liste, archive, F, [&progres](int j) { progres.setValue(j); });
+  });
 }
 
 }  // namespace zel

@@ -3,12 +3,15 @@
 // into the list file, packs the listed files into the archive and unpacks
 // the archive into the "html" folder beside the executable. Its captions
 // are fixed.
+#include <functional>
+
 #include "platform/controls.h"
 #include "platform/forms.h"
 
 namespace zel {
 
 struct ListeLue;
+class Progress;
 
 class frmSearch : public Form {
  public:
@@ -35,6 +38,9 @@ class frmSearch : public Form {
   // The first part of both commands: the list read and shown; false when
   // it could not be read (said in a message).
   bool litListe(ListeLue& liste);
+  // Runs a packing step under the centred progress window, then shows the
+  // reason it stopped, if any.
+  void avecProgres(const ListeLue& liste, const std::function<QString(Progress&)>& travail);
   Label labels_[2];
 };
 

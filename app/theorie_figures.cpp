@@ -252,17 +252,31 @@ QImage vue() {
   return t.fin();
 }
 
+// The example grain drawn at 8 screen pixels per pixel, with its moments.
+struct GrainDessine {
+  GrainPixels g = grainExemple();
+  double k = 8;
+  QPointF o{150, 135};
+  MomentsGrain m;
+  Propres e;
+  QPointF c;  // its centre on the picture
+  explicit GrainDessine(QPainter& p) {
+    dessineGrain(p, g, o, k, kGrainClair);
+    m = moments(g);
+    e = propres(m.xx, m.xy, m.yy);
+    c = o + QPointF(m.cx * k, m.cy * k);
+  }
+};
+
 QImage moments() {
   Toile t;
   QPainter& p = t.p;
-  const GrainPixels g = grainExemple();
-  const double k = 8;
-  const QPointF o(150, 135);
-  dessineGrain(p, g, o, k, kGrainClair);
-  const MomentsGrain m = moments(g);
-  const Propres e = propres(m.xx, m.xy, m.yy);
+  const GrainDessine d(p);
+  const MomentsGrain& m = d.m;
+  const Propres& e = d.e;
+  const double k = d.k;
   const double a = 2 * std::sqrt(e.l1) * k, b = 2 * std::sqrt(e.l2) * k;
-  const QPointF c = o + QPointF(m.cx * k, m.cy * k);
+  const QPointF c = d.c;
   forme(p, ellipse(c, a, b, e.az), Qt::black, Qt::transparent, 1.8);
   trait(p, c - dir(e.az) * a, c + dir(e.az) * a, kRougeAxe, 2);
   trait(p, c - dir(e.az + 90) * b, c + dir(e.az + 90) * b, kBleuAxe, 2);
@@ -286,12 +300,12 @@ QImage moments() {
 QImage boite() {
   Toile t;
   QPainter& p = t.p;
-  const GrainPixels g = grainExemple();
-  const double k = 8;
-  const QPointF o(150, 135);
-  dessineGrain(p, g, o, k, kGrainClair);
-  const MomentsGrain m = moments(g);
-  const Propres e = propres(m.xx, m.xy, m.yy);
+  const GrainDessine d(p);
+  const GrainPixels& g = d.g;
+  const MomentsGrain& m = d.m;
+  const Propres& e = d.e;
+  const double k = d.k;
+  const QPointF o = d.o;
   // Boundary pixels: 1 or 3 outside neighbours weigh 1, two weigh √2.
   for (const QPoint& q : g.pix) {
     const int n = !g.contient(q.x() + 1, q.y()) + !g.contient(q.x() - 1, q.y()) + !g.contient(q.x(), q.y() + 1) +
@@ -311,7 +325,7 @@ QImage boite() {
     pmin = std::min(pmin, pp), pmax = std::max(pmax, pp), qmin = std::min(qmin, qq), qmax = std::max(qmax, qq);
   }
   pmin -= 0.5, pmax += 0.5, qmin -= 0.5, qmax += 0.5;
-  const QPointF c = o + QPointF(m.cx * k, m.cy * k);
+  const QPointF c = d.c;
   QPolygonF b{c + (u * pmin + v * qmin) * k, c + (u * pmax + v * qmin) * k, c + (u * pmax + v * qmax) * k,
               c + (u * pmin + v * qmax) * k};
   forme(p, b, kVertF, Qt::transparent, 1.8);
