@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "app/commandes_aide.h"
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
@@ -541,6 +542,7 @@ void frmZEL::installeGestionnaires() {
   InstalleTableau(*this);
   BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
+  BrancheAideEtPage(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {
