@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "app/commandes_aide.h"
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
@@ -543,6 +544,7 @@ void frmZEL::installeGestionnaires() {
   BrancheGranulometrie(*this);
   BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
+  BrancheAideEtPage(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {
