@@ -95,26 +95,40 @@ struct ComposantSegments {
   uint64_t sdx, sdy, sdx2, sdxdy, sdy2;
 };
 
-// A row's contribution to the sums of its component.
-void ajouteSegment(ComposantSegments& c, const SegmentPhase& r, int32_t y) {
-  const int64_t n = r.xb - r.xa + 1;
+// Sums over t = 0..n-1 of t and of t^2, for every run length n.
+struct SommesEntiers {
+  std::vector<uint64_t> t1, t2;
+  void prepare(int32_t nMax) {
+    if (int32_t(t1.size()) > nMax) return;
+    t1.resize(size_t(nMax) + 1);
+    t2.resize(size_t(nMax) + 1);
+    for (uint64_t n = 0; n <= uint64_t(nMax); ++n) {
+      t1[n] = n % 2 ? (n - 1) / 2 * n : n / 2 * (n - 1);
+      // (n - 1) n (2n - 1) / 6, each factor divided first.
+      uint64_t f1 = n - 1, f2 = n, f3 = 2 * n - 1;
+      (f1 % 2 ? f2 : f1) /= 2;
+      (f1 % 3 == 0 ? f1 : f2 % 3 == 0 ? f2 : f3) /= 3;
+      t2[n] = n ? f1 * f2 * f3 : 0;
+    }
+  }
+};
+
+// A row's contribution to the sums of its component: dx runs over
+// u..u+n-1 and dy is fixed.
+inline void ajouteSegment(ComposantSegments& c, const SegmentPhase& r, int32_t y, const SommesEntiers& e) {
+  const int32_t n = r.xb - r.xa + 1;
   c.s += n;
   if (r.xa < c.xmin) c.xmin = r.xa;
   if (r.xb > c.xmax) c.xmax = r.xb;
   if (y > c.ymax) c.ymax = y;
-  // dx runs over u..u+n-1 and dy is fixed.
-  const int64_t u = r.xa - c.x0, dy = y - c.y0;
-  const uint64_t un = uint64_t(u), nn = uint64_t(n), dyn = uint64_t(dy);
-  // (u + v) n / 2 and (n - 1) n (2n - 1) / 6, each factor divided first.
-  const uint64_t sx = n % 2 ? uint64_t((2 * u + n - 1) / 2) * nn : uint64_t(2 * u + n - 1) * (nn / 2);
-  uint64_t f1 = nn - 1, f2 = nn, f3 = 2 * nn - 1;
-  (f1 % 2 ? f2 : f1) /= 2;
-  (f1 % 3 == 0 ? f1 : f2 % 3 == 0 ? f2 : f3) /= 3;
+  const uint64_t u = uint64_t(int64_t(r.xa) - c.x0), dy = uint64_t(int64_t(y) - c.y0), nn = uint64_t(n);
+  const uint64_t t1 = e.t1[size_t(n)];
+  const uint64_t sx = nn * u + t1;
   c.sdx += sx;
-  c.sdy += nn * dyn;
-  c.sdx2 += nn * un * un + un * nn * (nn - 1) + f1 * f2 * f3;
-  c.sdxdy += sx * dyn;
-  c.sdy2 += nn * dyn * dyn;
+  c.sdy += nn * dy;
+  c.sdx2 += nn * u * u + 2 * u * t1 + e.t2[size_t(n)];
+  c.sdxdy += sx * dy;
+  c.sdy2 += nn * dy * dy;
 }
 
 // An accepted object: its sums as the growth gives them, in doubles.
@@ -158,6 +172,7 @@ struct AtelierComptage {
   std::vector<LigneObjet> lignes;  // the runs of each object in row order, object after object
   std::vector<int32_t> curseur;  // per object: next free place in `lignes`
   std::vector<int32_t> isotropes;
+  SommesEntiers sommes;
 };
 
 AtelierComptage& atelierComptage() {
@@ -408,6 +423,7 @@ void EtiquetageObjets::unit() {
     b.base = total;
     total += int32_t(b.segments.size());
   }
+  a_.sommes.prepare(W_);
   a_.parent.resize(size_t(total));
   a_.composant.resize(size_t(total));
   auto& parent = a_.parent;
@@ -471,13 +487,13 @@ void EtiquetageObjets::unit() {
         if (q == i) {
           composant[size_t(i)] = numero;
           composants[size_t(numero)] = ComposantSegments{r.xa, y, r.k, r.xa, r.xb, y, 0, 0, 0, 0, 0, 0, 0, 0};
-          ajouteSegment(composants[size_t(numero)], r, y);
+          ajouteSegment(composants[size_t(numero)], r, y, a_.sommes);
           composants[size_t(numero)].segments = 1;
           ++numero;
         } else if (q >= b.base) {
           const int32_t c = composant[size_t(q)];
           composant[size_t(i)] = c;
-          ajouteSegment(composants[size_t(c)], r, y);
+          ajouteSegment(composants[size_t(c)], r, y, a_.sommes);
           ++composants[size_t(c)].segments;
         } else {
           b.reportes.push_back({j, y});
@@ -490,7 +506,7 @@ void EtiquetageObjets::unit() {
       const int32_t i = b.base + j;
       const int32_t c = composant[size_t(parent[size_t(i)])];
       composant[size_t(i)] = c;
-      ajouteSegment(composants[size_t(c)], b.segments[size_t(j)], y);
+      ajouteSegment(composants[size_t(c)], b.segments[size_t(j)], y, a_.sommes);
       ++composants[size_t(c)].segments;
     }
 }
@@ -554,8 +570,7 @@ void EtiquetageObjets::phasesDeLigne(int32_t y, uint8_t* out) const {
   const int32_t l = y - b.y0;
   for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
     const SegmentPhase& r = b.segments[size_t(j)];
-    const uint8_t v = uint8_t(1u << r.k);
-    for (int32_t x = r.xa; x <= r.xb; ++x) out[x] = v;
+    std::memset(out + r.xa, 1 << r.k, size_t(r.xb - r.xa + 1));
   }
 }
 
@@ -822,9 +837,9 @@ bool EtiquetageObjets::mesure(int32_t n, ObjetMesure& o, bool premierPassage) {
                                (ap * bp / s - 1) * 100,
                                ArrondiDixieme(perimetre)};
   // Column-major table: column c of row n.
-  double* t = TabObjets.data();
   const size_t n1 = size_t(TabObjets.hi1() - TabObjets.lo1() + 1);
-  for (int c = 0; c < kColonnesObjet; ++c) t[size_t(c) * n1 + size_t(n - 1)] = L[c];
+  double* t = TabObjets.data() + size_t(n - 1);
+  for (int c = 0; c < kColonnesObjet; ++c, t += n1) *t = L[c];
   TabCouleurs.data()[n - 1] = couleur;
   return true;
 }
