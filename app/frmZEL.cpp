@@ -9,6 +9,7 @@
 #include "app/frmContact.h"
 #include "app/langue.h"
 #include "fabric/branchement.h"
+#include "grainsize/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
@@ -540,6 +541,7 @@ void frmZEL::installeGestionnaires() {
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
+  BrancheGranulometrie(*this);
   BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
   BrancheAideEtPage(*this);
