@@ -3,10 +3,12 @@
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "intercepts/frmFourier.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
@@ -52,9 +54,9 @@ void AppliqueLangue() {
   LangueHisto();
   LangueTableau();
   LangueFryStat();
-  // LangueTabCSD();          grain-size table frmTabCSD
+  LangueTabCSD();
   if (isLoaded<frmMessage>()) LangueMessage();
-  // LangueObjetSel();        object card frmObjetSel
+  if (isLoaded<frmObjetSel>()) LangueObjetSel();
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();

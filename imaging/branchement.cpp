@@ -3,6 +3,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/branchement.h"
 #include "imaging/crop.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
@@ -12,6 +13,7 @@
 #include "imaging/vue.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
@@ -92,10 +94,9 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFry,
-  // frmFryStat, frmObjetSel, frmResults,
-  // frmResultsCSD unloaded; frmTabCSD at the height of
-  // frmVide + 3520 twips and hidden.
+  // frmEffacer, frmExportTriaxelid, frmFry,
+  // frmFryStat, frmResults,
+  // frmResultsCSD unloaded.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
@@ -108,7 +109,9 @@ void liensCommandes() {
     unloadForm<frmInertiaTAVa>();
     unloadForm<frmInterceptsTAV>();
     unloadForm<frmMorpho>();
+    unloadForm<frmObjetSel>();
     unloadForm<frmSegmentation>();
+    FermeFenetresCSD();
     unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {

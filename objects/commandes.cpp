@@ -6,6 +6,7 @@
 #include "imaging/vue.h"
 #include "objects/calcul.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/inspection.h"
 #include "objects/labelling.h"
 #include "objects/modal.h"
 #include "platform/dialogs.h"
@@ -212,9 +213,13 @@ void InstalleCommandesObjets(frmZEL& f) {
       if (button == 1) ChoixColoriage(i);
     };
   f.Command2.Click = [] { NumerotationObjets(); };
+  f.Command14.Click = [] {
+    if (ModeCouleur <= 0) ReaffichageImage(1);
+    else ColoriageObjets(ModeCouleur);
+    DessineEchelle();
+  };
   auto corrections = [] {
     if (ObjetsOK) FractionModale();
-    // The grain-size table, when shown, is rebuilt here once it exists.
   };
   f.Check3.Click = corrections;
   f.Check4.Click = corrections;
@@ -267,8 +272,7 @@ void InstalleCommandesObjets(frmZEL& f) {
     precedent = f.unité.ListIndex();
     f.lblUnité(0).setCaption(u);
     f.lblUnité(1).setCaption(u);
-    // The unit labels of the centre-to-centre and grain-size windows, and the
-    // hiding of the grain-size windows, join here once those windows exist.
+    // The unit label of the centre-to-centre window joins here once it exists.
   };
 }
 

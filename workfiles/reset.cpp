@@ -2,8 +2,10 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/branchement.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -59,6 +61,8 @@ void EffaceResultats() {
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
   form<frmInterceptsTAV>().Hide();
+  CacheFenetresCSD();
+  form<frmObjetSel>().Hide();
   form<frmFry>().Hide();
   form<frmFourier>().Hide();
   form<frmDirectionTAV>().Hide();
