@@ -7,8 +7,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "app/app_fixture.h"
-#include "fixture.h"
+#include "window_fixture.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
 #include "shared/frmVide.h"
@@ -22,28 +21,10 @@ using namespace zel::test;
 
 namespace {
 
-class TableWindowTest : public MainWindowTest {
- protected:
-  // The main window in mm with FX-8 measured and its result buttons enabled.
-  frmZEL& ouvre() {
-    frmZEL& z = demarre();
-    z.Show();
-    // What the event loop does after the start-up: the platform's own news
-    // of the windows shown then (the table window's too) arrive.
-    QCoreApplication::processEvents();
-    z.unité.setListIndex(1);
-    Fx8();
-    z.chkPhase(0).setEnabled(true);
-    z.chkPhase(0).setValueSilently(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{&z.Command10, &z.CmdC5, &z.Check3, &z.Check4})
-      w->setEnabled(true);
-    return z;
-  }
-  static void clic(QWidget& w, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(&w, b); }
-};
+using TableWindowTest = GrainSizeWindowTest;
 
 TEST_F(TableWindowTest, GrainSizeButtonFillsTheGridLabelsAndAxis) {
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   clic(z.Command10);
   frmTabCSD& t = form<frmTabCSD>();
   ASSERT_TRUE(t.Visible());
@@ -97,7 +78,7 @@ TEST_F(TableWindowTest, GrainSizeButtonFillsTheGridLabelsAndAxis) {
 }
 
 TEST_F(TableWindowTest, CorrectionsUnitResetAndCopyButton) {
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   frmTabCSD& t = form<frmTabCSD>();
   // Without objects the copy button leaves the clipboard alone.
   niobj = 0;
@@ -157,7 +138,7 @@ TEST_F(TableWindowTest, LoadHeightButtonAndCaptions) {
 }
 
 TEST_F(TableWindowTest, ReopenedWindowKeepsTheChordCountsAndOpensOnThemAlone) {
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   niobj = 0;
   z.ComboPasCSD.setListIndex(0);  // step 2, before any count
   Cordes(45, 20, 10);
@@ -197,7 +178,7 @@ TEST_F(TableWindowTest, SessionKeepsTheGrainSizeSettings) {
   ASSERT_TRUE(SauveSession(ancien));
   ResetAllState();
 
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   frmTabCSD& t = form<frmTabCSD>();
   dialogs.answerFile(ancien);
   z.mnuOuvrirZEL.Press();
