@@ -1,7 +1,11 @@
 // Feeds files to a fuzz target as ordinary test runs: every argument is a
-// file or a folder of files (missing folders are skipped). The target's
-// sanitizers report any fault; the run fails only through them.
+// file or a folder of files (missing folders are skipped). The sanitizers
+// report memory faults; an input that takes longer or more memory than the
+// fuzzing allows (a saved timeout or out-of-memory reproducer) fails too.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,13 +30,26 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(fichiers.begin(), fichiers.end());
+  // The limits of the fuzzing (run_fuzz.sh), with twice its time: the
+  // tests run side by side.
+  constexpr double kSecondesMax = 20;
+  constexpr long kMoMax = 2048;
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  int echecs = 0;
   for (const fs::path& p : fichiers) {
     std::ifstream in(p, std::ios::binary);
     const std::vector<char> octets{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::fprintf(stderr, "%s (%zu bytes)\n", p.c_str(), octets.size());
+    const auto debut = std::chrono::steady_clock::now();
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(octets.data()), octets.size());
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    const long mo = r.ru_maxrss / 1024;
+    const bool trop = s > kSecondesMax || mo > kMoMax;
+    std::fprintf(stderr, "%s%s (%zu bytes): %.2f s, peak %ld MB\n", trop ? "TOO COSTLY: " : "", p.c_str(),
+                 octets.size(), s, mo);
+    echecs += trop;
   }
   std::fprintf(stderr, "%zu file(s) replayed\n", fichiers.size());
-  return fichiers.empty() ? 1 : 0;
+  return fichiers.empty() || echecs ? 1 : 0;
 }

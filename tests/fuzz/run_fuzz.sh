@@ -11,7 +11,9 @@ build=$1
 seconds=$2
 declare -A corpus=([tiff_parse]=tiff [tiff_open]=tiff [session_decode]=session [session_open]=session)
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# A small quarantine: the open targets allocate screen-sized pictures for
+# every input, and fresh pages for each would halve their speed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()
@@ -24,7 +26,7 @@ for t in tiff_parse session_decode tiff_open session_open; do
   [ -d "$root/tests/fuzz/crashes/$t" ] && seeds+=("$root/tests/fuzz/crashes/$t")
   echo "=== $t: $seconds s"
   if ! "$build/tests/fuzz/fuzz_$t" "$work" "${seeds[@]}" \
-      -dict="$root/tests/fuzz/$kind.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+      -dict="$root/tests/fuzz/$kind.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$artifacts/" -print_final_stats=1 2> "$build/$t.log"; then
     failed+=("$t")
     grep -E 'ERROR|SUMMARY|Test unit written|==[0-9]+==' "$build/$t.log" | head -20
