@@ -37,15 +37,6 @@ void DemarreApplication(int* argc, char*** argv) {
   SetDialogBackend(dialogues);
   SetPlatform(services);
   SetSortieProgramme([](int) {});
-}
-
-void AvantEntree() {
-  static bool demarree = false;
-  dialogues->shown.clear();
-  dialogues->answers.clear();
-  if (demarree) return;
-  demarree = true;
-  UnloadAllForms();
   ResetAllState();
   SetScreenSizeTwips(1280 * 15, 1024 * 15);
   EnvironnementDemarrage e;
@@ -54,6 +45,11 @@ void AvantEntree() {
   e.ligneCommande = QString();
   SetEnvironnementDemarrage(e);
   form<frmZEL>();
+}
+
+void AvantEntree() {
+  dialogues->shown.clear();
+  dialogues->answers.clear();
 }
 
 QString FichierEntree(const uint8_t* data, size_t size, const char* extension) {

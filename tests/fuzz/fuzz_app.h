@@ -8,13 +8,12 @@
 
 namespace zel::fuzz {
 
-// Creates the application once (offscreen unless QT_QPA_PLATFORM says
-// otherwise).
+// Creates the application (offscreen unless QT_QPA_PLATFORM says
+// otherwise) and loads the main window as the program starts it. It is not
+// reloaded for each input: that would cost far more than an open.
 void DemarreApplication(int* argc, char*** argv);
 
-// Before each input: the main window as the program starts it (loaded on
-// the first call only, reloading it would cost far more than an open),
-// and no dialog answer left over.
+// Before each input: no dialog record or answer left over.
 void AvantEntree();
 
 // Writes the input to a file of the given extension in a private folder

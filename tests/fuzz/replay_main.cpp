@@ -30,24 +30,29 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(fichiers.begin(), fichiers.end());
-  // The limits of the fuzzing (run_fuzz.sh), with twice its time: the
-  // tests run side by side.
-  constexpr double kSecondesMax = 20;
-  constexpr long kMoMax = 2048;
+  // A few kilobytes never justify seconds of work or a hundred megabytes
+  // (growth of the peak, the application being loaded); the fuzzing
+  // (run_fuzz.sh) stops at 5 s per input and 64 MB per allocation.
+  constexpr double kSecondesMax = 5;
+  constexpr long kMoMax = 100;
+  auto pic = [] {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+  };
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   int echecs = 0;
   for (const fs::path& p : fichiers) {
     std::ifstream in(p, std::ios::binary);
     const std::vector<char> octets{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const long avant = pic();
     const auto debut = std::chrono::steady_clock::now();
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(octets.data()), octets.size());
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    const long mo = r.ru_maxrss / 1024;
+    const long mo = pic() - avant;
     const bool trop = s > kSecondesMax || mo > kMoMax;
-    std::fprintf(stderr, "%s%s (%zu bytes): %.2f s, peak %ld MB\n", trop ? "TOO COSTLY: " : "", p.c_str(),
-                 octets.size(), s, mo);
+    std::fprintf(stderr, "%s%s (%zu bytes): %.2f s, +%ld MB\n", trop ? "TOO COSTLY: " : "", p.c_str(), octets.size(), s,
+                 mo);
     echecs += trop;
   }
   std::fprintf(stderr, "%zu file(s) replayed\n", fichiers.size());

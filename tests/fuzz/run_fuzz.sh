@@ -26,7 +26,7 @@ for t in tiff_parse session_decode tiff_open session_open; do
   [ -d "$root/tests/fuzz/crashes/$t" ] && seeds+=("$root/tests/fuzz/crashes/$t")
   echo "=== $t: $seconds s"
   if ! "$build/tests/fuzz/fuzz_$t" "$work" "${seeds[@]}" \
-      -dict="$root/tests/fuzz/$kind.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -dict="$root/tests/fuzz/$kind.dict" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64 \
       -artifact_prefix="$artifacts/" -print_final_stats=1 2> "$build/$t.log"; then
     failed+=("$t")
     grep -E 'ERROR|SUMMARY|Test unit written|==[0-9]+==' "$build/$t.log" | head -20
