@@ -7,6 +7,7 @@
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
+#include "app/onglets.h"
 #include "fabric/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/helpers.h"
@@ -534,6 +535,7 @@ void frmZEL::installeGestionnaires() {
   mnuQuitter.Click = [this] { Unload(); };
   BrancheFigures(*this);
   BrancheImages(*this);
+  BrancheOnglets(*this);
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);

@@ -2,16 +2,11 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
-#include "imaging/frmDetail.h"
-#include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
-#include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
-#include "preprocessing/frmHisto.h"
 #include "shared/state.h"
 #include "workfiles/images.h"
 
@@ -81,20 +76,6 @@ void liensCommandes() {
     f->LabelLignes.setCaption(QString());
     f->Show();
     f->Refresh();
-  };
-  // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults,
-  // frmResultsCSD, frmSegmentation unloaded; frmTabCSD at the height of
-  // frmVide + 3520 twips and hidden.
-  l.dechargeFenetres = [] {
-    unloadForm<frmDirectionTAV>();
-    unloadForm<frmDirectionRfPhi>();
-    unloadForm<frmFormat>();
-    unloadForm<frmHisto>();
-    unloadForm<frmInertiaTAV>();
-    unloadForm<frmInertiaTAVa>();
-    unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
     frmZEL* f = principale();

@@ -8,22 +8,19 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
-#include "imaging/frmDetail.h"
-#include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
-#include "objects/frmTableau.h"
+#include "intercepts/vue.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
 #include "platform/forms.h"
-#include "preprocessing/frmHisto.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
+#include "workfiles/work_windows.h"
 
 namespace zel {
 
@@ -45,7 +42,6 @@ void keepOthers(const SessionSettings& s) {
   v.txtClassMaxI = s.txtClassMaxI;
   v.CSDsampling = s.CSDsampling;
   v.CSDHcm = s.CSDHcm;
-  v.Interligne = s.Interligne;
   v.tabCsdPasCSD = QString::number(2 * (s.ComboPasCSD + 1));
 }
 
@@ -89,6 +85,9 @@ SessionSettings SessionWindowsZEL::read() {
   s.ComboC3 = f->ComboC3.ListIndex();
   s.ComboC1 = f->ComboC1.ListIndex();
   s.ComboPasCSD = f->ComboPasCSD.ListIndex();
+  // The class width of the counts: the grain-size window's list once it
+  // exists, else the main window's, which it follows.
+  s.tabCsdPasCSD = Vue().textePasCSD();
   s.chkTrame = f->chkTrame.Value() == 1;
   s.interceptButtons = f->CmdC2.Enabled();
   return s;
@@ -105,18 +104,8 @@ CommonDialog& SessionWindowsZEL::dialog() {
 }
 
 void SessionWindowsZEL::closeWindows() {
-  // In the reading's order; the other result windows, the grain-size table
-  // (short and hidden, not unloaded) and the companion export window are
-  // closed here as each exists.
-  unloadForm<frmDetail>();
-  unloadForm<frmDirectionTAV>();
-  unloadForm<frmDirectionRfPhi>();
-  unloadForm<frmFormat>();
-  unloadForm<frmHisto>();
+  DechargeFenetresTravail();
   unloadForm<frmImage>();
-  unloadForm<frmInertiaTAV>();
-  unloadForm<frmInertiaTAVa>();
-  unloadForm<frmTableau>();
   unloadForm<frmVImage>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
 }
@@ -412,7 +401,8 @@ void OuvertureExemple(int n) {
     return;
   }
   cacheCadresObjet();
-  CurrentSessionWindows().closeWindows();
+  // The reading closes the windows of the current work once the file is
+  // known to be sound; a damaged example leaves them as they are.
   if (ChargeSession(path))
     if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(path);
   demarqueRecents();

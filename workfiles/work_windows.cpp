@@ -1,0 +1,30 @@
+#include "workfiles/work_windows.h"
+
+#include "fabric/fenetres.h"
+#include "imaging/frmDetail.h"
+#include "imaging/frmFormat.h"
+#include "objects/frmTableau.h"
+#include "platform/forms.h"
+#include "preprocessing/frmEffacer.h"
+#include "preprocessing/frmHisto.h"
+
+namespace zel {
+
+void DechargeFenetresTravail() {
+  // Each window of another subsystem joins this list as it comes to exist:
+  // frmCSD, frmExportTriaxelid, frmFourier, frmFry, frmFryStat,
+  // frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults, frmResultsCSD,
+  // frmSegmentation unloaded; frmTabCSD at the height of frmVide + 3520
+  // twips and hidden.
+  unloadForm<frmDetail>();
+  unloadForm<frmDirectionTAV>();
+  unloadForm<frmDirectionRfPhi>();
+  unloadForm<frmEffacer>();
+  unloadForm<frmFormat>();
+  unloadForm<frmHisto>();
+  unloadForm<frmInertiaTAV>();
+  unloadForm<frmInertiaTAVa>();
+  unloadForm<frmTableau>();
+}
+
+}  // namespace zel
