@@ -18,6 +18,9 @@
 #include "shared/numbers.h"
 #include "shared/state.h"
 #include "shared/types.h"
+#include "spatial/centre_branchement.h"
+#include "spatial/frmFryStat.h"
+#include "spatial/morphology_wiring.h"
 #include "workfiles/association.h"
 #include "workfiles/session_zel.h"
 
@@ -130,8 +133,8 @@ void DemarrageZEL(frmZEL& f) {
   f.resize(f.width(), f.minimumSizeHint().height());
   VIactif = kTrue;
 
-  // 4. Start values. Here the grain-size table's arrow button and the two
-  //    step boxes of the morphology window receive theirs when those windows exist.
+  // 4. Start values. Here the grain-size table's arrow button receives its
+  //    own when that window exists (the morphology window's step boxes: step 13).
   FacteurSurface = 1.0;
   f.TextEchGr.setText(locale.toString(0.1));
   form<frmPatienter>().Hide();
@@ -191,8 +194,9 @@ void DemarrageZEL(frmZEL& f) {
   f.Combo2.setListIndex(0);
   f.cmbLigne.setListIndex(0);
   //    The lists of the other windows follow here, window by window, as each
-  //    exists: grain-size table (then shown and hidden), morphology,
-  //    centre-to-centre control, segmentation, companion export.
+  //    exists: grain-size table (then shown and hidden), centre-to-centre
+  //    control, companion export (morphology and segmentation: step 13).
+  ListesCentreCentreDemarrage();
 
   // 10. The pen tables and the colour-class limits are built here by their owners.
   InitialiseClassesCouleur();
@@ -210,10 +214,16 @@ void DemarrageZEL(frmZEL& f) {
 
   // 13. Decimal separators.
   InitialiseDecimales(locale);
+  //     The morphology window's step boxes in the locale's form (its caption
+  //     routine wrote 0.1 with the separator then known), and the default
+  //     entries of the morphology and segmentation lists.
+  DemarrageMorphologie(locale);
 
   // 14. The raw-image window and the image view at (-1, -1).
   PlaceFenetresImage();
-  // 15. The centre-to-centre control window is shown and hidden here.
+  // 15. The centre-to-centre control window is shown and hidden.
+  form<frmFryStat>().Show();
+  form<frmFryStat>().Hide();
 
   // 16. Lamps: red lit, the others dark; the centre-to-centre lamps likewise.
   for (int k = 0; k <= 3; ++k) ApplyBackColor(&f.Feu(k), RGB(80, 80, 80));

@@ -20,6 +20,8 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
+#include "spatial/centre_branchement.h"
+#include "spatial/morphology_wiring.h"
 
 namespace zel {
 
@@ -539,6 +541,8 @@ void frmZEL::installeGestionnaires() {
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
+  BrancheMorphologie(*this);
+  BrancheCentreCentre(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

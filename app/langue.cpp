@@ -9,8 +9,12 @@
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
+#include "spatial/frmFryStat.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 
 namespace zel {
 
@@ -46,15 +50,15 @@ void AppliqueLangue() {
   // LangueFourier();         Fourier spectrum frmFourier
   LangueHisto();
   LangueTableau();
-  // LangueFryStat();         centre-to-centre control frmFryStat
+  LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
-  // LangueMessage();         selection frmMessage
+  if (isLoaded<frmMessage>()) LangueMessage();
   // LangueObjetSel();        object card frmObjetSel
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();
-  // LangueMorpho();          morphology frmMorpho
-  // LangueSegmentation();    segmentation frmSegmentation
+  LangueMorpho();
+  LangueSegmentation();
   // LangueExportTriaxelid(); companion export frmExportTriaxelid
 }
 

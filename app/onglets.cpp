@@ -106,13 +106,13 @@ void SuitOnglet(frmZEL& f) {
       v.RectangleMesure.hide();
     }
     // The pointer and the paint swatch by the tab and the tool.
-    PointeurVue p = PointeurVue::Croix;
-    if (onglet != OngletIntercepts) {
+    if (onglet == OngletIntercepts) {
+      v.Picture2.setCursor(v.imgCroix);
+    } else {
       const bool peindre = f.Option2(0).Value(), effacer = f.Option2(2).Value();
-      p = peindre ? PointeurVue::Selection : effacer ? PointeurVue::EffaceObjet : PointeurVue::Crayon;
+      v.Picture2.setCursor(peindre ? v.imgSélection : effacer ? v.imgEffacerObj : v.imgCrayon);
       f.Shape8.setVisible(peindre || effacer);
     }
-    if (l.pointeurVue) l.pointeurVue(p);
     v.CadreFenetre.hide();
   }
   if (l.aideSuitOnglet) l.aideSuitOnglet();

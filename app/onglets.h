@@ -8,14 +8,10 @@ namespace zel {
 
 class frmZEL;
 
-// Pointer of the image view's picture, by what the mouse does there.
-enum class PointeurVue { Croix, Selection, EffaceObjet, Crayon };
-
 // Windows of other subsystems that the routine drives; each may stay empty
 // until its owner installs it.
 struct LiensOnglets {
   std::function<void()> cacheCentreCentre;          // frmFryStat hidden
-  std::function<void(PointeurVue)> pointeurVue;     // pointer of frmVImage.Picture2
   std::function<void()> aideSuitOnglet;             // frmAide visible: its page follows the tab (mnuMenu.Click)
 };
 LiensOnglets& LiensOngletsPrincipaux();

@@ -2,12 +2,16 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
+#include "imaging/crop.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
 #include "objects/frmCodeCouleur.h"
+#include "preprocessing/frmMessage.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/frmFryStat.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -54,7 +58,7 @@ void liensFenetres() {
       f->txtDétail.repaint();
     }
   };
-  // The selection message window frmMessage is hidden here once it exists.
+  l.cacheMessage = [] { CacheMessage(); };
 }
 
 void liensCommandes() {
@@ -107,7 +111,7 @@ void liensCommandes() {
       w->setEnabled(false);
     f->Frame1.setVisible(false);
     f->Frame2.setVisible(false);
-    // The statistic labels of frmFryStat are emptied here once it exists.
+    EffaceStatistiquesFry();
     f->CmdC2.setEnabled(false);
     f->CmdC3.setEnabled(false);
     f->CmdC5.setEnabled(false);
@@ -115,9 +119,9 @@ void liensCommandes() {
   l.montrePrincipale = [] {
     if (frmZEL* f = principale()) f->Show();
   };
-  // InitialiseCentreCentre joins initialiseCentreCentre once it exists.
+  l.initialiseCentreCentre = [] { InitialiseCentreCentre(); };
   l.finOuverture = [] {
-    // Check1 of frmFryStat is unticked here once it exists.
+    form<frmFryStat>().Check1.setValue(0);
     if (isLoaded<frmCodeCouleur1>()) form<frmCodeCouleur1>().Hide();
     if (isLoaded<frmCodeCouleur2>()) form<frmCodeCouleur2>().Hide();
     if (isLoaded<frmCodeCouleur3>()) form<frmCodeCouleur3>().Hide();
@@ -160,6 +164,7 @@ void BrancheImages(frmZEL& f) {
   f.Command5.Click = [] { BasculeDetail(); };
   f.Combo1.Click = [] { ZoomVue(); };
   f.Command6.Click = [] { ZoomVue(); };
+  f.CmdC6.Click = [] { RecadrageImage(); };
 }
 
 void PlaceFenetresImage() {

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's phase palette and colour tools: the window hands its
 // controls over once loaded, and the handlers here act on them.
+#include <optional>
+
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -37,12 +39,18 @@ void InstallePalettePhases(const PhasePaletteControls& c);
 void OubliePalettePhases(Form* window = nullptr);
 const PhasePaletteControls& PalettePhasesControles();
 
+// The common dialog's colour choice titled "Couleur image" / "Color Image":
+// the colour chosen, nothing when it is cancelled.
+std::optional<int32_t> DemandeCouleurImage(CommonDialog& dlg);
+
 // Compacts the phase rows of the main window and rebuilds the phase table;
 // says "please select a valid color" when no phase is ticked.
 void ReordonnePhases();
 // Shows the image colour at (x, y) in the main window and makes it the
 // picked colour and the pen colour.
 void LecturePixel(float x, float y);
+// The tool "Peindre" is chosen on the main window.
+bool OutilPeindreChoisi();
 // Whole number of the figure line-width list (1 when not available).
 int LargeurTraitFigures();
 

@@ -19,6 +19,7 @@
 #include "shared/lang.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
+#include "spatial/frmFryStat.h"
 #include "workfiles/work_windows.h"
 
 namespace zel {
@@ -168,6 +169,7 @@ bool OuvertureImage(const QString& path) {
 
   appelle(liens.videLibelles);
   DechargeFenetresTravail();
+  unloadForm<frmFryStat>();
   unloadForm<frmImage>();
   unloadForm<frmVImage>();
 

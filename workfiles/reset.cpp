@@ -5,6 +5,8 @@
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/frmFry.h"
 
 namespace zel {
 
@@ -29,9 +31,10 @@ void EffaceResultats() {
       w->setEnabled(false);
   }
 
-  // 3. The centre-to-centre control window disables CmdB4, CmdB5, CmdB7,
-  //    CmdB12, CmdB13, CmdB14 and empties lblCvoisin, lblRvoisin, lblSvoisin,
-  //    lblDmin, lblDmoy, lblDmaxc here, once it exists.
+  // 3. The centre-to-centre control window: its computation and picture
+  //    buttons disabled, its compaction labels emptied.
+  ActiveCommandesFry(false);
+  EffaceStatistiquesFry();
 
   // 4. Pixel counts and intercept tables.
   NpixPhase.fill(0.0);
@@ -53,6 +56,7 @@ void EffaceResultats() {
   form<frmTableau>().Hide();
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
+  form<frmFry>().Hide();
   form<frmDirectionTAV>().Hide();
 
   // 7. Only the red lamp, here and on the centre-to-centre control window.

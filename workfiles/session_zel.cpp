@@ -18,6 +18,9 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/centre_etat.h"
+#include "spatial/frmFryStat.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
 #include "workfiles/work_windows.h"
@@ -145,6 +148,7 @@ void SessionWindowsZEL::applyImage(const SessionSettings& s) {
            &f->CmdB11, &f->CmdB17, &f->CmdB18, &f->CmdB19, &f->CmdB20, &f->Command5, &f->Command6, &f->Command9,
            &f->Command11, &f->Command12, &f->cmdFondBlanc})
     w->setEnabled(true);
+  ActiveCommandesFry(true);
   f->Frame1.setVisible(true);
   f->Frame2.setVisible(true);
   f->txtTopImg.setText(s.marges[0]);
@@ -164,7 +168,7 @@ void SessionWindowsZEL::showImage() {
   unloadForm<frmVImage>();
   InitialiseVImage();
   RecadrageVImage();
-  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
+  InitialiseCentreCentre();
   frmVImage& v = form<frmVImage>();
   v.Show();
   v.Refresh();
@@ -192,7 +196,7 @@ void SessionWindowsZEL::applyObjects(const SessionSettings& s) {
 }
 
 void SessionWindowsZEL::objectsLoaded() {
-  // The centre-to-centre set-up runs here once its module exists.
+  InitialiseCentreCentre();
   CouleursObjets(kColoriagePhase);
 }
 
@@ -241,10 +245,10 @@ void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFr
   frmZEL* f = mainWindow();
   if (!f) return DefaultSessionWindows().complete(s, recomputeModalFractions);
   f->Label33.setCaption(s.Label33);
-  // The centre-to-centre values are cleared here once they exist.
+  RayonCC = BordureCC = RayonCov = LargeurCov = 0;
   if (recomputeModalFractions) FractionModale();
   AfficheImage();
-  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
+  InitialiseCentreCentre();
   f->Option1(0).setValue(true);
 }
 
@@ -307,8 +311,8 @@ void finOuverture() {
     f->Show();
     f->Refresh();
   }
-  // The centre-to-centre window's "visible" box and statistic labels are
-  // reset here once that window exists.
+  form<frmFryStat>().Check1.setValue(0);
+  EffaceStatistiquesFry();
   if (Xmax > 0 && Ymax > 0) {
     frmVImage& v = form<frmVImage>();
     v.DisqueMesure.setVisible(false);
@@ -402,7 +406,9 @@ void OuvertureExemple(int n) {
   }
   cacheCadresObjet();
   // The reading closes the windows of the current work once the file is
-  // known to be sound; a damaged example leaves them as they are.
+  // known to be sound; a damaged example leaves them as they are, except the
+  // centre-to-centre control window, which an example does not keep.
+  unloadForm<frmFryStat>();
   if (ChargeSession(path))
     if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(path);
   demarqueRecents();

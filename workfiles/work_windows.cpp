@@ -7,23 +7,28 @@
 #include "platform/forms.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
+#include "spatial/frmFry.h"
+#include "spatial/frmMorpho.h"
+#include "spatial/frmSegmentation.h"
 
 namespace zel {
 
 void DechargeFenetresTravail() {
   // Each window of another subsystem joins this list as it comes to exist:
-  // frmCSD, frmExportTriaxelid, frmFourier, frmFry, frmFryStat,
-  // frmInterceptsTAV, frmMorpho, frmObjetSel, frmResults, frmResultsCSD,
-  // frmSegmentation unloaded; frmTabCSD at the height of frmVide + 3520
-  // twips and hidden.
+  // frmCSD, frmExportTriaxelid, frmFourier, frmInterceptsTAV, frmObjetSel,
+  // frmResults, frmResultsCSD unloaded; frmTabCSD at the height of frmVide
+  // + 3520 twips and hidden.
   unloadForm<frmDetail>();
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
   unloadForm<frmEffacer>();
   unloadForm<frmFormat>();
+  unloadForm<frmFry>();
   unloadForm<frmHisto>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
+  unloadForm<frmMorpho>();
+  unloadForm<frmSegmentation>();
   unloadForm<frmTableau>();
 }
 

@@ -6,7 +6,9 @@ namespace zel {
 
 // Unloads the magnifier, the result, table, tag and dialog windows of the
 // current work (the raw image and the image view are the callers' own:
-// they go once the new picture has been read).
+// they go once the new picture has been read; the centre-to-centre control
+// window keeps its settings through a session reading, the image and
+// example opens unload it themselves).
 void DechargeFenetresTravail();
 
 }  // namespace zel

@@ -66,17 +66,18 @@ TEST_F(Onglets, PhaseTabShowsTheFractionsAfterTheFirstCalcul) {
 // other tabs hide the frames; the pointer follows the tab and the tool.
 TEST_F(Onglets, InterceptTabShowsTheCountingFrames) {
   frmZEL& f = imageSeuillee();
-  std::vector<PointeurVue> pointeurs;
-  LiensOngletsPrincipaux().pointeurVue = [&](PointeurVue p) { pointeurs.push_back(p); };
   frmVImage& v = form<frmVImage>();
+  auto pointeur = [&v](const QCursor& c) {
+    const QCursor p = v.Picture2.cursor();
+    return p.shape() == c.shape() && p.pixmap().cacheKey() == c.pixmap().cacheKey();
+  };
   f.Option2(1).setValue(true);
   surOnglet(f, 3);
   EXPECT_TRUE(v.CadreObjet.Visible());
   EXPECT_TRUE(v.CadreObjetW.Visible());
   EXPECT_EQ(Cadres(1, 2), 48);  // the whole width, margins 0
   EXPECT_TRUE(f.Option2(0).Value());
-  ASSERT_FALSE(pointeurs.empty());
-  EXPECT_EQ(pointeurs.back(), PointeurVue::Croix);
+  EXPECT_TRUE(pointeur(v.imgCroix));
 
   // "Comptage" hides the frames; the next move over the tab shows them again.
   f.CmdC1.Press();
@@ -95,8 +96,13 @@ TEST_F(Onglets, InterceptTabShowsTheCountingFrames) {
   EXPECT_FALSE(v.CadreObjet.Visible());
   EXPECT_FALSE(v.CadreObjetW.Visible());
   EXPECT_FALSE(v.RectangleMesure.Visible());
-  EXPECT_EQ(pointeurs.back(), PointeurVue::EffaceObjet);
+  EXPECT_TRUE(pointeur(v.imgEffacerObj));
   EXPECT_TRUE(f.Shape8.Visible());
+  // "Dessiner": the pen, and the paint swatch hidden.
+  f.Option2(1).setValue(true);
+  QTest::mouseMove(f.SSTab1.tabBar(), f.SSTab1.tabBar()->tabRect(0).center());
+  EXPECT_TRUE(pointeur(v.imgCrayon));
+  EXPECT_FALSE(f.Shape8.Visible());
 }
 
 // Without an image nothing happens on the view; the help page still follows.
