@@ -5,7 +5,9 @@
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
+#include "intercepts/frmFourier.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
@@ -47,13 +49,13 @@ void AppliqueLangue() {
   LangueDetail();
   if (isLoaded<frmEffacer>()) LangueEffacer();
   LangueFormat();
-  // LangueFourier();         Fourier spectrum frmFourier
+  LangueFourier();
   LangueHisto();
   LangueTableau();
   LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
   if (isLoaded<frmMessage>()) LangueMessage();
-  // LangueObjetSel();        object card frmObjetSel
+  if (isLoaded<frmObjetSel>()) LangueObjetSel();
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();

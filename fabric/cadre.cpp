@@ -10,6 +10,7 @@
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
+#include "shared/progress.h"
 #include "shared/state.h"
 
 namespace zel {
@@ -177,9 +178,11 @@ std::vector<QPointF> CourbePolaire(double cx, double cy, double s, double A1, do
 }
 
 void AxesReference(Surface& s, double cx, double cy, double rho, double Xo, double Yd, int32_t colour,
-                   int32_t colourY) {
+                   int32_t colourY, int32_t ecranX) {
   const double ux = std::cos(rad(Xo - 90)), uy = std::sin(rad(Xo - 90));
-  TraitFigure(s, cx - rho * ux, cy - rho * uy, cx + rho * ux, cy + rho * uy, colour);
+  s.Line(cx - rho * ux, cy - rho * uy, cx + rho * ux, cy + rho * uy, ecranX >= 0 ? ecranX : colour);
+  MetaDeplacement(float(cx - rho * ux), float(cy - rho * uy), colour, -1, -1);
+  MetaLigne(float(cx + rho * ux), float(cy + rho * uy));
   DessineSymbole(kSymboleCercle, s, cx + rho * ux, cy + rho * uy, 2, colour, RGB(255, 255, 255), 1);
   const double yx = cx + rho * std::cos(rad(Yd - 90)), yy = cy + rho * std::sin(rad(Yd - 90));
   s.Line(cx, cy, yx, yy, colour);
@@ -194,16 +197,23 @@ double LongueurBarreEchelle(const QString& TextEchGr) {
 }
 
 void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label) {
+  BarreEchelle(s, xl, yt, xr, yb, xText, label, xText);
+}
+
+void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label,
+                  double xTextMeta) {
   s.Line(xl, yt, xr, yb, RGB(0, 0, 0), true);
   MetaDeplacement(float(xl), float(yt), RGB(0, 0, 0), RGB(255, 255, 255), 5);
   MetaLigne(float(xl), float(yb));
   MetaLigne(float(xr), float(yb));
   MetaLigne(float(xr), float(yt));
   MetaLigne(float(xl), float(yt));
-  TexteFigure(s, xText, yt, label);
+  ImprimeTexte(s, xText, yt, label);
+  MetaTexte(float(xTextMeta), float(yt), label);
 }
 
-std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite) {
+std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite,
+                                       bool penteForte, bool seuilObjets) {
   auto garde = [simple](double v) { return simple ? double(float(v)) : v; };
   profil(0, -2) = profil(0, 358);
   profil(0, -1) = profil(0, 359);
@@ -222,11 +232,13 @@ std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, 
   std::vector<int> liste;
   for (int th = 0; th <= 179 && dmax > 0; ++th) {
     const double dm = profil(1, th - 1), d0 = profil(1, th), dp = profil(1, th + 1);
-    const bool pic = (dm > 0 && d0 <= 0 && std::abs(dm) > std::abs(d0)) ||
-                     (d0 > 0 && dp <= 0 && std::abs(dp) > std::abs(d0));
+    const bool pic = penteForte ? (dm > 0 && d0 <= 0 && std::abs(dm) < std::abs(d0)) ||
+                                      (d0 > 0 && dp <= 0 && std::abs(dp) < std::abs(d0))
+                                : (dm > 0 && d0 <= 0 && std::abs(dm) > std::abs(d0)) ||
+                                      (d0 > 0 && dp <= 0 && std::abs(dp) > std::abs(d0));
     if (pic) {
       const double r = profil(0, th);
-      if (r * 100 / dmax > 25 && r > 0.15 * niobj) {
+      if (r * 100 / dmax > 25 && (!seuilObjets || r > 0.15 * niobj)) {
         profil(2, th) = r;
         liste.push_back(th);
       }
@@ -234,6 +246,12 @@ std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, 
     if (limite > 0 && int(liste.size()) >= limite) break;
   }
   return liste;
+}
+
+AvanceProgres::AvanceProgres(Progress& p, int max) : p_(p), pas_(std::max(1, max / 1000)) { p.setMax(max); }
+
+void AvanceProgres::operator()(int value) const {
+  if (value % pas_ == 0) p_.setValue(value);
 }
 
 GardePlume::GardePlume(Surface& s) : s_(s), facteur_(s.PenFactor) { s.PenFactor = 1; }

@@ -15,6 +15,7 @@
 namespace zel {
 
 class Surface;
+class Progress;
 
 // Values of one call; nothing is kept after it.
 struct CadreFigure {
@@ -82,9 +83,9 @@ std::vector<QPointF> CourbePolaire(double cx, double cy, double s, double A1, do
 
 // X axis through the centre with a circle marker at its end and Y axis from
 // the centre, rho pixels long, in `colour`; the Y axis is recorded in
-// `colourY`.
+// `colourY`; the X axis is drawn in `ecranX` when it is given.
 void AxesReference(Surface& s, double cx, double cy, double rho, double Xo, double Yd, int32_t colour,
-                   int32_t colourY);
+                   int32_t colourY, int32_t ecranX = -1);
 
 // Length of the figures' scale bar: the number typed when it is positive, 0
 // (no bar) otherwise.
@@ -92,6 +93,9 @@ double LongueurBarreEchelle(const QString& TextEchGr);
 // The bar's outline from (xl, yt) to (xr, yb), recorded as a white-filled
 // polygon, and its label at (xText, yt).
 void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label);
+// The same with the label recorded at (xTextMeta, yt).
+void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label,
+                  double xTextMeta);
 
 // Secondary directions of a smoothed rose whose radii stand in column 0 of
 // `profil` (0..2, -2..361) for 0..359°: the whole degrees of 0..179 where the
@@ -99,7 +103,22 @@ void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double
 // positive to not positive, whose radius exceeds a quarter of the largest one
 // and 0.15 × niobj pixels. Their radii go to column 2. `simple`: the profile
 // is held in single precision. At most `limite` directions (0 = no limit).
-std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite);
+// Of the two degrees around the turn, the one of smaller slope is taken, or
+// of larger slope with `penteForte`; `seuilObjets` false drops the niobj test.
+std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite,
+                                       bool penteForte = false, bool seuilObjets = true);
+
+// Moves a progress bar of `max` steps by thousandths: with tens of thousands
+// of objects, moving it at each one costs more than the work itself.
+class AvanceProgres {
+ public:
+  AvanceProgres(Progress& p, int max);
+  void operator()(int value) const;
+
+ private:
+  Progress& p_;
+  int pas_;
+};
 
 // Keeps a surface's pen factor at 1 while a figure sets its own widths, and
 // restores it after.

@@ -19,22 +19,29 @@ namespace {
 constexpr int kVoisinX[16] = {0, -1, -1, 0, 1, 1, 1, 0, -1, -1, -1, 0, 1, 0, -1, 0};
 constexpr int kVoisinY[16] = {0, 0, -1, -1, -1, 0, 1, 1, 1, 0, -1, -1, 0, 1, 0, -1};
 
-// The percentage grid as a flat array; cells off the grid read 0.
+// The percentage grid as a flat array over its own index ranges; cells off
+// the grid read 0.
 class GrilleContours {
  public:
   explicit GrilleContours(Arr2<int32_t>& P)
-      : d_(P.data()), w_(P.hi1() - P.lo1() + 1), h_(P.hi2() - P.lo2() + 1) {}
+      : d_(P.data()), x0_(P.lo1()), y0_(P.lo2()), w_(P.hi1() - P.lo1() + 1), h_(P.hi2() - P.lo2() + 1) {}
   int32_t lit(int x, int y) const {
+    x -= x0_;
+    y -= y0_;
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
     return d_[size_t(y) * size_t(w_) + size_t(x)];
   }
-  int32_t& operator()(int x, int y) { return d_[size_t(y) * size_t(w_) + size_t(x)]; }
+  int32_t& operator()(int x, int y) { return d_[index(x, y)]; }
+  size_t index(int x, int y) const { return size_t(y - y0_) * size_t(w_) + size_t(x - x0_); }
+  int xmin() const { return x0_; }
+  int ymin() const { return y0_; }
+  int xmax() const { return x0_ + w_ - 1; }
+  int ymax() const { return y0_ + h_ - 1; }
   int largeur() const { return w_; }
-  int hauteur() const { return h_; }
 
  private:
   int32_t* d_;
-  int w_, h_;
+  int x0_, y0_, w_, h_;
 };
 
 struct Cellule {
@@ -145,33 +152,42 @@ std::vector<ChaineContour> TraceContours(Arr2<int32_t>& P, double x1, double y1,
   bornes(X1, X2, xa, xb);
   bornes(Y1, Y2, ya, yb);
   // Cells read outside the grid are 0: the scanned part is what the grid holds.
-  const int sxa = std::max(xa, 0), sxb = std::min(xb, g.largeur() - 1);
-  const int sya = std::max(ya, 0), syb = std::min(yb, g.hauteur() - 1);
+  const int sxa = std::max(xa, g.xmin()), sxb = std::min(xb, g.xmax());
+  const int sya = std::max(ya, g.ymin()), syb = std::min(yb, g.ymax());
 
   // The cells of each level 1..100 in scan order, gathered once: a level
-  // visits only its own cells, in the order a full scan would meet them.
+  // visits only its own cells, in the order a full scan would meet them. A
+  // cell none of whose eight neighbours is lower never starts an outline
+  // (no pair of neighbours can qualify at its level) and is left out.
+  auto depart = [&g](int x, int y, int32_t v) {
+    for (int k = 1; k <= 8; ++k)
+      if (g.lit(x + kVoisinX[k], y + kVoisinY[k]) < v) return true;
+    return false;
+  };
   std::vector<uint32_t> debut(102, 0);
   for (int y = sya; y <= syb; ++y)
     for (int x = sxa; x <= sxb; ++x) {
       const int32_t v = g(x, y);
-      if (v >= 1 && v <= 100) ++debut[size_t(v) + 1];
+      if (v >= 1 && v <= 100 && depart(x, y, v)) ++debut[size_t(v) + 1];
     }
   for (size_t L = 1; L < debut.size(); ++L) debut[L] += debut[L - 1];
-  std::vector<Cellule> cellules(debut[101]);
+  std::vector<uint32_t> cellules(debut[101]);
   {
     std::vector<uint32_t> pos(debut.begin(), debut.end() - 1);
     for (int y = sya; y <= syb; ++y)
       for (int x = sxa; x <= sxb; ++x) {
         const int32_t v = g(x, y);
-        if (v >= 1 && v <= 100) cellules[pos[size_t(v)]++] = {x, y};
+        if (v >= 1 && v <= 100 && depart(x, y, v)) cellules[pos[size_t(v)]++] = uint32_t(g.index(x, y));
       }
   }
 
   Traceur t(g, X1, X2, Y1, Y2, Col, s);
+  const uint32_t w = uint32_t(g.largeur());
   for (int32_t L = 1; L <= 100; ++L) {
     if (niveau) niveau(L);
     for (uint32_t k = debut[size_t(L)]; k < debut[size_t(L) + 1]; ++k) {
-      const Cellule c = cellules[k];
+      const uint32_t i = cellules[k];
+      const Cellule c{g.xmin() + int(i % w), g.ymin() + int(i / w)};
       if (g(c.x, c.y) == L) t.trace(c, L, liste);
     }
     t.restaure();

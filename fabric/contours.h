@@ -31,14 +31,16 @@ struct ChaineContour {
 using CouleursDensite = std::array<int32_t, 256>;
 
 // Traces the outlines of every level 1..100 of the percentage grid P
-// (indexed from 0; a cell outside it reads 0) over the grid rectangle
+// (indexed by surface pixel over its own ranges; a cell outside them reads 0)
+// over the grid rectangle
 // (x1 / s, y1 / s) - (x2 / s, y2 / s), in creation order. P serves as scratch
 // and holds its values again at the end. `niveau` is told each level.
 std::vector<ChaineContour> TraceContours(Arr2<int32_t>& P, double x1, double y1, double x2, double y2,
                                          const CouleursDensite& Col, double s,
                                          const std::function<void(int)>& niveau = {});
 // Joins outline pieces of the same level and colour whose ends lie within
-// 4·s of each other on both axes; a merged piece keeps level 0.
+// 4·s of each other on both axes; a merged piece keeps level 0. The pieces
+// come in creation order, those of one level together.
 void JointContours(std::vector<ChaineContour>& chaines, double s);
 
 // The whole routine: traces and joins, clears the target, paints the live

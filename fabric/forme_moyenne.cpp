@@ -149,21 +149,44 @@ EmpilementFormes EmpileFormes(OptionsFigures& o, int16_t kind, int maxW, int max
 
 Arr2<int32_t> GrillePourcentage(const EmpilementFormes& e, float s, float ox, float oy, float cw, float ch) {
   const int pw = arrondi(cw), ph = arrondi(ch);
-  Arr2<int32_t> P(0, pw, 0, ph, 0);
-  if (e.cmax <= 0) return P;
+  // The pixels of one square, within the surface.
+  struct Plage {
+    int xa, xb, ya, yb;
+  };
+  auto plage = [&](int gx, int gy) {
+    const float gauche = (float(gx) - 0.5f) * s + ox, droite = (float(gx) + 0.5f) * s + ox;
+    const float haut = (float(gy) - 0.5f) * s + oy, bas = (float(gy) + 0.5f) * s + oy;
+    Plage p{std::max(arrondi(gauche), 0), std::min(arrondi(droite + 1), pw), std::max(arrondi(haut), 0),
+            std::min(arrondi(bas + 1), ph)};
+    while (p.xb >= p.xa && p.xb > cw) --p.xb;
+    while (p.yb >= p.ya && p.yb > ch) --p.yb;
+    return p;
+  };
+  // Only the part that squares cover is held: the rest of the surface reads 0.
+  int x0 = pw + 1, x1 = -1, y0 = ph + 1, y1 = -1;
+  if (e.cmax > 0)
+    for (int gy = e.G.lo2(); gy <= e.G.hi2(); ++gy)
+      for (int gx = e.G.lo1(); gx <= e.G.hi1(); ++gx) {
+        if (e.G(gx, gy) <= 0) continue;
+        const Plage p = plage(gx, gy);
+        if (p.xb < p.xa || p.yb < p.ya) continue;
+        x0 = std::min(x0, p.xa);
+        x1 = std::max(x1, p.xb);
+        y0 = std::min(y0, p.ya);
+        y1 = std::max(y1, p.yb);
+      }
+  if (x1 < x0) return Arr2<int32_t>(0, 0, 0, 0, 0);
+  Arr2<int32_t> P(x0, x1, y0, y1, 0);
   for (int gy = e.G.lo2(); gy <= e.G.hi2(); ++gy)
     for (int gx = e.G.lo1(); gx <= e.G.hi1(); ++gx) {
       const int32_t g = e.G(gx, gy);
       if (g <= 0) continue;
       const double q = double(g) * 100 / e.cmax;
       const int32_t v = q >= 1 ? arrondi(q) : 1;
-      const float gauche = (float(gx) - 0.5f) * s + ox, droite = (float(gx) + 0.5f) * s + ox;
-      const float haut = (float(gy) - 0.5f) * s + oy, bas = (float(gy) + 0.5f) * s + oy;
-      const int xa = std::max(arrondi(gauche), 0), xb = std::min(arrondi(droite + 1), pw);
-      const int ya = std::max(arrondi(haut), 0), yb = std::min(arrondi(bas + 1), ph);
-      for (int py = ya; py <= yb && py <= ch; ++py) {
-        int32_t* ligne = P.row(py);
-        for (int px = xa; px <= xb && px <= cw; ++px) ligne[px] = v;
+      const Plage p = plage(gx, gy);
+      for (int py = p.ya; py <= p.yb; ++py) {
+        int32_t* ligne = P.row(py) - x0;
+        for (int px = p.xa; px <= p.xb; ++px) ligne[px] = v;
       }
     }
   return P;
@@ -176,7 +199,7 @@ void DessinFormeMoyenne(Surface& cible, int16_t kind, int16_t& cell, OptionsFigu
   Progress progres(ProgressPlace::UnderMain, false);
   progres.caption(Lang(QStringLiteral("Moyenne des %1 objets").arg(niobj),
                        QStringLiteral("Averaging %1 objects").arg(niobj)));
-  progres.setMax(2 * niobj);
+  const AvanceProgres avance(progres, 2 * niobj);
 
   GardePlume garde(cible);
   CadreFigure f;
@@ -205,14 +228,14 @@ void DessinFormeMoyenne(Surface& cible, int16_t kind, int16_t& cell, OptionsFigu
 
   // Largest box over the objects of the selected phases, both populations.
   int maxW = 0, maxH = 0;
-  PlusGrandeBoite(o, maxW, maxH, [&progres](int i) { progres.setValue(i); });
+  PlusGrandeBoite(o, maxW, maxH, avance);
   if (maxW < 1 || maxH < 1) return;
 
   const float cw = f.cw, ch = f.ch;
   const float s = double(ch) / maxH > double(cw) / maxW ? float(0.75 * cw / maxW) : float(0.75 * ch / maxH);
   const bool contours = fen && form<frmInertiaTAVa>().chkMeta.Value() == 1;
   {
-    const EmpilementFormes e = EmpileFormes(o, kind, maxW, maxH, [&progres](int i) { progres.setValue(niobj + i); });
+    const EmpilementFormes e = EmpileFormes(o, kind, maxW, maxH, [&avance](int i) { avance(niobj + i); });
     nobjsel = e.n;
     if (e.erreur) {
       // The map no longer matches the table.

@@ -29,7 +29,8 @@ EmpilementFormes EmpileFormes(OptionsFigures& o, int16_t kind, int maxW, int max
 
 // Percentage of the densest square (1..100, 0 where nothing lies) at every
 // pixel (0..round(cw), 0..round(ch)) of the surface, for squares of s
-// pixels whose square (0, 0) is centred on (ox, oy).
+// pixels whose square (0, 0) is centred on (ox, oy). The grid holds the
+// part that squares cover (its index ranges); the rest of the surface is 0.
 Arr2<int32_t> GrillePourcentage(const EmpilementFormes& e, float s, float ox, float oy, float cw, float ch);
 
 }  // namespace zel

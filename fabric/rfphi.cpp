@@ -126,7 +126,7 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   Progress progres(ProgressPlace::UnderMain, false);
   progres.caption(Lang(QStringLiteral("Analyse des %1 objets").arg(niobj),
                        QStringLiteral("Analyse %1 objects").arg(niobj)));
-  progres.setMax(2 * niobj);
+  const AvanceProgres avance(progres, 2 * niobj);
 
   const bool boite = o.ComboRfPhi == QLatin1String("Box");
   const int colonne = boite ? 22 : 6;
@@ -137,7 +137,7 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   int32_t n = 0;
   double rmax = 0;
   for (int i = 1; i <= dernier; ++i) {
-    progres.setValue(i);
+    avance(i);
     if (!PhaseObjetRetenue(o, i)) continue;
     ++n;
     rmax = std::max(rmax, valeur(i));
@@ -156,7 +156,7 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   std::vector<PointRf> liste;
   double sxx = 0, sxy = 0, syy = 0, somme = 0, somme2 = 0, fmax = 0, fmin = 100000;
   for (int i = premier; i <= dernier; i += pas) {
-    progres.setValue(niobj + i);
+    avance(niobj + i);
     if (!PhaseObjetRetenue(o, i)) continue;
     const double r = valeur(i), psi = TabObjets(i, 14);
     liste.push_back({r, psi});
@@ -187,15 +187,24 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   double emax = 0, emin = 0;
   if (kappa > 0) {
     std::vector<double> num(361, 0.0), den(361, 0.0), norme(361, 0.0);
+    // cos(ψ − θ) and cos 2(ψ − θ) from the sines and cosines of each side:
+    // one exponential per kernel value and no other function in the loop.
+    std::vector<double> ct(361), st(361), c2t(361), s2t(361);
+    for (int th = 0; th <= 360; ++th) {
+      ct[size_t(th)] = std::cos(rad(th));
+      st[size_t(th)] = std::sin(rad(th));
+      c2t[size_t(th)] = std::cos(2 * rad(th));
+      s2t[size_t(th)] = std::sin(2 * rad(th));
+    }
     for (const PointRf& p : liste) {
       const double rho = o.chkRfm1 ? p.r + 1 : p.r;
-      for (int th = 0; th <= 360; ++th) {
-        const double d = p.psi - rad(th);
-        const double k = std::exp(kappa * (std::cos(2 * d) - 1));
-        num[size_t(th)] += k * p.r;
-        den[size_t(th)] += k;
-        rose[size_t(th)] += k * rho;
-        norme[size_t(th)] += std::exp(kappa * (std::abs(std::cos(d)) - 1));
+      const double c = std::cos(p.psi), sn = std::sin(p.psi), c2 = std::cos(2 * p.psi), s2 = std::sin(2 * p.psi);
+      for (size_t th = 0; th <= 360; ++th) {
+        const double k = std::exp(kappa * (c2 * c2t[th] + s2 * s2t[th] - 1));
+        num[th] += k * p.r;
+        den[th] += k;
+        rose[th] += k * rho;
+        norme[th] += std::exp(kappa * (std::abs(c * ct[th] + sn * st[th]) - 1));
       }
     }
     double total = 0;

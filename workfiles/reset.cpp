@@ -2,6 +2,9 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -56,7 +59,10 @@ void EffaceResultats() {
   form<frmTableau>().Hide();
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
+  form<frmInterceptsTAV>().Hide();
+  form<frmObjetSel>().Hide();
   form<frmFry>().Hide();
+  form<frmFourier>().Hide();
   form<frmDirectionTAV>().Hide();
 
   // 7. Only the red lamp, here and on the centre-to-centre control window.
