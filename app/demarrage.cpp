@@ -7,6 +7,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "app/langue.h"
+#include "grainsize/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/imagetiff.h"
 #include "imaging/lut.h"
@@ -197,6 +198,7 @@ void DemarrageZEL(frmZEL& f) {
   //    exists: grain-size table (then shown and hidden), centre-to-centre
   //    control, companion export (morphology and segmentation: step 13).
   ListesCentreCentreDemarrage();
+  DemarrageTabCSD();
 
   // 10. The pen tables and the colour-class limits are built here by their owners.
   InitialiseClassesCouleur();

@@ -4,11 +4,13 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "app/commandes_aide.h"
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
 #include "app/onglets.h"
 #include "fabric/branchement.h"
+#include "grainsize/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
@@ -541,8 +543,10 @@ void frmZEL::installeGestionnaires() {
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
+  BrancheGranulometrie(*this);
   BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
+  BrancheAideEtPage(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

@@ -8,10 +8,11 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
+#include "grainsize/branchement.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
-#include "intercepts/vue.h"
+#include "intercepts/comptage.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
 #include "platform/forms.h"
@@ -33,11 +34,12 @@ SessionWindowsZEL zelWindows;
 
 frmZEL* mainWindow() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
 
-// Values whose controls belong to windows that do not exist yet (grain-size
-// table, intercept filter, grain-size settings) stay in the store.
+// Values whose controls belong to windows that do not exist yet stay in the
+// store; the grain-size ones go to the grain-size window and settings.
 SessionSettings& store() { return DefaultSessionWindows().values; }
 
 void keepOthers(const SessionSettings& s) {
+  AppliqueReglagesSessionCSD(s);
   SessionSettings& v = store();
   v.txtClassMin = s.txtClassMin;
   v.txtClassMax = s.txtClassMax;
@@ -54,6 +56,7 @@ SessionSettings SessionWindowsZEL::read() {
   frmZEL* f = mainWindow();
   if (!f) return DefaultSessionWindows().read();
   SessionSettings s = store();
+  LitReglagesSessionCSD(s);
   s.unite = f->unité.Text();
   s.uniteIndex = f->unité.ListIndex();
   s.TextEch = f->TextEch.Text();
@@ -88,9 +91,6 @@ SessionSettings SessionWindowsZEL::read() {
   s.ComboC3 = f->ComboC3.ListIndex();
   s.ComboC1 = f->ComboC1.ListIndex();
   s.ComboPasCSD = f->ComboPasCSD.ListIndex();
-  // The class width of the counts: the grain-size window's list once it
-  // exists, else the main window's, which it follows.
-  s.tabCsdPasCSD = Vue().textePasCSD();
   s.chkTrame = f->chkTrame.Value() == 1;
   s.interceptButtons = f->CmdC2.Enabled();
   return s;
@@ -237,8 +237,7 @@ void SessionWindowsZEL::interceptsLoaded(const SessionSettings& s) {
   f->CmdC3.setEnabled(s.interceptButtons);
   f->CmdC5.setEnabled(s.interceptButtons);
   f->Refresh();
-  // The grain-size window's angle list is enabled and filled here
-  // (RemplitDirectionsCSD) once it exists.
+  RemplitDirectionsCSD();
 }
 
 void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFractions) {

@@ -1,6 +1,7 @@
 #include "workfiles/work_windows.h"
 
 #include "fabric/fenetres.h"
+#include "grainsize/branchement.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "intercepts/frmFourier.h"
@@ -18,8 +19,7 @@ namespace zel {
 
 void DechargeFenetresTravail() {
   // Each window of another subsystem joins this list as it comes to exist:
-  // frmCSD, frmExportTriaxelid, frmResults, frmResultsCSD unloaded;
-  // frmTabCSD at the height of frmVide + 3520 twips and hidden.
+  // frmExportTriaxelid, frmResults, frmResultsCSD.
   unloadForm<frmDetail>();
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
@@ -34,6 +34,7 @@ void DechargeFenetresTravail() {
   unloadForm<frmMorpho>();
   unloadForm<frmObjetSel>();
   unloadForm<frmSegmentation>();
+  FermeFenetresCSD();
   unloadForm<frmTableau>();
 }
 
