@@ -12,6 +12,18 @@
 
 namespace zel::test {
 
+// Loads the main window (the start-up) with this language, locale and
+// command line.
+inline frmZEL& DemarrePrincipale(int langueId = 1036, const QLocale& locale = QLocale::c(),
+                                 const QString& ligne = QString()) {
+  EnvironnementDemarrage e;
+  e.langueId = langueId;
+  e.locale = locale;
+  e.ligneCommande = ligne;
+  SetEnvironnementDemarrage(e);
+  return form<frmZEL>();
+}
+
 class MainWindowTest : public AppTest {
  protected:
   void SetUp() override {
@@ -20,12 +32,7 @@ class MainWindowTest : public AppTest {
   }
 
   frmZEL& demarre(int langueId = 1036, const QLocale& locale = QLocale::c(), const QString& ligne = QString()) {
-    EnvironnementDemarrage e;
-    e.langueId = langueId;
-    e.locale = locale;
-    e.ligneCommande = ligne;
-    SetEnvironnementDemarrage(e);
-    return form<frmZEL>();
+    return DemarrePrincipale(langueId, locale, ligne);
   }
 
   // A BMP picture of two black discs of radius 6 on white, 48 x 24 pixels,
