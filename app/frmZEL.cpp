@@ -9,6 +9,7 @@
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
+#include "app/onglets.h"
 #include "fabric/branchement.h"
 #include "grainsize/branchement.h"
 #include "imaging/branchement.h"
@@ -539,6 +540,7 @@ void frmZEL::installeGestionnaires() {
   mnuQuitter.Click = [this] { Unload(); };
   BrancheFigures(*this);
   BrancheImages(*this);
+  BrancheOnglets(*this);
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);

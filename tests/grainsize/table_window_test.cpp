@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "window_fixture.h"
+#include "grainsize/branchement.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
 #include "shared/frmVide.h"
@@ -96,6 +97,16 @@ TEST_F(TableWindowTest, CorrectionsUnitResetAndCopyButton) {
   clic(z.Check4);
   EXPECT_TRUE(t.Visible());
   EXPECT_EQ(t.lblAPhases.Caption(), QStringLiteral("3000"));
+  // "grain moy" rebuilds a shown table too, and opens none that is hidden.
+  TabCSD(100, 7) = 77;  // gone when the table is computed again
+  clic(z.Check3);
+  EXPECT_TRUE(t.Visible());
+  EXPECT_EQ(TabCSD(100, 7), 0);
+  CacheFenetresCSD();
+  TabCSD(100, 7) = 77;
+  clic(z.Check3);
+  EXPECT_FALSE(t.Visible());
+  EXPECT_EQ(TabCSD(100, 7), 77);
 
   // A unit names the table's unit labels and hides both windows.
   z.unité.setListIndex(3);
@@ -110,6 +121,14 @@ TEST_F(TableWindowTest, CorrectionsUnitResetAndCopyButton) {
   EffaceResultats();
   EXPECT_FALSE(t.Visible());
   EXPECT_FALSE(form<frmCSD>().Visible());
+
+  // Closing the table with its close box unloads the graph with it.
+  clic(z.CmdC5);
+  ASSERT_TRUE(isLoaded<frmCSD>());
+  t.close();
+  CollectUnloadedForms();
+  EXPECT_FALSE(isLoaded<frmTabCSD>());
+  EXPECT_FALSE(isLoaded<frmCSD>());
 }
 
 TEST_F(TableWindowTest, LoadHeightButtonAndCaptions) {

@@ -6,11 +6,18 @@
 
 #include "morphology_fixture.h"
 #include "segmentation_window_fixture.h"
+#include "fabric/fenetres.h"
+#include "grainsize/frmTabCSD.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
+#include "objects/frmTableau.h"
 #include "shared/lamps.h"
+#include "spatial/frmFry.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
-#include "workfiles/images.h"
 #include "workfiles/session_windows.h"
+#include "workfiles/work_windows.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -229,12 +236,18 @@ TEST_F(SegmentationWindow, OkTurnsTheClassesIntoPhases) {
   FeuxPrincipaux(false, false, true, true);
   for (QWidget* w : std::initializer_list<QWidget*>{&z.CmdB2, &z.CmdB18, &z.Command9, &z.CmdC5}) w->setEnabled(true);
   z.Frame1.setVisible(true);
+  // The result windows of the last count: all go.
+  const std::vector<Form*> resultats = {&form<frmInterceptsTAV>(), &form<frmObjetSel>(), &form<frmFry>(),
+                                        &form<frmFourier>(),       &form<frmTableau>(),   &form<frmInertiaTAV>(),
+                                        &form<frmTabCSD>(),        &form<frmDirectionTAV>()};
+  for (Form* w : resultats) w->Show();
   frmSegmentation& f = ouvre(z);
   f.Combo1.setListIndex(2);
   seuils(f.txtSeuil, {"0", "10", "20"});
   f.Command2.Press();
 
   EXPECT_FALSE(f.Visible());
+  for (Form* w : resultats) EXPECT_FALSE(w->Visible()) << typeid(*w).name();
   EXPECT_EQ(Image(0, 0), kBleuClasse);
   EXPECT_EQ(Image(3, 0), kMagentaClasse);
   EXPECT_EQ(Image(0, 3), kWhite);
@@ -324,7 +337,7 @@ TEST_F(SegmentationWindow, OpensAndSessionsUnloadBothWindows) {
   frmZEL& z = demarre();
   ouvre(z);
   ASSERT_TRUE(isLoaded<frmMorpho>());  // loaded by the start-up
-  LiensImage().dechargeFenetres();
+  DechargeFenetresTravail();
   EXPECT_FALSE(isLoaded<frmSegmentation>());
   EXPECT_FALSE(isLoaded<frmMorpho>());
   ouvre(z);
