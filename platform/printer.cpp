@@ -3,7 +3,9 @@
 #include <QPrinter>
 #include <memory>
 
+#include "platform/dialogs.h"
 #include "platform/surface.h"
+#include "shared/lang.h"
 
 namespace zel {
 
@@ -21,15 +23,31 @@ Surface& PrinterSurface() {
   if (!surface) {
     surface = std::make_unique<Surface>(&SharedPrinter());
     surface->PenFactor = 3;
+    // The typeface of the page window, so the printed page matches its
+    // preview (a wider face runs the text lines of one cell into the next).
+    surface->FontName = QStringLiteral("Times New Roman");
   }
   return *surface;
 }
 
-void PrinterEndDoc() {
+bool PrinterEndDoc() {
+  bool ok = true;
   if (surface) {
-    surface->Flush();
+    ok = surface->Flush();
     surface.reset();
   }
+  return ok;
+}
+
+bool ImprimePage(const std::function<void(Surface&)>& dessine) {
+  if (!SharedPrinter().isValid()) {
+    MsgBox(Lang("Aucune imprimante n'est disponible.", "No printer is available."), vbExclamation);
+    return false;
+  }
+  dessine(PrinterSurface());
+  if (PrinterEndDoc()) return true;
+  MsgBox(Lang("L'impression a échoué.", "Printing failed."), vbExclamation);
+  return false;
 }
 
 void SetPrinterPdfOutput(const QString& path) {

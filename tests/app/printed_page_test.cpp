@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -21,6 +22,7 @@
 #include "objects/labelling_fixture.h"
 #include "platform/printer.h"
 #include "platform/surface.h"
+#include "shared/lang.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -132,7 +134,22 @@ class PrintedPage : public ImageTest {
 
 }  // namespace
 
-// OK: the six cells of the preview and of the printed page hold a figure;
+// Blue, magenta or red pixels in the two mean-shape cells (top row): the
+// figures' lines, which turn grey with the black-and-white mark; the count
+// grid's colour scale has none.
+static int traitsColores(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height() / 3; ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      n += qBlue(p) > qGreen(p) + 60 || (qRed(p) > qGreen(p) + 120 && qGreen(p) < 80);
+    }
+  return n;
+}
+
+// OK, in colour and with the black-and-white mark: the six cells of the
+// preview and of the printed page hold a figure, the mean shapes' lines in
+// colour or in greys;
 // the PDF has one page; the figure windows keep their saved records.
 TEST_F(PrintedPage, PreviewThenOnePrintedPage) {
   frmZEL& f = mesure();
@@ -141,29 +158,44 @@ TEST_F(PrintedPage, PreviewThenOnePrintedPage) {
   f.CmdB2.Press();
   const Enregistrements avant = enregistrements();
   ASSERT_GT(avant.listes[1].Longueur(), 0);
-
-  imprime(f, vbOK);
-  for (int n : encreCellules(apercu)) EXPECT_GT(n, 50);
-  EXPECT_TRUE(enregistrements() == avant);
-
-  ASSERT_TRUE(QFile::exists(pdf));
   const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (pdfinfo.isEmpty() || pdftoppm.isEmpty()) GTEST_SKIP() << "pdfinfo and pdftoppm (Debian package poppler-utils) are not installed";
-  QProcess info;
-  info.start(pdfinfo, {pdf});
-  ASSERT_TRUE(info.waitForFinished(30000));
-  EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-  QProcess rendu;
-  const QString png = QFileInfo(pdf).path() + QStringLiteral("/rendu");
-  rendu.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
-  ASSERT_TRUE(rendu.waitForFinished(60000));
-  const QImage imprime(png + QStringLiteral(".png"));
-  ASSERT_FALSE(imprime.isNull());
-  for (int n : encreCellules(imprime)) EXPECT_GT(n, 20);
-  if (const char* dir = std::getenv("ZEL_CAPTURES")) {
-    apercu.save(QString::fromLocal8Bit(dir) + "/page_apercu.png");
-    imprime.save(QString::fromLocal8Bit(dir) + "/page_imprimee.png");
+
+  for (const bool gris : {false, true}) {
+    SCOPED_TRACE(gris ? "greys" : "colour");
+    if (f.mnuNB.Checked() != gris) f.mnuNB.Press();
+    QFile::remove(pdf);
+    imprime(f, vbOK);
+    for (int n : encreCellules(apercu)) EXPECT_GT(n, 50);
+    EXPECT_EQ(traitsColores(apercu) == 0, gris) << traitsColores(apercu);
+    EXPECT_TRUE(enregistrements() == avant);
+
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (pdfinfo.isEmpty() || pdftoppm.isEmpty()) GTEST_SKIP() << "pdfinfo and pdftoppm (Debian package poppler-utils) are not installed";
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QProcess rendu;
+    const QString png = QFileInfo(pdf).path() + QStringLiteral("/rendu");
+    rendu.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
+    ASSERT_TRUE(rendu.waitForFinished(60000));
+    const QImage imprime(png + QStringLiteral(".png"));
+    ASSERT_FALSE(imprime.isNull());
+    for (int n : encreCellules(imprime)) EXPECT_GT(n, 20);
+    // The text lines of cell 1 end before cell 2 starts.
+    int debord = 0;
+    for (int y = 0; y < imprime.height() / 20; ++y)
+      for (int x = imprime.width() / 2 - imprime.width() / 100; x < imprime.width() / 2; ++x)
+        debord += (imprime.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(debord, 0);
+    EXPECT_EQ(traitsColores(imprime) == 0, gris) << traitsColores(imprime);
+    if (const char* dir = std::getenv("ZEL_CAPTURES")) {
+      const QString base = QString::fromLocal8Bit(dir) + (gris ? "/page_gris" : "/page");
+      apercu.save(base + "_apercu.png");
+      QFile::remove(base + ".pdf");
+      QFile::copy(pdf, base + ".pdf");
+    }
   }
 }
 
@@ -175,6 +207,25 @@ TEST_F(PrintedPage, CancelPrintsNothing) {
   for (int n : encreCellules(apercu)) EXPECT_GT(n, 50);
   PrinterEndDoc();
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A printer that cannot take the page: a message after "Impression?", the
+// page window hidden, and the program goes on.
+TEST_F(PrintedPage, PrinterFailureIsReported) {
+  frmZEL& f = mesure();
+  const QString ailleurs = QFileInfo(pdf).path() + QStringLiteral("/absent/page.pdf");
+  SetPrinterPdfOutput(ailleurs);
+  page.answerMsg(vbOK);
+  page.answerMsg(vbOK);
+  f.CmdB11.Press();
+  ASSERT_NE(page.lastMsg(), nullptr);
+  EXPECT_EQ(page.lastMsg()->text, Lang("L'impression a échoué.", "Printing failed."));
+  EXPECT_FALSE(form<frmPage>().isVisible());
+  EXPECT_FALSE(QFile::exists(ailleurs));
+  // The next page goes out again.
+  SetPrinterPdfOutput(pdf);
+  imprime(f, vbOK);
+  EXPECT_TRUE(QFile::exists(pdf));
 }
 
 // Black and white: the smoothed rose keeps its colour in its own window and
