@@ -82,17 +82,16 @@ void classesVersPhases(frmSegmentation& f, const ClassesSegmentation& c, const C
   CSDLmax = 0;
   ObjetsOK = false;
 
-  // Every result window goes (the companion export joins when it exists).
-  cacheSiChargee<frmInterceptsTAV>();
-  cacheSiChargee<frmObjetSel>();
-  cacheSiChargee<frmFry>();
-  cacheSiChargee<frmFourier>();
   cacheSiChargee<frmTableau>();
   cacheSiChargee<frmInertiaTAV>();
   cacheSiChargee<frmInertiaTAVa>();
+  cacheSiChargee<frmInterceptsTAV>();
   cacheSiChargee<frmTabCSD>();
   cacheSiChargee<frmCSD>();
+  cacheSiChargee<frmObjetSel>();
   cacheSiChargee<frmHisto>();
+  cacheSiChargee<frmFry>();
+  cacheSiChargee<frmFourier>();
   cacheSiChargee<frmDirectionTAV>();
 
   if (LiensImage().desactiveResultats) LiensImage().desactiveResultats();
