@@ -147,6 +147,12 @@ void fondClair(QImage& img, Hasard& h) {
     for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, gris(h, 250, 4));
 }
 
+// A coloured ground with some grain in each channel.
+void fondColore(QImage& img, Hasard& h, double r, double g, double b, double bruit) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, bruite(h, r, g, b, bruit));
+}
+
 // Example 1: two ellipses and a rectangle.
 QImage deuxEllipsesUnRectangle() {
   Hasard h(1);
@@ -292,9 +298,7 @@ QImage oolites() {
   Hasard h(6);
   Toile t(640, 480, qRgb(255, 255, 255));
   QImage& img = t.image();
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      img.setPixel(x, y, bruite(h, 252, 249, 241, 3));
+  fondColore(img, h, 252, 249, 241, 3);
   auto teinte = [&h](const Forme& f, int x, int y) {
     const double r = std::hypot(x + 0.5 - f.cx, y + 0.5 - f.cy) / f.a;
     if (r < 0.3) return bruite(h, 95, 75, 55, 8);
@@ -344,9 +348,7 @@ QImage plagioclases() {
   Hasard h(8);
   Toile t(640, 480, qRgb(255, 255, 255));
   QImage& img = t.image();
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      img.setPixel(x, y, bruite(h, 130, 158, 120, 18));
+  fondColore(img, h, 130, 158, 120, 18);
   auto teinte = [&h](const Forme&, int, int) {
     return bruite(h, 232, 60, 58, 16);
   };
