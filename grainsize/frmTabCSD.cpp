@@ -249,21 +249,22 @@ frmTabCSD::frmTabCSD() {
   ApplyForeColor(&Frame2, kMagenta);
 
   QWidget& o = Frame1;
-  PoseControle(ComboB3, o, 60, 240, 500, 270);
+  PoseControle(ComboB3, o, 60, 240, 540, 270);
   {
     QFont fb = ComboB3.font();
     fb.setBold(true);
     ComboB3.setFont(fb);
   }
   ApplyBackColor(&ComboB3, kVertPale);
-  PoseControle(ComboB1, o, 600, 240, 900, 270);
+  PoseControle(ComboB1, o, 640, 240, 900, 270);
   ApplyBackColor(&ComboB1, kVertPale);
   ApplyForeColor(&ComboB1, kVertFonce);
-  PoseControle(lblTaille, o, 1540, 270, 960, 210).setCaption(QString::fromUtf8("Diamètre disque"));
+  // The measure's name is long: it takes the free end of the second row.
+  PoseControle(lblTaille, o, 1000, 570, 1460, 210).setCaption(QString::fromUtf8("Diamètre disque"));
   lblTaille.setForeColor(kBleu);
   PoseControle(chkCourbeO, o, 60, 540, 900, 240).setCaption(QStringLiteral("Objets"));
   chkCourbeO.setValueSilently(1);
-  PoseControle(chkMinO, o, 1000, 540, 900, 240).setCaption(QStringLiteral("min (4)"));
+  PoseControle(chkMinO, o, 1580, 255, 900, 240).setCaption(QStringLiteral("min (4)"));
   chkMinO.setValueSilently(1);
   PoseControle(LabelD6, o, 60, 840, 200, 210).setCaption(QStringLiteral("N"));
   lu(PoseControle(lblNtot, o, 280, 810, 800, 240)).setCaption(QStringLiteral("0"));

@@ -92,7 +92,8 @@ void check(QWidget* w, std::vector<Cut>& cuts) {
     o.text = b->text();
     const QRect r = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, b);
     const QString t = shown(b->text(), true);
-    if (!t.isEmpty()) add(t, need(t), r.width());
+    // A box no wider than its square is meant to show the square alone.
+    if (!t.isEmpty() && r.width() > 0) add(t, need(t), r.width());
   } else if (auto* b = qobject_cast<QRadioButton*>(w)) {
     QStyleOptionButton o;
     o.initFrom(b);
@@ -187,8 +188,6 @@ TEST_F(CaptionFit, EveryCaptionFitsItsControl) {
     }
     loadAll();
     for (Form* w : FormRegistry::loadedInOrder()) {
-      // The grain-size table's layout is still being settled with its graph.
-      if (demangled(typeid(*w).name()) == "zel::frmTabCSD") continue;
       // Shown, so that the windows that place controls on their resize have done it.
       const bool visible = w->isVisible();
       w->QWidget::show();
