@@ -13,30 +13,11 @@
 #include <QStyleOption>
 #include <cxxabi.h>
 
-#include "app/frmContact.h"
-#include "app/frmPatienter.h"
+#include "all_windows.h"
 #include "app_fixture.h"
-#include "fabric/fenetres.h"
-#include "imaging/frmDetail.h"
-#include "imaging/frmFormat.h"
-#include "imaging/frmImage.h"
-#include "imaging/frmVImage.h"
-#include "intercepts/frmFourier.h"
-#include "intercepts/frmInterceptsTAV.h"
-#include "objects/frmCodeCouleur.h"
-#include "objects/frmTableau.h"
-#include "preprocessing/frmEffacer.h"
-#include "preprocessing/frmFondBlanc.h"
-#include "preprocessing/frmHisto.h"
-#include "preprocessing/frmMessage.h"
-#include "preprocessing/frmPassages.h"
-#include "shared/frmDecompte.h"
-#include "spatial/frmFry.h"
-#include "spatial/frmFryStat.h"
-#include "spatial/frmMorpho.h"
-#include "spatial/frmSegmentation.h"
 
 using namespace zel;
+using zel::test::ChargeToutesLesFenetres;
 using zel::test::MainWindowTest;
 
 using CaptionFit = MainWindowTest;
@@ -139,38 +120,6 @@ std::vector<Cut> cutsIn(Form& f) {
   return cuts;
 }
 
-// Every window with controls, loaded (and captioned) in the language in force.
-void loadAll() {
-  form<frmZEL>();
-  form<frmContact>();
-  form<frmPatienter>();
-  form<frmDécompte>();
-  form<frmDécompteB>();
-  form<frmCodeCouleur1>();
-  form<frmCodeCouleur2>();
-  form<frmCodeCouleur3>();
-  form<frmCodeCouleur4>();
-  form<frmDetail>();
-  form<frmFormat>();
-  form<frmImage>();
-  form<frmVImage>();
-  form<frmEffacer>();
-  form<frmFondBlanc>();
-  form<frmHisto>();
-  form<frmMessage>();
-  form<frmPassages>();
-  form<frmTableau>();
-  form<frmInertiaTAV>();
-  form<frmInertiaTAVa>();
-  form<frmDirectionTAV>();
-  form<frmDirectionRfPhi>();
-  form<frmFourier>();
-  form<frmInterceptsTAV>();
-  form<frmFry>();
-  form<frmFryStat>();
-  form<frmMorpho>();
-  form<frmSegmentation>();
-}
 
 }  // namespace
 
@@ -186,7 +135,7 @@ TEST_F(CaptionFit, EveryCaptionFitsItsControl) {
       unloadForm<frmFondBlanc>();
       CollectUnloadedForms();
     }
-    loadAll();
+    ChargeToutesLesFenetres();
     for (Form* w : FormRegistry::loadedInOrder()) {
       // Shown, so that the windows that place controls on their resize have done it.
       const bool visible = w->isVisible();

@@ -11,9 +11,9 @@
 #include <functional>
 #include <set>
 
-#include "app/frmContact.h"
+#include "all_windows.h"
 #include "app_fixture.h"
-#include "fabric/fenetres.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/frmVImage.h"
 #include "intercepts/etat.h"
 #include "platform/controls.h"
@@ -23,6 +23,7 @@
 #include "workfiles/session_zel.h"
 
 using namespace zel;
+using zel::test::ChargeToutesLesFenetres;
 using zel::test::MainWindowTest;
 
 namespace {
@@ -33,6 +34,20 @@ bool luSeulement(frmZEL& f, QWidget* w) {
                             &f.chkXY,       &f.cmbYo,          &f.chkTrame,   &f.chkTensorDir(0),
                             &f.chkTensorDir(1)};
   for (int k = 0; k < 8; ++k) lus.insert(&f.chkPhase(k));
+  return lus.count(w) > 0;
+}
+
+// The other windows' options that the routines read when they run (the
+// histogram's grey bars at its next redraw), and the overlay indicator of the centre-to-centre window that nothing reads.
+bool luSeulementAilleurs(QWidget* w) {
+  std::set<QWidget*> lus = {&form<frmFryStat>().ComboB1,  &form<frmFryStat>().cmbEchelleFry, &form<frmFryStat>().Combo3,
+                            &form<frmFryStat>().chkFry,   &form<frmFryStat>().chkFryElli,    &form<frmFryStat>().Check1,
+                            &form<frmInertiaTAVa>().chkMeta, &form<frmFourier>().Check1,     &form<frmTabCSD>().chkPenteO,
+                            &form<frmTabCSD>().chkPenteI, &form<frmTabCSD>().unité,      &form<frmHisto>().Check1(3)};
+  for (int k = 0; k < 3; ++k) {
+    lus.insert(&form<frmEffacer>().Option1(k));
+    lus.insert(&form<frmFryStat>().Option3(k));
+  }
   return lus.count(w) > 0;
 }
 
@@ -293,4 +308,24 @@ TEST_F(ControlsWalk, EveryMenuItemDoesSomething) {
     }
     EXPECT_NE(empreinte(), avant) << "nothing changed";
   }
+}
+
+// The other windows, loaded with results: each enabled control has a handler
+// or is an option that a routine reads when it runs.
+TEST_F(ControlsWalk, EveryEnabledControlOfTheOtherWindowsHasAHandlerOrIsRead) {
+  dialogs.onUnexpected = nullptr;
+  frmZEL& f = base();
+  ChargeToutesLesFenetres();
+  form<frmTabCSD>();
+  int vus = 0;
+  for (Form* w : FormRegistry::loadedInOrder()) {
+    if (w == &f) continue;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      if (!declenchable(c) || !c->isEnabled() || c->isHidden()) continue;
+      ++vus;
+      SCOPED_TRACE(QString::fromLatin1(typeid(*w).name()).toStdString() + " " + nom(c).toStdString());
+      EXPECT_TRUE(aUnGestionnaire(c) || luSeulementAilleurs(c)) << "no handler";
+    }
+  }
+  EXPECT_GT(vus, 60);
 }
