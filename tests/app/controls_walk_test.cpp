@@ -38,7 +38,8 @@ bool luSeulement(frmZEL& f, QWidget* w) {
 }
 
 // The other windows' options that the routines read when they run (the
-// histogram's grey bars at its next redraw), and the overlay indicator of the centre-to-centre window that nothing reads.
+// histogram's grey bars at its next redraw), and the overlay indicator of
+// the centre-to-centre window that nothing reads.
 bool luSeulementAilleurs(QWidget* w) {
   std::set<QWidget*> lus = {&form<frmFryStat>().ComboB1,  &form<frmFryStat>().cmbEchelleFry, &form<frmFryStat>().Combo3,
                             &form<frmFryStat>().chkFry,   &form<frmFryStat>().chkFryElli,    &form<frmFryStat>().Check1,
@@ -151,7 +152,10 @@ class ControlsWalk : public MainWindowTest {
         e.ajoute(QString::number(c->isVisibleTo(w)) + QString::number(c->isEnabled()) + c->toolTip());
         if (auto* p = dynamic_cast<PictureBox*>(c)) e.ajoute(p->surface().Picture());
         else if (auto* l = qobject_cast<QLabel*>(c)) e.ajoute(l->text());
-        else if (auto* b = qobject_cast<QAbstractButton*>(c)) e.ajoute(b->text() + QString::number(b->isChecked()));
+        else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+          e.ajoute(b->text() + QString::number(b->isChecked()));
+          if (auto* cb = dynamic_cast<CommandButton*>(c)) e.ajoute(QString::number(cb->BackColor()));
+        }
         else if (auto* x = qobject_cast<QComboBox*>(c)) e.ajoute(QString::number(x->currentIndex()) + x->currentText());
         else if (auto* t = qobject_cast<QLineEdit*>(c)) e.ajoute(t->text());
         else if (auto* s = dynamic_cast<Shape*>(c)) e.ajoute(QString::number(s->FillColor()) + QString::number(s->FillStyle()));
@@ -328,4 +332,60 @@ TEST_F(ControlsWalk, EveryEnabledControlOfTheOtherWindowsHasAHandlerOrIsRead) {
     }
   }
   EXPECT_GT(vus, 60);
+}
+
+// Each handled control of the other windows, triggered on a fresh program
+// with every window loaded and its own window shown.
+TEST_F(ControlsWalk, EveryHandledControlOfTheOtherWindowsDoesSomething) {
+  dialogs.onUnexpected = nullptr;
+  auto charge = [this]() -> frmZEL& {
+    frmZEL& z = base();
+    ChargeToutesLesFenetres();
+    form<frmTabCSD>();
+    return z;
+  };
+  // Window and position in it: the windows are built alike each time.
+  using Cle = std::pair<std::string, int>;
+  auto controles = [](frmZEL& z) {
+    std::vector<std::pair<Cle, QWidget*>> v;
+    for (Form* w : FormRegistry::loadedInOrder()) {
+      if (w == &z) continue;
+      int i = 0;
+      for (QWidget* c : w->findChildren<QWidget*>())
+        if (declenchable(c)) v.push_back({{typeid(*w).name(), i++}, c});
+    }
+    return v;
+  };
+  std::vector<Cle> cles;
+  for (auto& [k, c] : controles(charge()))
+    if (c->isEnabled() && !c->isHidden() && aUnGestionnaire(c)) cles.push_back(k);
+  ASSERT_GT(cles.size(), 40u);
+  for (const Cle& k : cles) {
+    frmZEL& z = charge();
+    QWidget* c = nullptr;
+    for (auto& [k2, c2] : controles(z))
+      if (k2 == k) c = c2;
+    ASSERT_NE(c, nullptr) << k.first;
+    SCOPED_TRACE(k.first + " " + nom(c).toStdString());
+    c->window()->show();
+    // What the control gives is first moved away or made possible: another
+    // option of its group, the picture its scale is drawn on, a histogram
+    // range to threshold the shown image with.
+    if (auto* o = dynamic_cast<OptionButton*>(c); o && o->Value())
+      for (OptionButton* s : o->parentWidget()->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly))
+        if (s != o && !s->isHidden()) {
+          s->setValue(true);
+          break;
+        }
+    if (c == &form<frmFryStat>().Command14) form<frmFry>().show();
+    if (c == &form<frmHisto>().Command1) {
+      form<frmVImage>().show();
+      QTest::mouseClick(&form<frmHisto>(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 100));
+      QTest::mouseClick(&form<frmHisto>(), Qt::RightButton, Qt::NoModifier, QPoint(150, 100));
+    }
+    dialogs.shown.clear();
+    const QByteArray avant = empreinte(c);
+    declenche(z, c);
+    EXPECT_NE(empreinte(c), avant) << "nothing changed";
+  }
 }
