@@ -20,6 +20,7 @@
 #include "shared/lang.h"
 #include "shared/types.h"
 #include "spatial/morphology_wiring.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
@@ -539,6 +540,7 @@ void frmZEL::installeGestionnaires() {
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
   BrancheMorphologie(*this);
+  InstalleExportTriaxelid(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

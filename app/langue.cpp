@@ -13,6 +13,7 @@
 #include "shared/lang.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
@@ -57,7 +58,7 @@ void AppliqueLangue() {
   LangueInertiaTAV();
   LangueMorpho();
   LangueSegmentation();
-  // LangueExportTriaxelid(); companion export frmExportTriaxelid
+  LangueExportTriaxelid();
 }
 
 void LangueContact() {

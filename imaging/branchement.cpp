@@ -15,6 +15,7 @@
 #include "shared/state.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -85,13 +86,14 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmExportTriaxelid, frmFourier, frmFry,
+  // frmCSD, frmEffacer, frmFourier, frmFry,
   // frmFryStat, frmInterceptsTAV, frmObjetSel, frmResults,
   // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
+    unloadForm<frmExportTriaxelid>();
     unloadForm<frmFormat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();

@@ -14,6 +14,7 @@
 #include "shared/progress.h"
 #include "shared/state.h"
 #include "spatial/segmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -77,13 +78,14 @@ void classesVersPhases(frmSegmentation& f, const ClassesSegmentation& c, const C
   ObjetsOK = false;
 
   // The other result windows (intercept roses, grain-size table and graph,
-  // object card, centre-to-centre picture, Fourier, companion export) are
-  // hidden here as each exists.
+  // object card, centre-to-centre picture, Fourier) are hidden here as each
+  // exists.
   cacheSiChargee<frmTableau>();
   cacheSiChargee<frmInertiaTAV>();
   cacheSiChargee<frmInertiaTAVa>();
   cacheSiChargee<frmHisto>();
   cacheSiChargee<frmDirectionTAV>();
+  cacheSiChargee<frmExportTriaxelid>();
 
   if (LiensImage().desactiveResultats) LiensImage().desactiveResultats();
   if (z) z->Command9.setEnabled(false);

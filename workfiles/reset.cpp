@@ -5,6 +5,7 @@
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
@@ -54,6 +55,7 @@ void EffaceResultats() {
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
   form<frmDirectionTAV>().Hide();
+  form<frmExportTriaxelid>().Hide();
 
   // 7. Only the red lamp, here and on the centre-to-centre control window.
   FeuxPrincipaux(true, false, false, false);

@@ -24,6 +24,7 @@
 #include "shared/state.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
 
@@ -107,9 +108,8 @@ CommonDialog& SessionWindowsZEL::dialog() {
 }
 
 void SessionWindowsZEL::closeWindows() {
-  // In the reading's order; the other result windows, the grain-size table
-  // (short and hidden, not unloaded) and the companion export window are
-  // closed here as each exists.
+  // In the reading's order; the other result windows and the grain-size
+  // table (short and hidden, not unloaded) are closed here as each exists.
   unloadForm<frmDetail>();
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
@@ -122,6 +122,7 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmSegmentation>();
   unloadForm<frmTableau>();
   unloadForm<frmVImage>();
+  unloadForm<frmExportTriaxelid>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
 }
 
