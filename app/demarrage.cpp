@@ -17,6 +17,8 @@
 #include "shared/numbers.h"
 #include "shared/state.h"
 #include "shared/types.h"
+#include "spatial/centre_branchement.h"
+#include "spatial/frmFryStat.h"
 #include "spatial/morphology_wiring.h"
 #include "workfiles/association.h"
 #include "workfiles/frmExportTriaxelid.h"
@@ -192,6 +194,7 @@ void DemarrageZEL(frmZEL& f) {
   //    The lists of the other windows follow here, window by window, as each
   //    exists: grain-size table (then shown and hidden), centre-to-centre
   //    control (morphology and segmentation: step 13).
+  ListesCentreCentreDemarrage();
   DemarrageExportTriaxelid();
 
   // 10. The pen tables and the colour-class limits are built here by their owners.
@@ -217,7 +220,9 @@ void DemarrageZEL(frmZEL& f) {
 
   // 14. The raw-image window and the image view at (-1, -1).
   PlaceFenetresImage();
-  // 15. The centre-to-centre control window is shown and hidden here.
+  // 15. The centre-to-centre control window is shown and hidden.
+  form<frmFryStat>().Show();
+  form<frmFryStat>().Hide();
 
   // 16. Lamps: red lit, the others dark; the centre-to-centre lamps likewise.
   for (int k = 0; k <= 3; ++k) ApplyBackColor(&f.Feu(k), RGB(80, 80, 80));

@@ -19,6 +19,7 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
+#include "spatial/centre_branchement.h"
 #include "spatial/morphology_wiring.h"
 #include "workfiles/frmExportTriaxelid.h"
 
@@ -540,6 +541,7 @@ void frmZEL::installeGestionnaires() {
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
   BrancheMorphologie(*this);
+  BrancheCentreCentre(*this);
   InstalleExportTriaxelid(*this);
 }
 

@@ -5,12 +5,15 @@
 #include "fabric/fenetres.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
+#include "intercepts/frmFourier.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "preprocessing/frmPassages.h"
 #include "shared/lang.h"
+#include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
 #include "workfiles/frmExportTriaxelid.h"
@@ -46,12 +49,12 @@ void AppliqueLangue() {
   LangueDetail();
   if (isLoaded<frmEffacer>()) LangueEffacer();
   LangueFormat();
-  // LangueFourier();         Fourier spectrum frmFourier
+  LangueFourier();
   LangueHisto();
   LangueTableau();
-  // LangueFryStat();         centre-to-centre control frmFryStat
+  LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
-  // LangueMessage();         selection frmMessage
+  if (isLoaded<frmMessage>()) LangueMessage();
   // LangueObjetSel();        object card frmObjetSel
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();

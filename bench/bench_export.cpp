@@ -8,7 +8,7 @@
 #include "imaging/helpers.h"
 #include "objects/labelling.h"
 #include "objects/tensor.h"
-#include "synthetic_image.h"
+#include "synthetic_grains.h"
 #include "workfiles/export.h"
 #include "workfiles/frmExportTriaxelid.h"
 

@@ -12,15 +12,14 @@
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "shared/state.h"
-#include "synthetic_image.h"
+#include "synthetic_grains.h"
 
 using namespace zel;
-using zel::bench::syntheticImage;
 
 namespace {
 
 void BM_ComptageObjets(benchmark::State& state) {
-  syntheticImage();
+  zel::bench::syntheticImage();
   OptionsComptage opt;
   for (auto _ : state) {
     state.PauseTiming();
@@ -35,7 +34,7 @@ void BM_ComptageObjets(benchmark::State& state) {
 BENCHMARK(BM_ComptageObjets)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ColoriageDirection(benchmark::State& state) {
-  syntheticImage();
+  zel::bench::syntheticImage();
   ComptageObjets(OptionsComptage{});
   OptionsColoriage opt;
   for (auto _ : state) {

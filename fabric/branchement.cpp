@@ -46,6 +46,10 @@ void lit(OptionsFigures& o) {
   o.CheckB1 = z.CheckB1.Value() == 1;
   o.lbltxtK = z.lbltxtK.Caption();
   o.lbltxtKCouleur = z.lbltxtK.ForeColor();
+  o.ComboRfPhi = z.ComboRfPhi.Text();
+  o.chkRfm1 = z.chkRfm1.Value() == 1;
+  o.chkRfRose = z.chkRfRose.Value() == 1;
+  o.chkPal = z.chkPal.Value() == 1;
   // The companion export window while it is shown.
   if (isLoaded<frmExportTriaxelid>()) {
     frmExportTriaxelid& e = form<frmExportTriaxelid>();
@@ -90,6 +94,21 @@ void rose() {
   DessinRoseDirections(form<frmDirectionTAV>().surface(), cell);
 }
 
+void rfPhi() {
+  int16_t cell = 0;
+  DessinRfPhi(form<frmDirectionRfPhi>().surface(), 0, cell);
+}
+
+// The Rf/phi diagram again, when its window is open.
+void redessineRfPhi() {
+  if (form<frmDirectionRfPhi>().Visible()) rfPhi();
+}
+
+void formeMoyenne(int16_t kind) {
+  int16_t cell = 0;
+  DessinFormeMoyenne(form<frmInertiaTAVa>().surface(), kind, cell);
+}
+
 void largeurFenetres(frmZEL& z, Menu& choisi, double twips) {
   for (Menu* m : {&z.mnuWindowP, &z.mnuWindowM, &z.mnuWindowG}) m->setChecked_(m == &choisi);
   AppliqueTailleResultats(twips);
@@ -99,6 +118,7 @@ void largeurFenetres(frmZEL& z, Menu& choisi, double twips) {
 
 void RedessineFiguresDirections() {
   if (form<frmDirectionTAV>().Visible()) rose();
+  redessineRfPhi();
 }
 
 void BrancheFigures(frmZEL& z) {
@@ -112,6 +132,12 @@ void BrancheFigures(frmZEL& z) {
   z.CmdB9.Click = [] { tenseur(2); };
   z.CmdB91.Click = [] { tenseur(3); };
   z.CmdB2.Click = [] { rose(); };
+  z.CmdB3.Click = [] { rfPhi(); };
+  z.CmdB1.Click = [] { formeMoyenne(0); };
+  z.CmdB6.Click = [] { formeMoyenne(1); };
+  z.CmdB61.Click = [] { formeMoyenne(2); };
+  for (CheckBox* c : {&z.chkRfm1, &z.chkRfRose}) c->Click = [] { redessineRfPhi(); };
+  z.ComboRfPhi.Click = [] { redessineRfPhi(); };
   for (CheckBox* c : {&z.CheckB1, &z.chkFiltrage, &z.chkHisto, &z.chkPop1, &z.chkPop2})
     c->Click = [] { RedessineFiguresDirections(); };
   for (ComboBox* c : {&z.Combo3, &z.cmbStepAngle}) c->Click = [] { RedessineFiguresDirections(); };

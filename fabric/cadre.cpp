@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "imaging/helpers.h"
+#include "imaging/symbols.h"
 #include "imaging/vectors.h"
 #include "platform/dialogs.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
+#include "shared/progress.h"
 #include "shared/state.h"
 
 namespace zel {
@@ -21,16 +23,13 @@ bool PorteObjets(const QString& texteFrancais) {
   return false;
 }
 
-namespace {
-// The number in the line-width list (1 when it holds none).
-int largeurTrait(const OptionsFigures& o) {
+int LargeurTrait(const OptionsFigures& o) {
   if (!IsNumeric(o.cmbLigne)) return 1;
   return std::clamp(int(CRound(Val(o.cmbLigne))), 1, 100);
 }
-}  // namespace
 
 void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFigure& f) {
-  const int w = largeurTrait(o);
+  const int w = LargeurTrait(o);
   if (cell >= 10) {
     cible.DrawWidth = 3 * w;
     cible.FontSize = 8;
@@ -124,26 +123,135 @@ void TraitFigure(Surface& s, double x1, double y1, double x2, double y2, int32_t
   MetaLigne(float(x2), float(y2));
 }
 
-void CourbeFigure(Surface& s, const std::vector<QPointF>& pts, int32_t penEcran, int32_t penMeta, int32_t fill,
-                  int32_t count) {
+void TraceCourbe(Surface& s, const std::vector<QPointF>& pts, int32_t colour) {
   if (pts.empty()) return;
   QPolygonF poly;
   poly.reserve(qsizetype(pts.size()));
   for (const QPointF& p : pts) poly << QPointF(s.ToPixelX(p.x()), s.ToPixelY(p.y()));
   if (poly.size() == 1) poly << poly.front();
-  s.Polyline(poly, penEcran, largeurPlume(s));
+  s.Polyline(poly, colour, largeurPlume(s));
+}
+
+void CourbeFigure(Surface& s, const std::vector<QPointF>& pts, int32_t penEcran, int32_t penMeta, int32_t fill,
+                  int32_t count) {
+  if (pts.empty()) return;
+  TraceCourbe(s, pts, penEcran);
   MetaDeplacement(float(pts[0].x()), float(pts[0].y()), penMeta, fill, count);
   for (size_t k = 1; k < pts.size(); ++k) MetaLigne(float(pts[k].x()), float(pts[k].y()));
 }
 
-void TexteFigure(Surface& s, double x, double y, const QString& text, int32_t colour) {
+void ImprimeTexte(Surface& s, double x, double y, const QString& text, int32_t colour) {
   const int32_t avant = s.ForeColor;
   if (colour >= 0) s.ForeColor = colour;
   s.CurrentX = x;
   s.CurrentY = y;
   s.Print(text);
   s.ForeColor = avant;
+}
+
+void TexteFigure(Surface& s, double x, double y, const QString& text, int32_t colour) {
+  ImprimeTexte(s, x, y, text, colour);
   MetaTexte(float(x), float(y), text);
+}
+
+std::vector<QPointF> CourbeCercle(double cx, double cy, double r) {
+  std::vector<QPointF> pts;
+  pts.reserve(182);
+  for (int k = 0; k < 182; ++k) {
+    const double th = rad(2.0 * k);
+    pts.emplace_back(cx + r * std::cos(th), cy + r * std::sin(th));
+  }
+  return pts;
+}
+
+std::vector<QPointF> CourbePolaire(double cx, double cy, double s, double A1, double B1, double alpha) {
+  std::vector<QPointF> pts;
+  pts.reserve(182);
+  for (int k = 0; k < 182; ++k) {
+    const double th = 2.0 * k;
+    const double c = std::cos(rad(th)) / A1, n = std::sin(rad(th)) / B1;
+    const double r = 1 / std::sqrt(c * c + n * n);
+    const double phi = rad(th + alpha + 90);
+    pts.emplace_back(cx + s * r * std::cos(phi), cy + s * r * std::sin(phi));
+  }
+  return pts;
+}
+
+void AxesReference(Surface& s, double cx, double cy, double rho, double Xo, double Yd, int32_t colour,
+                   int32_t colourY, int32_t ecranX) {
+  const double ux = std::cos(rad(Xo - 90)), uy = std::sin(rad(Xo - 90));
+  s.Line(cx - rho * ux, cy - rho * uy, cx + rho * ux, cy + rho * uy, ecranX >= 0 ? ecranX : colour);
+  MetaDeplacement(float(cx - rho * ux), float(cy - rho * uy), colour, -1, -1);
+  MetaLigne(float(cx + rho * ux), float(cy + rho * uy));
+  DessineSymbole(kSymboleCercle, s, cx + rho * ux, cy + rho * uy, 2, colour, RGB(255, 255, 255), 1);
+  const double yx = cx + rho * std::cos(rad(Yd - 90)), yy = cy + rho * std::sin(rad(Yd - 90));
+  s.Line(cx, cy, yx, yy, colour);
+  MetaDeplacement(float(cx), float(cy), colourY, -1, -1);
+  MetaLigne(float(yx), float(yy));
+}
+
+double LongueurBarreEchelle(const QString& TextEchGr) {
+  if (!IsNumeric(TextEchGr)) return 0;
+  const double v = Val(TextEchGr);
+  return v > 0 ? v : 0;
+}
+
+void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label) {
+  BarreEchelle(s, xl, yt, xr, yb, xText, label, xText);
+}
+
+void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label,
+                  double xTextMeta) {
+  s.Line(xl, yt, xr, yb, RGB(0, 0, 0), true);
+  MetaDeplacement(float(xl), float(yt), RGB(0, 0, 0), RGB(255, 255, 255), 5);
+  MetaLigne(float(xl), float(yb));
+  MetaLigne(float(xr), float(yb));
+  MetaLigne(float(xr), float(yt));
+  MetaLigne(float(xl), float(yt));
+  ImprimeTexte(s, xText, yt, label);
+  MetaTexte(float(xTextMeta), float(yt), label);
+}
+
+std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite,
+                                       bool penteForte, bool seuilObjets) {
+  auto garde = [simple](double v) { return simple ? double(float(v)) : v; };
+  profil(0, -2) = profil(0, 358);
+  profil(0, -1) = profil(0, 359);
+  profil(0, 360) = profil(0, 0);
+  profil(0, 361) = profil(0, 1);
+  double dmax = 0;
+  for (int th = 0; th <= 179; ++th) {
+    const double d = quatreTermes
+                         ? -profil(0, th - 2) - profil(0, th - 1) + profil(0, th + 1) + profil(0, th + 2)
+                         : profil(0, th + 2) - profil(0, th - 2);
+    profil(1, th) = garde(d);
+    if (profil(0, th) > dmax) dmax = profil(0, th);
+  }
+  profil(1, -1) = profil(1, 179);
+  profil(1, 180) = profil(1, 0);
+  std::vector<int> liste;
+  for (int th = 0; th <= 179 && dmax > 0; ++th) {
+    const double dm = profil(1, th - 1), d0 = profil(1, th), dp = profil(1, th + 1);
+    const bool pic = penteForte ? (dm > 0 && d0 <= 0 && std::abs(dm) < std::abs(d0)) ||
+                                      (d0 > 0 && dp <= 0 && std::abs(dp) < std::abs(d0))
+                                : (dm > 0 && d0 <= 0 && std::abs(dm) > std::abs(d0)) ||
+                                      (d0 > 0 && dp <= 0 && std::abs(dp) > std::abs(d0));
+    if (pic) {
+      const double r = profil(0, th);
+      if (r * 100 / dmax > 25 && (!seuilObjets || r > 0.15 * niobj)) {
+        profil(2, th) = r;
+        liste.push_back(th);
+      }
+    }
+    if (limite > 0 && int(liste.size()) >= limite) break;
+  }
+  return liste;
+}
+
+AvanceProgres::AvanceProgres(Progress& p, int max) : p_(p), pas_(std::max(1, max / 1000)) { p.setMax(max); }
+
+void AvanceProgres::operator()(int value) const {
+  if (value % pas_ == 0) p_.setValue(value);
 }
 
 GardePlume::GardePlume(Surface& s) : s_(s), facteur_(s.PenFactor) { s.PenFactor = 1; }

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "fabric/options.h"
+#include "shared/array.h"
 
 namespace zel {
 
 class Surface;
+class Progress;
 
 // Values of one call; nothing is kept after it.
 struct CadreFigure {
@@ -34,6 +36,8 @@ struct CadreFigure {
 bool PorteObjets(const QString& texteFrancais);
 extern const char* const kMessageMomentsFr;
 
+// The number in the line-width list (1 when it holds none).
+int LargeurTrait(const OptionsFigures& o);
 // Pen and font for the cell (printer cells: three times the line width,
 // font 8, cell less 10), grey mode, pixel scale, tw and h.
 void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFigure& f);
@@ -62,8 +66,59 @@ void TraitFigure(Surface& s, double x1, double y1, double x2, double y2, int32_t
 // penEcran; recorded as a figure of `count` vertices with penMeta and fill.
 void CourbeFigure(Surface& s, const std::vector<QPointF>& pts, int32_t penEcran, int32_t penMeta, int32_t fill,
                   int32_t count);
-// A text printed with its top left at (x, y) in `colour` (-1 = fore colour).
+// Successive lines through the points (the first joined to itself) in
+// `colour` at the surface's pen width, not recorded.
+void TraceCourbe(Surface& s, const std::vector<QPointF>& pts, int32_t colour);
+// A text printed with its top left at (x, y) in `colour` (-1 = fore colour),
+// not recorded.
+void ImprimeTexte(Surface& s, double x, double y, const QString& text, int32_t colour = -1);
+// The same, recorded.
 void TexteFigure(Surface& s, double x, double y, const QString& text, int32_t colour = -1);
+
+// Curves of 182 points every 2° from 0° to 362°, centred on (cx, cy): a
+// circle of radius r pixels, and the polar curve of semi-axes A1, B1 (in
+// units of s pixels) whose long axis lies along direction alpha (degrees).
+std::vector<QPointF> CourbeCercle(double cx, double cy, double r);
+std::vector<QPointF> CourbePolaire(double cx, double cy, double s, double A1, double B1, double alpha);
+
+// X axis through the centre with a circle marker at its end and Y axis from
+// the centre, rho pixels long, in `colour`; the Y axis is recorded in
+// `colourY`; the X axis is drawn in `ecranX` when it is given.
+void AxesReference(Surface& s, double cx, double cy, double rho, double Xo, double Yd, int32_t colour,
+                   int32_t colourY, int32_t ecranX = -1);
+
+// Length of the figures' scale bar: the number typed when it is positive, 0
+// (no bar) otherwise.
+double LongueurBarreEchelle(const QString& TextEchGr);
+// The bar's outline from (xl, yt) to (xr, yb), recorded as a white-filled
+// polygon, and its label at (xText, yt).
+void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label);
+// The same with the label recorded at (xTextMeta, yt).
+void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double xText, const QString& label,
+                  double xTextMeta);
+
+// Secondary directions of a smoothed rose whose radii stand in column 0 of
+// `profil` (0..2, -2..361) for 0..359°: the whole degrees of 0..179 where the
+// derivative (column 1: four terms, or two terms d(θ+2) − d(θ−2)) turns from
+// positive to not positive, whose radius exceeds a quarter of the largest one
+// and 0.15 × niobj pixels. Their radii go to column 2. `simple`: the profile
+// is held in single precision. At most `limite` directions (0 = no limit).
+// Of the two degrees around the turn, the one of smaller slope is taken, or
+// of larger slope with `penteForte`; `seuilObjets` false drops the niobj test.
+std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite,
+                                       bool penteForte = false, bool seuilObjets = true);
+
+// Moves a progress bar of `max` steps by thousandths: with tens of thousands
+// of objects, moving it at each one costs more than the work itself.
+class AvanceProgres {
+ public:
+  AvanceProgres(Progress& p, int max);
+  void operator()(int value) const;
+
+ private:
+  Progress& p_;
+  int pas_;
+};
 
 // Keeps a surface's pen factor at 1 while a figure sets its own widths, and
 // restores it after.

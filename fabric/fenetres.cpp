@@ -1,6 +1,8 @@
 #include "fabric/fenetres.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "imaging/helpers.h"
 #include "imaging/metafile.h"
@@ -17,6 +19,11 @@ namespace {
 
 std::function<double()> lecteurTaille;
 ZEL_ON_RESET([] { lecteurTaille = nullptr; });
+
+std::map<std::type_index, std::function<Form&()>>& fenetresInscrites() {
+  static std::map<std::type_index, std::function<Form&()>> m;
+  return m;
+}
 
 constexpr int32_t kJauneClair = 0x0080FFFF;
 constexpr int kTous = kBouton1 | kBouton2 | kBouton3;
@@ -135,12 +142,18 @@ void PlaceFenetreResultat(Form& f) {
 }
 
 void AppliqueTailleResultats(double twips) {
-  for (Form* f : std::initializer_list<Form*>{&form<frmDirectionRfPhi>(), &form<frmInertiaTAV>(),
-                                              &form<frmInertiaTAVa>(), &form<frmDirectionTAV>()}) {
+  std::vector<Form*> fenetres{&form<frmDirectionRfPhi>(), &form<frmInertiaTAV>(), &form<frmInertiaTAVa>(),
+                              &form<frmDirectionTAV>()};
+  for (auto& [type, fenetre] : fenetresInscrites()) fenetres.push_back(&fenetre());
+  for (Form* f : fenetres) {
     f->setWidth(twips);
     f->setHeight(twips);
     f->surface().Resize(f->width(), f->height());
   }
+}
+
+void InscritFenetreTaille(std::type_index type, std::function<Form&()> fenetre) {
+  fenetresInscrites()[type] = std::move(fenetre);
 }
 
 }  // namespace zel

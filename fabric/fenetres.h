@@ -6,6 +6,7 @@
 // Also the page window on which the printed page is composed.
 #include <cstdint>
 #include <functional>
+#include <typeindex>
 
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -96,5 +97,12 @@ void PlaceFenetreResultat(Form& f);
 // The size menu: every result window of this module takes the size at once,
 // loaded hidden when it is not loaded, its corner staying where it is.
 void AppliqueTailleResultats(double twips);
+// A result window of another subsystem that the size menu sizes as well
+// (registering the same window twice changes nothing).
+void InscritFenetreTaille(std::type_index type, std::function<Form&()> fenetre);
+template <class T>
+void InscritFenetreTaille() {
+  InscritFenetreTaille(typeid(T), []() -> Form& { return form<T>(); });
+}
 
 }  // namespace zel

@@ -1,5 +1,6 @@
 #include "fabric/options.h"
 
+#include "shared/numbers.h"
 #include "shared/state.h"
 
 namespace zel {
@@ -8,6 +9,12 @@ namespace {
 LiaisonOptionsFigures liaison;
 ZEL_ON_RESET([] { liaison = LiaisonOptionsFigures(); });
 }  // namespace
+
+bool PhaseObjetRetenue(const OptionsFigures& o, int i) {
+  const double p = CRound(TabObjets(i, 23));
+  if (!(p >= TabPhases.lo1() && p <= TabPhases.hi1())) return false;
+  return o.phaseRetenue(TabPhases(int(p), 1));
+}
 
 PopulationTenseur PopulationDesOptions(OptionsFigures& o) {
   if (!o.chkPop1 && !o.chkPop2) o.chkPop1 = o.chkPop2 = true;

@@ -46,6 +46,14 @@ struct OptionsFigures {
   QString lbltxtK = QStringLiteral("15°");  // written by the rose
   int32_t lbltxtKCouleur = 0;
 
+  // Rf/phi diagram: ratio of the tensor or of the box ("Box"), Rf - 1
+  // plotted, polar form (rose) or Cartesian.
+  QString ComboRfPhi = QStringLiteral("Tensor");
+  bool chkRfm1 = true, chkRfRose = true;
+
+  // Mean shape: colour palette of the density image (ticked) or greys.
+  bool chkPal = true;
+
   // Companion export window: visible, sub-population option (0 odd/even,
   // 1 phases, 2 sections), list indexes of its two division boxes.
   bool exportVisible = false;
@@ -57,6 +65,10 @@ struct OptionsFigures {
     return slot >= 0 && slot <= 7 && phaseActive[size_t(slot)] && phaseCochee[size_t(slot)];
   }
 };
+
+// Whether object i belongs to a phase whose box is enabled and ticked (its
+// phase row in column 23 names the slot).
+bool PhaseObjetRetenue(const OptionsFigures& o, int i);
 
 // The population chosen by the boxes at this moment; with neither population
 // box ticked, both are ticked first (in the options) and every object counts.

@@ -133,9 +133,7 @@ void DessinRoseDirections(Surface& cible, int16_t& cell, OptionsFigures& o) {
   const int dernier = std::min(niobj, TabObjets.hi1());
   for (int i = premier; i <= dernier; i += pas) {
     progres.setValue(i);
-    const double p = CRound(TabObjets(i, 23));
-    if (!(p >= TabPhases.lo1() && p <= TabPhases.hi1())) continue;
-    if (!o.phaseRetenue(TabPhases(int(p), 1))) continue;
+    if (!PhaseObjetRetenue(o, i)) continue;
     ++n;
     const double w = poidsObjet(choix, i);
     double d = CRound(TabObjets(i, 5) / s) * s;
@@ -224,26 +222,9 @@ void DessinRoseDirections(Surface& cible, int16_t& cell, OptionsFigures& o) {
   // Secondary directions: peaks of the smoothed rose.
   QStringList entetesSec, valeursSec;
   if (o.CheckB1 && kappa > 0 && echelle) {
-    profil(0, -2) = profil(0, 358);
-    profil(0, -1) = profil(0, 359);
-    profil(0, 360) = profil(0, 0);
-    profil(0, 361) = profil(0, 1);
-    double dmax = 0;
-    for (int th = 0; th <= 179; ++th) {
-      profil(1, th) = -profil(0, th - 2) - profil(0, th - 1) + profil(0, th + 1) + profil(0, th + 2);
-      if (profil(0, th) > dmax) dmax = profil(0, th);
-    }
-    profil(1, -1) = profil(1, 179);
-    profil(1, 180) = profil(1, 0);
     int k = 0;
-    for (int th = 0; th <= 179 && dmax > 0; ++th) {
-      const double dm = profil(1, th - 1), d0 = profil(1, th), dp = profil(1, th + 1);
-      const bool pic = (dm > 0 && d0 <= 0 && std::abs(dm) > std::abs(d0)) ||
-                       (d0 > 0 && dp <= 0 && std::abs(dp) > std::abs(d0));
-      if (!pic) continue;
+    for (int th : DirectionsSecondaires(profil, true, false, 0)) {
       const double r = profil(0, th);
-      if (!(r * 100 / dmax > 25 && r > 0.15 * niobj)) continue;
-      profil(2, th) = r;
       ++k;
       const double ux = 1.1 * r * std::cos(rad(th + 90)), uy = 1.1 * r * std::sin(rad(th + 90));
       TraitFigure(cible, cx - ux, cy - uy, cx + ux, cy + uy, RGB(128, 128, 255));

@@ -46,20 +46,6 @@ Tenseur calcule(const PopulationTenseur& pop, int16_t kind, const FenetreTenseur
   return t;
 }
 
-// Polar curve of semi-axes A1, B1 turned by alpha + 90°, 182 points every 2°.
-std::vector<QPointF> courbePolaire(double cx, double cy, double s, double A1, double B1, double alpha) {
-  std::vector<QPointF> pts;
-  pts.reserve(182);
-  for (int k = 0; k < 182; ++k) {
-    const double th = 2.0 * k;
-    const double c = std::cos(rad(th)) / A1, n = std::sin(rad(th)) / B1;
-    const double r = 1 / std::sqrt(c * c + n * n);
-    const double phi = rad(th + alpha + 90);
-    pts.emplace_back(cx + s * r * std::cos(phi), cy + s * r * std::sin(phi));
-  }
-  return pts;
-}
-
 // Ellipse, tensor curve and the two axes of one tensor at the figure's
 // centre and scale, each when its box is ticked.
 void dessineTenseur(Surface& c, const Tenseur& t, int16_t kind, const OptionsFigures& o, double cx, double cy,
@@ -67,10 +53,10 @@ void dessineTenseur(Surface& c, const Tenseur& t, int16_t kind, const OptionsFig
   const double a = t.r.a, b = t.r.b, R = t.r.rapport, al = t.r.angle;
   if (o.chkEllipse && R > 0) {
     const double A1 = std::sqrt(t.A * R / kPi), B1 = std::sqrt(t.A / (R * kPi));
-    CourbeFigure(c, courbePolaire(cx, cy, s, A1, B1, al), teinte.ellipse, teinte.ellipse, -1, 182);
+    CourbeFigure(c, CourbePolaire(cx, cy, s, A1, B1, al), teinte.ellipse, teinte.ellipse, -1, 182);
   }
   if (o.chkTensor && kind != 2 && a > 0 && b > 0)
-    CourbeFigure(c, courbePolaire(cx, cy, s, a, b, al), teinte.tenseur, teinte.tenseur, -1, 182);
+    CourbeFigure(c, CourbePolaire(cx, cy, s, a, b, al), teinte.tenseur, teinte.tenseur, -1, 182);
   if (o.chkTensorDir[1]) {
     const double vx = std::cos(rad(al)), vy = std::sin(rad(al));
     TraitFigure(c, cx - b * s * vx, cy - b * s * vy, cx + b * s * vx, cy + b * s * vy, teinte.petitAxe);
@@ -126,14 +112,32 @@ void sousPopulations(Surface& c, int16_t kind, OptionsFigures& o, double cx, dou
   }
 }
 
-// A positive number typed in a text box, 0 otherwise.
-double nombrePositif(const QString& t) {
-  if (!IsNumeric(t)) return 0;
-  const double v = Val(t);
-  return v > 0 ? v : 0;
+}  // namespace
+
+TextesTenseur TextesDuTenseur(const ResultatsTenseur& r, const QString& L, double axeA, double axeB, const QString& U,
+                              double angX, bool chkXY) {
+  const QString f3 = QStringLiteral("0.000"), f4 = QStringLiteral("0.0000 ");
+  TextesTenseur t;
+  t.ligne1 = L + QStringLiteral(" n=") + QString::number(r.n) + QStringLiteral("  a=") + Format(axeA, f4) + U +
+             QStringLiteral("  b=") + Format(axeB, f4) + U + QStringLiteral("  R=") + Format(r.rapport, f3) +
+             QStringLiteral(" [") + Format(r.gRapport, f3) + QStringLiteral("]n [") + Format(r.gBoite, f3) +
+             QStringLiteral("]b , ") + Format(r.angle, QStringLiteral("0.00°")) + ClauseAngleX(angX, chkXY);
+  t.ligne2 = QStringLiteral(" K=") + Format(r.fTenseur, f3) + QStringLiteral(",  Kn=") + Format(r.sRapport, f3) +
+             QStringLiteral(" {") + Format(r.fRapport, f3) + QStringLiteral("},  Kbn=") + Format(r.sBoite, f3) +
+             QStringLiteral(" {") + Format(r.fBoite, f3) + QStringLiteral("}");
+  t.valeurs = {QString::number(r.n), FormatGeneral(axeA),       FormatGeneral(axeB),       FormatGeneral(r.rapport),
+               FormatGeneral(r.gRapport), FormatGeneral(r.gBoite), FormatGeneral(r.angle), FormatGeneral(angX),
+               FormatGeneral(r.fTenseur), FormatGeneral(r.sRapport), FormatGeneral(r.fRapport),
+               FormatGeneral(r.sBoite),   FormatGeneral(r.fBoite)};
+  return t;
 }
 
-}  // namespace
+QStringList EntetesTenseur(const QString& unite, const QString& nomK) {
+  return {QStringLiteral("n"),     QStringLiteral("a ") + unite, QStringLiteral("  b ") + unite, QStringLiteral("R"),
+          QStringLiteral("Rn"),    QStringLiteral("Rb"),          QStringLiteral("angle"),         QStringLiteral("ang.X"),
+          QStringLiteral("K"),     QStringLiteral("Kn"),          nomK,                            QStringLiteral("Kbn"),
+          QStringLiteral("kb")};
+}
 
 void DessinTenseurMoyen(Surface& cible, int16_t kind, int16_t& cell, OptionsFigures& o) {
   if (!PorteObjets(QString::fromUtf8(kMessageMomentsFr))) return;
@@ -171,33 +175,11 @@ void DessinTenseurMoyen(Surface& cible, int16_t kind, int16_t& cell, OptionsFigu
   const QString U = kind == 2 ? QString() : o.unite;
   const double E = kind == 2 ? 1 : Echelle;
   const ResultatsTenseur& r = t.r;
-  const double ax = 2 * r.a * E, bx = 2 * r.b * E;
   const double angX = AngleX(r.angle, f.Xo, o.chkXY, o.cmbYo);
-  const QString f3 = QStringLiteral("0.000"), f4 = QStringLiteral("0.0000 ");
-  const QString ligne1 = L + QStringLiteral(" n=") + QString::number(r.n) + QStringLiteral("  a=") + Format(ax, f4) +
-                         U + QStringLiteral("  b=") + Format(bx, f4) + U + QStringLiteral("  R=") +
-                         Format(r.rapport, f3) + QStringLiteral(" [") + Format(r.gRapport, f3) +
-                         QStringLiteral("]n [") + Format(r.gBoite, f3) + QStringLiteral("]b , ") +
-                         Format(r.angle, QStringLiteral("0.00°")) + ClauseAngleX(angX, o.chkXY);
-  TexteFigure(cible, f.x0, f.y0, ligne1);
-
-  if (fen) {
-    const QStringList entetes{QStringLiteral("n"), QStringLiteral("a ") + o.unite, QStringLiteral("  b ") + o.unite,
-                              QStringLiteral("R"), QStringLiteral("Rn"), QStringLiteral("Rb"),
-                              QStringLiteral("angle"), QStringLiteral("ang.X"), QStringLiteral("K"),
-                              QStringLiteral("Kn"), QStringLiteral("k"), QStringLiteral("Kbn"), QStringLiteral("kb")};
-    const QStringList valeurs{QString::number(r.n), FormatGeneral(ax), FormatGeneral(bx), FormatGeneral(r.rapport),
-                              FormatGeneral(r.gRapport), FormatGeneral(r.gBoite), FormatGeneral(r.angle),
-                              FormatGeneral(angX), FormatGeneral(r.fTenseur), FormatGeneral(r.sRapport),
-                              FormatGeneral(r.fRapport), FormatGeneral(r.sBoite), FormatGeneral(r.fBoite)};
-    fen->Text1.setText_(TexteTableau(o, fen->Caption(), L, entetes, valeurs));
-  }
-
-  const QString ligne2 = QStringLiteral(" K=") + Format(r.fTenseur, f3) + QStringLiteral(",  Kn=") +
-                         Format(r.sRapport, f3) + QStringLiteral(" {") + Format(r.fRapport, f3) +
-                         QStringLiteral("},  Kbn=") + Format(r.sBoite, f3) + QStringLiteral(" {") +
-                         Format(r.fBoite, f3) + QStringLiteral("}");
-  TexteFigure(cible, f.x0, f.y0 + f.h, ligne2);
+  const TextesTenseur tx = TextesDuTenseur(r, L, 2 * r.a * E, 2 * r.b * E, U, angX, o.chkXY);
+  TexteFigure(cible, f.x0, f.y0, tx.ligne1);
+  if (fen) fen->Text1.setText_(TexteTableau(o, fen->Caption(), L, EntetesTenseur(o.unite, QStringLiteral("k")), tx.valeurs));
+  TexteFigure(cible, f.x0, f.y0 + f.h, tx.ligne2);
 
   if (r.a == 0) return;  // no object selected: the texts only
 
@@ -219,35 +201,16 @@ void DessinTenseurMoyen(Surface& cible, int16_t kind, int16_t& cell, OptionsFigu
 
   if (o.chkXY) {
     const int32_t gris = RGB(100, 100, 150);
-    const double rho = 1.1 * a * s;
-    const double ux = std::cos(rad(f.Xo - 90)), uy = std::sin(rad(f.Xo - 90));
-    TraitFigure(cible, cx - rho * ux, cy - rho * uy, cx + rho * ux, cy + rho * uy, gris);
-    DessineSymbole(kSymboleCercle, cible, cx + rho * ux, cy + rho * uy, 2, gris, RGB(255, 255, 255), 1);
-    TraitFigure(cible, cx, cy, cx + rho * std::cos(rad(f.Yd - 90)), cy + rho * std::sin(rad(f.Yd - 90)), gris);
+    AxesReference(cible, cx, cy, 1.1 * a * s, f.Xo, f.Yd, gris, gris);
   }
-  if (o.chkCircle) {
-    std::vector<QPointF> pts;
-    pts.reserve(182);
-    const double rc = t.P / 2;
-    for (int k = 0; k < 182; ++k) {
-      const double th = rad(2.0 * k);
-      pts.emplace_back(cx + s * rc * std::cos(th), cy + s * rc * std::sin(th));
-    }
-    CourbeFigure(cible, pts, RGB(0, 200, 0), RGB(0, 200, 0), -1, 182);
-  }
+  if (o.chkCircle) CourbeFigure(cible, CourbeCercle(cx, cy, s * (t.P / 2)), RGB(0, 200, 0), RGB(0, 200, 0), -1, 182);
   dessineTenseur(cible, t, kind, o, cx, cy, s, kPrincipale);
 
   // Scale bar of the own window, when a positive length can be drawn.
-  const double longueur = nombrePositif(o.TextEchGr);
+  const double longueur = LongueurBarreEchelle(o.TextEchGr);
   if (f.cellule == 0 && kind != 2 && longueur > 0 && Echelle > 0) {
-    const double yt = f.ch + f.y0 - 1.5 * f.h, yb = yt + f.h, xl = f.x0, xr = xl + longueur * s / Echelle;
-    cible.Line(xl, yt, xr, yb, RGB(0, 0, 0), true);
-    MetaDeplacement(float(xl), float(yt), RGB(0, 0, 0), RGB(255, 255, 255), 5);
-    MetaLigne(float(xl), float(yb));
-    MetaLigne(float(xr), float(yb));
-    MetaLigne(float(xr), float(yt));
-    MetaLigne(float(xl), float(yt));
-    TexteFigure(cible, xr + f.tw / 4.0, yt, o.TextEchGr + QStringLiteral(" ") + o.unite);
+    const double yt = f.ch + f.y0 - 1.5 * f.h, xr = f.x0 + longueur * s / Echelle;
+    BarreEchelle(cible, f.x0, yt, xr, yt + f.h, xr + f.tw / 4.0, o.TextEchGr + QStringLiteral(" ") + o.unite);
   }
 
   MetaEnregistreListe(kListeTenseurMoyen);

@@ -3,16 +3,23 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "imaging/crop.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
+#include "preprocessing/frmMessage.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/frmFry.h"
+#include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
 #include "workfiles/frmExportTriaxelid.h"
@@ -62,7 +69,7 @@ void liensFenetres() {
       f->txtDétail.repaint();
     }
   };
-  // The selection message window frmMessage is hidden here once it exists.
+  l.cacheMessage = [] { CacheMessage(); };
 }
 
 void liensCommandes() {
@@ -86,8 +93,7 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmFourier, frmFry,
-  // frmFryStat, frmInterceptsTAV, frmObjetSel, frmResults,
+  // frmCSD, frmEffacer, frmObjetSel, frmResults,
   // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
@@ -95,9 +101,13 @@ void liensCommandes() {
     unloadForm<frmDirectionRfPhi>();
     unloadForm<frmExportTriaxelid>();
     unloadForm<frmFormat>();
+    unloadForm<frmFourier>();
+    unloadForm<frmFry>();
+    unloadForm<frmFryStat>();
     unloadForm<frmHisto>();
     unloadForm<frmInertiaTAV>();
     unloadForm<frmInertiaTAVa>();
+    unloadForm<frmInterceptsTAV>();
     unloadForm<frmMorpho>();
     unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
@@ -132,7 +142,7 @@ void liensCommandes() {
       w->setEnabled(false);
     f->Frame1.setVisible(false);
     f->Frame2.setVisible(false);
-    // The statistic labels of frmFryStat are emptied here once it exists.
+    EffaceStatistiquesFry();
     f->CmdC2.setEnabled(false);
     f->CmdC3.setEnabled(false);
     f->CmdC5.setEnabled(false);
@@ -140,9 +150,9 @@ void liensCommandes() {
   l.montrePrincipale = [] {
     if (frmZEL* f = principale()) f->Show();
   };
-  // InitialiseCentreCentre joins initialiseCentreCentre once it exists.
+  l.initialiseCentreCentre = [] { InitialiseCentreCentre(); };
   l.finOuverture = [] {
-    // Check1 of frmFryStat is unticked here once it exists.
+    form<frmFryStat>().Check1.setValue(0);
     if (isLoaded<frmCodeCouleur1>()) form<frmCodeCouleur1>().Hide();
     if (isLoaded<frmCodeCouleur2>()) form<frmCodeCouleur2>().Hide();
     if (isLoaded<frmCodeCouleur3>()) form<frmCodeCouleur3>().Hide();
@@ -185,6 +195,7 @@ void BrancheImages(frmZEL& f) {
   f.Command5.Click = [] { BasculeDetail(); };
   f.Combo1.Click = [] { ZoomVue(); };
   f.Command6.Click = [] { ZoomVue(); };
+  f.CmdC6.Click = [] { RecadrageImage(); };
 }
 
 void PlaceFenetresImage() {

@@ -1,7 +1,9 @@
 #include "imaging/frmVImage.h"
 
-#include "imaging/frmDetail.h"
+#include <QPixmap>
+
 #include "imaging/vue.h"
+#include "preprocessing/view_tools.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -10,6 +12,47 @@ namespace zel {
 void PlacePixels(QWidget& w, double left, double top, double width, double height) {
   PlaceTwips(&w, PixelsToTwips(left), PixelsToTwips(top), PixelsToTwips(width), PixelsToTwips(height));
 }
+
+namespace {
+
+// Pointers drawn here, 32 x 32 with the hot spot where the tool acts:
+// 0 pencil, 1 eraser, 2 erase-object, 3 selection.
+QCursor pointeurOutil(int kind) {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QPen noir(Qt::black);
+  switch (kind) {
+    case 0:  // pencil, tip at the bottom left
+      p.setPen(noir);
+      p.setBrush(QColor(255, 220, 120));
+      p.drawPolygon(QPolygon({QPoint(0, 31), QPoint(3, 22), QPoint(22, 3), QPoint(28, 9), QPoint(9, 28)}));
+      p.drawLine(0, 31, 4, 27);
+      return QCursor(pm, 0, 31);
+    case 1:  // eraser block, acting at its lower left corner
+    case 2:  // the same block crossed out
+      p.setPen(noir);
+      p.setBrush(QColor(255, 180, 200));
+      p.drawPolygon(QPolygon({QPoint(0, 31), QPoint(0, 21), QPoint(14, 7), QPoint(24, 17), QPoint(10, 31)}));
+      if (kind == 2) {
+        p.setPen(QPen(Qt::red, 2));
+        p.drawLine(18, 0, 31, 13);
+        p.drawLine(31, 0, 18, 13);
+      }
+      return QCursor(pm, 0, 31);
+    default:  // selection: a cross with a hollow centre
+      p.setPen(noir);
+      p.drawLine(15, 0, 15, 12);
+      p.drawLine(15, 18, 15, 31);
+      p.drawLine(0, 15, 12, 15);
+      p.drawLine(18, 15, 31, 15);
+      p.drawRect(13, 13, 4, 4);
+      return QCursor(pm, 15, 15);
+  }
+}
+
+}  // namespace
 
 void LigneInverse::PlacePixels(double x1, double y1, double x2, double y2) {
   setCoords(PixelsToTwips(x1), PixelsToTwips(y1), PixelsToTwips(x2), PixelsToTwips(y2));
@@ -69,13 +112,17 @@ frmVImage::frmVImage() : Picture2(this), CmdRien(this), Command1(this, QStringLi
   };
   CmdRien.Click = [] { AjusteFenetreVImage(); };
   Command1.Click = [] { AjusteFenetreVImage(); };
-  // The mouse tools of the view (colour pick, paint, pen, selection,
-  // calibration) extend this move handler; here it maps the position to the
-  // image pixel and feeds the magnifier.
-  Picture2.MouseMove = [](int, int, double x, double y) {
-    PixelVue p = PositionVersPixel(x, y);
-    if (isLoaded<frmDetail>() && form<frmDetail>().Visible()) AfficheDetail(p.c, p.r);
-  };
+  // The mouse tools; moves arrive without a button too, for the readouts.
+  Picture2.setMouseTracking(true);
+  Picture2.MouseDown = SourisVueAppui;
+  Picture2.MouseMove = SourisVueDeplacement;
+  Picture2.MouseUp = SourisVueRelache;
+  imgCrayon = pointeurOutil(0);
+  imgGomme = pointeurOutil(1);
+  imgEffacerObj = pointeurOutil(2);
+  imgCroix = QCursor(Qt::CrossCursor);
+  imgSélection = pointeurOutil(3);
+  Picture2.setCursor(imgSélection);
 }
 
 void frmVImage::Form_Load() {

@@ -2,6 +2,7 @@
 // The image view window: the view picture, its scroll bars, the fit buttons
 // and the overlay shapes that other routines place. Sizes are in screen
 // pixels (the window and Picture2 are in pixel scale).
+#include <QCursor>
 #include <QPainter>
 
 #include "platform/controls.h"
@@ -43,6 +44,8 @@ class frmVImage : public Form {
   Shape CadreObjet{&Picture2, kShapeRectangle};
   Shape CadreObjetW{&Picture2, kShapeRectangle};
   Shape DisqueMesure{&Picture2, kShapeCircle};
+  // Pointers of the mouse tools: pencil, eraser, erase-object, cross, selection.
+  QCursor imgCrayon, imgGomme, imgEffacerObj, imgCroix, imgSélection;
 };
 
 // Places a control at (left, top) with size (width, height) in its

@@ -5,9 +5,17 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/services.h"
+#include "shared/numbers.h"
 #include "shared/state.h"
 
 namespace zel {
+
+int32_t CoordonneePixel(double v, int32_t n) {
+  if (v >= n) v = n - 1;
+  else if (v < 0) v = 0;
+  // A value just below the last column can round past it.
+  return std::min(int32_t(CRound(v)), n - 1);
+}
 
 QString ConvertitDecimale(const QString& text) {
   QString out = text;

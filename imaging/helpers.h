@@ -1,11 +1,16 @@
 #pragma once
 // Small routines shared by many commands.
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace zel {
 
 class Form;
+
+// An image coordinate limited to 0..n-1 and rounded (halves to even); -1
+// when there is no pixel (n = 0).
+int32_t CoordonneePixel(double v, int32_t n);
 
 // Replaces every foreign decimal separator by the locale's.
 QString ConvertitDecimale(const QString& text);

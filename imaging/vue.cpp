@@ -39,6 +39,8 @@ void ecritPositionVue(const QString& x, const QString& y) {
 
 }  // namespace
 
+void PlaceSurcouche(QWidget& forme, int k) { placeCadre(forme, k); }
+
 void AfficheImage() {
   if (Xmax <= 0 || Ymax <= 0 || VIxm <= 0 || VIym <= 0) return;
   const int W = arrondi(VIxm * Zoom), H = arrondi(VIym * Zoom);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 namespace zel {
 
 // First show after an image or a session is opened: window size and place,
@@ -16,6 +18,9 @@ void RecadrageVImage();
 // Draws the visible part of Bitmap_image at the current zoom and places the
 // overlay shapes from Cadres.
 void AfficheImage();
+// Places an overlay shape of the view from its Cadres row k (0 measuring
+// rectangle, 1 analysis window, 2 object frame, 3 measuring disk).
+void PlaceSurcouche(QWidget& forme, int k);
 // Copies Image into Bitmap_image and redisplays; mode 1 shows the progress
 // window centred on the screen meanwhile.
 void ReaffichageImage(int16_t mode);

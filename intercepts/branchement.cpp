@@ -7,6 +7,8 @@
 #include "imaging/helpers.h"
 #include "intercepts/cadre.h"
 #include "intercepts/commande.h"
+#include "intercepts/fourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "intercepts/table.h"
 #include "intercepts/vue.h"
 #include "preprocessing/phase_palette.h"
@@ -103,7 +105,7 @@ class VueFenetres : public VueIntercepts {
   }
   bool fourierEtRoses() override {
     auto& f = LiensInterceptsPrincipaux().fourierEtRoses;
-    return f && f();
+    return f ? f() : FourierEtRoses();
   }
 
  private:
@@ -158,6 +160,7 @@ void BrancheIntercepts(frmZEL& z) {
     z.TextColonnes.setText_(ConvertitDecimale(z.TextColonnes.Text()));
     LanceComptage();
   };
+  z.CmdC2.Click = [] { AnalyseFourierRoses(); };
   z.CmdC3.Click = [] { CopieComptesIntercepts(); };
   // The framing box: "OK" applies the margins, "maximum" clears them first.
   z.CmdC4.Click = [] {
@@ -167,6 +170,7 @@ void BrancheIntercepts(frmZEL& z) {
     for (TextBox* b : {&z.txtLeftImg, &z.txtBottomImg, &z.txtRightImg, &z.txtTopImg}) b->setText_(QStringLiteral("0"));
     if (imagePresente()) CadreComptage();
   };
+  InscritFenetreTaille<frmInterceptsTAV>();
   z.ComboC1.Click = [] { ReglageInterceptsChange(); };
   z.ComboC3.Click = [] { ReglageInterceptsChange(); };
   z.ComboPasCSD.Click = [&z] {

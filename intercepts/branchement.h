@@ -1,6 +1,6 @@
 #pragma once
 // The intercept method on the main window: its view of the windows, the
-// "Comptage" and "Copier comptes" buttons, the framing box ("OK",
+// "Comptage", "Fourier + Roses" and "Copier comptes" buttons, the framing box ("OK",
 // "maximum") and the intercept settings (filter, spacing, class width).
 #include <QStringList>
 #include <functional>
@@ -12,7 +12,7 @@ class frmZEL;
 // What other subsystems provide to the count; each may stay empty until its
 // owner installs it.
 struct LiensIntercepts {
-  std::function<bool()> fourierEtRoses;                       // FourierIntercepts then RosesIntercepts
+  std::function<bool()> fourierEtRoses;                       // replaces FourierEtRoses after a count
   std::function<bool()> echantillonnageAlt;                   // frmTabCSD.Check1 ticked
   std::function<QString()> textePasCSD;                       // frmTabCSD.ComboPasCSD (else the main window's)
   std::function<void(const QStringList&)> remplitDirections;  // frmTabCSD.ComboD2

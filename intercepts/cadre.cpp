@@ -40,9 +40,7 @@ void InitialiseFiltre(const QString& texteFiltre, const QString& textePasCSD) {
 
 void InitialiseFiltre() { InitialiseFiltre(Vue().texteFiltre(), Vue().textePasCSD()); }
 
-namespace {
-
-QString questionMarge(int m) {
+QString QuestionMarge(int m) {
   switch (m) {
     case MargeGauche: return Lang("Gauche :", "Left :");
     case MargeHaut: return Lang("Haut :", "Top :");
@@ -50,6 +48,8 @@ QString questionMarge(int m) {
     default: return Lang("Bas :", "Bottom :");
   }
 }
+
+namespace {
 
 // Margins too small for the minimum frame of 4h pixels: the frame moves left
 // (or up) or becomes the strip at the start of the image.
@@ -89,7 +89,7 @@ bool CadreComptage() {
     textes[m] = ConvertitDecimale(vue.texteMarge(m));
     vue.ecritMarge(m, textes[m]);
     while (!IsNumeric(textes[m])) {
-      textes[m] = InputBox(questionMarge(m), QStringLiteral("Cadre"));
+      textes[m] = InputBox(QuestionMarge(m), QStringLiteral("Cadre"));
       vue.ecritMarge(m, textes[m]);
     }
   }

@@ -14,6 +14,10 @@ namespace zel {
 void InitialiseFiltre(const QString& texteFiltre, const QString& textePasCSD);
 void InitialiseFiltre();
 
+// The question that asks for margin m (MargeCadre) again, in the current
+// language; the input box is titled "Cadre".
+QString QuestionMarge(int marge);
+
 // Reads and corrects the four margins (asking again while one is not a
 // number), writes the outer frame (Cadres row 1) and the counting frame (row
 // 2) and shows both on the image view. False, with a message and nothing

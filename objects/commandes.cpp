@@ -14,6 +14,7 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
 
 namespace zel {
 
@@ -147,7 +148,7 @@ void CalculObjets() {
     w->setEnabled(true);
   f.Frame1.setVisible(true);
   f.Frame2.setVisible(true);
-  // The buttons of the centre-to-centre control window join here once it exists.
+  ActiveCommandesFry(true);
   montre(form<frmCodeCouleur1>());
   AllumeFeu(FeuRouge, false);
   AllumeFeu(FeuOrange, false);

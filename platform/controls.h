@@ -391,6 +391,16 @@ class Menu : public QAction {
   QMenu* submenu = nullptr;
 };
 
+// Puts a control in its container at a place given in twips; it shows with
+// its container.
+template <class W>
+W& PoseControle(W& w, QWidget& parent, double left, double top, double width, double height) {
+  w.setParent(&parent);
+  w.Place(left, top, width, height);
+  w.show();
+  return w;
+}
+
 // Indexed control arrays such as chkPhase(0..7).
 template <class C>
 class ControlArray {

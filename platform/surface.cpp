@@ -254,6 +254,7 @@ int32_t Surface::SetPixel(int x, int y, int32_t colour) {
 }
 
 void Surface::Print(const QString& text) {
+  if (Printed) Printed(text, CurrentX, CurrentY);
   QPainter& p = Painter();
   QFont f = Font();
   p.setFont(f);
@@ -290,14 +291,14 @@ void Surface::PaintPicture(const QImage& img, double x, double y, double w, doub
   touched();
 }
 
-void Surface::Polygon(const QPolygonF& pts, int32_t penColour, int32_t fill, int width) {
+void Surface::Polygon(const QPolygonF& pts, int32_t penColour, int32_t fill, int width, bool winding) {
   QPainter& p = Painter();
   QPen pn(ToQColor(penColour));
   pn.setWidth(width > 1 ? width : 0);
   p.setPen(pn);
   if (fill >= 0) p.setBrush(ToQColor(fill));
   else p.setBrush(Qt::NoBrush);
-  p.drawPolygon(pts, Qt::OddEvenFill);
+  p.drawPolygon(pts, winding ? Qt::WindingFill : Qt::OddEvenFill);
   touched();
 }
 

@@ -101,7 +101,8 @@ class Surface {
   // Device-pixel operations ---------------------------------------------------------
   int32_t GetPixel(int x, int y) const;  // -1 off the picture
   int32_t SetPixel(int x, int y, int32_t colour);  // -1 when not written
-  void Polygon(const QPolygonF& pts, int32_t pen, int32_t fill, int width = 1);
+  // Filled with the alternate rule, or the winding rule when asked.
+  void Polygon(const QPolygonF& pts, int32_t pen, int32_t fill, int width = 1, bool winding = false);
   void Polyline(const QPolygonF& pts, int32_t pen, int width = 1);
   void DrawImage(int x, int y, const QImage& img);
 
@@ -110,6 +111,9 @@ class Surface {
   QFont Font() const;
   // Called after drawing, e.g. to schedule a repaint of the widget showing it.
   std::function<void()> Changed;
+  // Called by Print with the text and its top left (tests read the texts a
+  // figure prints without recording them).
+  std::function<void(const QString& text, double x, double y)> Printed;
 
  protected:
   void touched();

@@ -7,6 +7,7 @@
 #include "preprocessing/objets_coupes.h"
 #include "workfiles/reset.h"
 #include "preprocessing/phase_palette.h"
+#include "preprocessing/view_tools.h"
 
 namespace zel {
 
@@ -64,6 +65,7 @@ void BranchePretraitement(frmZEL& f) {
     RechercheObjetsCoupes(f.Combo4.ListIndex());
     EffaceResultats();
   };
+  for (int k = OutilPeindre; k <= OutilCalibration; ++k) f.Option2(k).Click = [k] { ChoixOutilVue(k); };
   InstalleCommandeEffacer(&f.mnuTrous, [] { return isLoaded<frmZEL>() ? form<frmZEL>().Combo4.ListIndex() : 0; });
 }
 

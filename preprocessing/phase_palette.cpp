@@ -36,18 +36,12 @@ void DialogueCouleur() {
   const std::optional<int32_t> choisie = DemandeCouleurImage(*ctl.CDg1);
   if (!choisie) return;  // cancelled: nothing changes
   const int32_t c = *choisie;
-  const bool peindre = ctl.Option2 && ctl.Option2->has(0) && (*ctl.Option2)(0).Value();
-  if (peindre) {
+  if (OutilPeindreChoisi()) {
     if (ctl.Shape8) ctl.Shape8->setFillColor(c);
   } else if (ctl.Line1) {
     ctl.Line1->setBorderColor(c);
   }
-  // Remainders keep the dividend's sign; the clamp then bounds each byte.
-  const int32_t r = c % 256, g = (c % 65536 - r) / 256, b = (c % 16777216 - 256 * g - r) / 65536;
-  CouleurChoisie(0) = c;
-  CouleurChoisie(1) = std::clamp(r, 0, 255);
-  CouleurChoisie(2) = std::clamp(g, 0, 255);
-  CouleurChoisie(3) = std::clamp(b, 0, 255);
+  FixeCouleurChoisie(c);
 }
 
 void ChoixMasque() {
@@ -155,6 +149,8 @@ void LecturePixel(float x, float y) {
   if (ctl.lblIv) ctl.lblIv->setCaption(QString::number(p.g));
   if (ctl.lblIb) ctl.lblIb->setCaption(QString::number(p.b));
 }
+
+bool OutilPeindreChoisi() { return ctl.Option2 && ctl.Option2->has(0) && (*ctl.Option2)(0).Value(); }
 
 int LargeurTraitFigures() {
   if (!ctl.cmbLigne) return 1;

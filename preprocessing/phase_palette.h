@@ -49,6 +49,8 @@ void ReordonnePhases();
 // Shows the image colour at (x, y) in the main window and makes it the
 // picked colour and the pen colour.
 void LecturePixel(float x, float y);
+// The tool "Peindre" is chosen on the main window.
+bool OutilPeindreChoisi();
 // Whole number of the figure line-width list (1 when not available).
 int LargeurTraitFigures();
 

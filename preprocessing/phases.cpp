@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imaging/helpers.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -85,13 +86,7 @@ PhasesResult ReordonnePhases(PhaseList& list) {
 }
 
 Pixel24 LitCouleurImage(float x, float y) {
-  double fx = x, fy = y;
-  if (fx >= Xmax) fx = Xmax - 1;
-  else if (fx < 0) fx = 0;
-  if (fy >= Ymax) fy = Ymax - 1;
-  else if (fy < 0) fy = 0;
-  // A coordinate just below the last column can round past it: clamp again.
-  const int col = std::min(int(CRound(fx)), Xmax - 1), row = std::min(int(CRound(fy)), Ymax - 1);
+  const int col = CoordonneePixel(x, Xmax), row = CoordonneePixel(y, Ymax);
   const Pixel24 p = Image(col, row);
   CouleurChoisie(0) = ColourValue(p);
   CouleurChoisie(1) = p.r;
@@ -99,6 +94,14 @@ Pixel24 LitCouleurImage(float x, float y) {
   CouleurChoisie(3) = p.b;
   CouleurCrayon = ColourValue(p);
   return p;
+}
+
+void FixeCouleurChoisie(int32_t c) {
+  const int32_t r = c % 256, g = (c % 65536 - r) / 256, b = (c % 16777216 - 256 * g - r) / 65536;
+  CouleurChoisie(0) = c;
+  CouleurChoisie(1) = std::clamp(r, 0, 255);
+  CouleurChoisie(2) = std::clamp(g, 0, 255);
+  CouleurChoisie(3) = std::clamp(b, 0, 255);
 }
 
 QString TexteRVB(int r, int g, int b) {

@@ -47,6 +47,11 @@ extern int32_t CouleurCrayon;
 // the pixel. Needs an image.
 Pixel24 LitCouleurImage(float x, float y);
 
+// Makes the colour value c the picked colour: CouleurChoisie(0) := c and
+// (1..3) := its red, green and blue (remainders taken with the sign of c,
+// each clamped to 0..255).
+void FixeCouleurChoisie(int32_t c);
+
 // "r g b" in plain decimals, the tool tip of a phase colour button.
 QString TexteRVB(int r, int g, int b);
 

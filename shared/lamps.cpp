@@ -6,7 +6,7 @@ namespace zel {
 
 namespace {
 bool lamps[7] = {};
-std::function<void(int, bool)> listener;
+std::function<void(int, bool)> listener, listenerCentre;
 ZEL_ON_RESET([] {
   for (bool& l : lamps) l = false;
 });
@@ -18,6 +18,7 @@ void AllumeFeu(int k, bool lit) {
   if (k < 0 || k >= 7) return;
   lamps[k] = lit;
   if (listener) listener(k, lit);
+  if (k >= FeuFryParam && listenerCentre) listenerCentre(k, lit);
 }
 
 void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan) {
@@ -27,6 +28,14 @@ void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan) {
   AllumeFeu(FeuCyan, cyan);
 }
 
+void FeuxImageEditee() {
+  FeuxPrincipaux(false, true, false, false);
+  AllumeFeu(FeuFryParam, true);
+  AllumeFeu(FeuFryMasque, false);
+  AllumeFeu(FeuFryImage, false);
+}
+
 void SetFeuListener(std::function<void(int, bool)> fn) { listener = std::move(fn); }
+void SetFeuListenerCentre(std::function<void(int, bool)> fn) { listenerCentre = std::move(fn); }
 
 }  // namespace zel

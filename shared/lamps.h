@@ -13,7 +13,12 @@ bool FeuAllume(int k);
 void AllumeFeu(int k, bool lit);
 // Lamps 0..3 at once (the common transitions).
 void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan);
+// The image was changed after its analysis: orange alone here, and on the
+// centre-to-centre window its parameters lamp alone.
+void FeuxImageEditee();
 // The display of lamp k follows: called after every change.
 void SetFeuListener(std::function<void(int k, bool lit)> fn);
+// The centre-to-centre control window follows lamps 4..6 through its own listener.
+void SetFeuListenerCentre(std::function<void(int k, bool lit)> fn);
 
 }  // namespace zel

@@ -67,7 +67,7 @@ int LignesExport(int mode, const std::array<bool, 8>& phaseActive, int Xi, int Y
 namespace {
 
 // The row of one sub-population; zero when it has no object.
-LigneFaces ligneFaces(const ReglagesTransfert& g, const ResultatsTenseur& t, double x1, double x2, double y1,
+LigneFaces ligneFacesExport(const ReglagesTransfert& g, const ResultatsTenseur& t, double x1, double x2, double y1,
                       double y2, double xc, double yc, int colonne, int ligne) {
   LigneFaces f{};
   if (t.n <= 0) return f;
@@ -91,7 +91,7 @@ LigneFaces ligneFaces(const ReglagesTransfert& g, const ResultatsTenseur& t, dou
 
 // The objects centred in each window, in ascending numbers: an object lies
 // in at most two windows across and two down, found around floor(x / step).
-std::vector<std::vector<int32_t>> objetsParFenetre(const std::vector<FenetreSection>& fen, int32_t W, int32_t H,
+std::vector<std::vector<int32_t>> objetsParFenetreExport(const std::vector<FenetreSection>& fen, int32_t W, int32_t H,
                                                    int Xi, int Yi) {
   std::vector<std::vector<int32_t>> seaux(fen.size());
   if (fen.empty() || W <= 0 || H <= 0) return seaux;
@@ -126,7 +126,7 @@ std::vector<LigneFaces> CalculeTransfert(const ReglagesTransfert& g) {
         pop.pair = impair == 0;
         ResultatsTenseur t;
         CalculTenseurMoyen(pop, g.methode, nullptr, t);
-        lignes.push_back(ligneFaces(g, t, 0, W - 1, 0, H - 1, W / 2, H / 2, 0, 0));
+        lignes.push_back(ligneFacesExport(g, t, 0, W - 1, 0, H - 1, W / 2, H / 2, 0, 0));
       }
       break;
     }
@@ -137,20 +137,20 @@ std::vector<LigneFaces> CalculeTransfert(const ReglagesTransfert& g) {
         pop.phaseCochee = [k](int slot) { return slot == k; };
         ResultatsTenseur t;
         CalculTenseurMoyen(pop, g.methode, nullptr, t);
-        lignes.push_back(ligneFaces(g, t, 0, W - 1, 0, H - 1, W / 2, H / 2, 0, 0));
+        lignes.push_back(ligneFacesExport(g, t, 0, W - 1, 0, H - 1, W / 2, H / 2, 0, 0));
       }
       break;
     }
     default: {
       const std::vector<FenetreSection> fen = FenetresSections(g.W, g.H, g.Xi, g.Yi);
-      const auto seaux = objetsParFenetre(fen, g.W, g.H, g.Xi, g.Yi);
+      const auto seaux = objetsParFenetreExport(fen, g.W, g.H, g.Xi, g.Yi);
       lignes.reserve(fen.size());
       for (size_t k = 0; k < fen.size(); ++k) {
         const FenetreSection& w = fen[k];
         const FenetreTenseur f{w.x0, w.x0 + w.w, w.y0, w.y0 + w.h};
         ResultatsTenseur t;
         CalculTenseurMoyenCandidats(g.population, g.methode, f, seaux[k].data(), seaux[k].size(), t);
-        lignes.push_back(ligneFaces(g, t, w.x0, w.x0 + w.w, w.y0, w.y0 + w.h, w.x0 + w.w / 2, w.y0 + w.h / 2,
+        lignes.push_back(ligneFacesExport(g, t, w.x0, w.x0 + w.w, w.y0, w.y0 + w.h, w.x0 + w.w / 2, w.y0 + w.h / 2,
                                     w.colonne, w.ligne));
       }
       break;

@@ -22,13 +22,13 @@ namespace zel {
 
 namespace {
 
-constexpr int32_t kBleu = RGB(0, 0, 255), kSarcelle = RGB(0, 128, 128), kOrange = RGB(192, 64, 0),
-                  kPourpre = RGB(192, 0, 192), kBleuFonce = RGB(0, 0, 192);
+constexpr int32_t kExportBleu = RGB(0, 0, 255), kExportSarcelle = RGB(0, 128, 128), kExportOrange = RGB(192, 64, 0),
+                  kExportPourpre = RGB(192, 0, 192), kExportBleuFonce = RGB(0, 0, 192);
 
-const char* const kGroupes[13] = {"", "1", "2", "3", "A", "B", "C", "XY", "XZ", "YZ", "NE", "NB", "EB"};
+const char* const kExportGroupes[13] = {"", "1", "2", "3", "A", "B", "C", "XY", "XZ", "YZ", "NE", "NB", "EB"};
 
 // Index of the selected button of a group; 0 when none is.
-int16_t choix(const ControlArray<OptionButton>& g) {
+int16_t choixExport(const ControlArray<OptionButton>& g) {
   for (int i = g.lo(); i <= g.hi(); ++i)
     if (g(i).Value()) return int16_t(i);
   return 0;
@@ -36,24 +36,24 @@ int16_t choix(const ControlArray<OptionButton>& g) {
 
 // Selects button i of a group without running its handler; an index beyond
 // the group leaves it as it was.
-void restaureChoix(ControlArray<OptionButton>& g, int i) {
+void restaureChoixExport(ControlArray<OptionButton>& g, int i) {
   if (g.has(i)) g(i).setValueSilently(true);
 }
 
-void restaureListe(ComboBox& c, int i) {
+void restaureListeExport(ComboBox& c, int i) {
   if (i < -1 || i >= c.ListCount()) return;
   QSignalBlocker b(&c);
   c.setListIndex(i);
 }
 // A list index kept as decimal text.
-void restaureListe(ComboBox& c, const QString& texte) {
+void restaureListeExport(ComboBox& c, const QString& texte) {
   bool ok = false;
   const int i = texte.toInt(&ok);
-  if (ok) restaureListe(c, i);
+  if (ok) restaureListeExport(c, i);
 }
 
 // Enabled phase boxes of the main window, slot by slot.
-std::array<bool, 8> phasesActives() {
+std::array<bool, 8> phasesActivesExport() {
   std::array<bool, 8> a{};
   if (frmZEL* z = principale())
     for (int k = 0; k <= 7; ++k) a[size_t(k)] = z->chkPhase(k).Enabled();
@@ -62,13 +62,13 @@ std::array<bool, 8> phasesActives() {
 
 // Texts of a grid cell, centred or left-aligned; cells outside the laid-out
 // grid are skipped.
-void cellule(FlexGrid& g, int r, int c, const QString& t, bool centre = true) {
+void celluleExport(FlexGrid& g, int r, int c, const QString& t, bool centre = true) {
   if (r >= g.Rows() || c >= g.Cols()) return;
   g.setTextMatrix(r, c, t);
   g.setCellAlignment(r, c, centre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-QString enteteColonne(int c, int16_t format) {
+QString enteteColonneExport(int c, int16_t format) {
   switch (c) {
     case 1: return Lang("n°", "#");
     case 2: return Lang("azimut", "strike");
@@ -89,13 +89,13 @@ QString enteteColonne(int c, int16_t format) {
   }
 }
 
-void cacheSelection() {
+void cacheSelectionExport() {
   if (isLoaded<frmVImage>()) form<frmVImage>().SelImagette.hide();
 }
 
 // "Copier": the table must hold the rows of TabFaces; otherwise they are
 // computed (and laid out) again first.
-bool tableauAJour() {
+bool tableauAJourExport() {
   if (Nbfaces == 0 || !isLoaded<frmTableauTriax>()) return false;
   const FlexGrid& g = form<frmTableauTriax>().grdTableau;
   return g.Cols() >= 10 && g.Rows() - 1 == Nbfaces;
@@ -140,7 +140,7 @@ frmExportTriaxelid::frmExportTriaxelid()
     txtEuler.add(i, new TextBox(&Frame3, QStringLiteral("0")));
     txtEuler(i).Place(960, yE[i], 735, 285);
     txtEuler(i).setAlignment(Qt::AlignHCenter);
-    ApplyForeColor(&txtEuler(i), i == 2 ? kSarcelle : kBleu);
+    ApplyForeColor(&txtEuler(i), i == 2 ? kExportSarcelle : kExportBleu);
   }
   txtEuler(2).setEnabled(false);
   ApplyBackColor(&txtEuler(2), vbButtonFace);
@@ -151,17 +151,17 @@ frmExportTriaxelid::frmExportTriaxelid()
   Label6.Place(1800, 390, 1935, 375);
   Label6.setWordWrap(true);
   Label2.Place(1800, 720, 2295, 255);
-  for (Label* l : {&Label3, &Label4, &Label6}) l->setForeColor(kBleu);
-  for (Label* l : {&Label5, &Label2}) l->setForeColor(kSarcelle);
+  for (Label* l : {&Label3, &Label4, &Label6}) l->setForeColor(kExportBleu);
+  for (Label* l : {&Label5, &Label2}) l->setForeColor(kExportSarcelle);
 
   Frame4.Place(120, 1440, 2175, 1335);
   struct Place2 {
     double x, y, w;
     int32_t couleur;
   };
-  const Place2 p2[8] = {{120, 240, 975, kBleu},   {120, 480, 975, kBleu},     {120, 720, 975, kBleu},
-                        {1080, 240, 855, kPourpre}, {1080, 480, 975, kPourpre}, {120, 960, 975, kOrange},
-                        {1080, 960, 975, kOrange},  {1080, 720, 975, kPourpre}};
+  const Place2 p2[8] = {{120, 240, 975, kExportBleu},   {120, 480, 975, kExportBleu},     {120, 720, 975, kExportBleu},
+                        {1080, 240, 855, kExportPourpre}, {1080, 480, 975, kExportPourpre}, {120, 960, 975, kExportOrange},
+                        {1080, 960, 975, kExportOrange},  {1080, 720, 975, kExportPourpre}};
   for (int i = 0; i <= 7; ++i) {
     Option2.add(i, new OptionButton(&Frame4));
     Option2(i).Place(p2[i].x, p2[i].y, p2[i].w, 255);
@@ -171,7 +171,7 @@ frmExportTriaxelid::frmExportTriaxelid()
 
   Label7.Place(2400, 1380, 615, 255);
   Combo2.Place(3000, 1320, 615, 315);
-  ApplyForeColor(&Combo2, kBleu);
+  ApplyForeColor(&Combo2, kExportBleu);
   Command1.Place(2280, 1680, 495, 375);
   Command1.setCaption(QStringLiteral("Tab"));
   Command2.Place(2760, 1680, 855, 375);
@@ -192,7 +192,7 @@ frmExportTriaxelid::frmExportTriaxelid()
   Option1(1).Place(120, 1360, 3255, 615);
   Option1.add(2, new OptionButton(&Frame2));
   Option1(2).Place(120, 680, 3255, 375);
-  ApplyForeColor(&Option1(2), kBleu);
+  ApplyForeColor(&Option1(2), kExportBleu);
   Option1(2).setValueSilently(true);
   for (int i = 0; i <= 2; ++i) Option1(i).WordWrap = true;
   Label9.Place(360, 1050, 255, 255);
@@ -200,15 +200,15 @@ frmExportTriaxelid::frmExportTriaxelid()
   Label9.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label8.Place(1200, 1050, 255, 255);
   Label8.setCaption(QStringLiteral("Yi /"));
-  for (Label* l : {&Label9, &Label8}) l->setForeColor(kBleu);
+  for (Label* l : {&Label9, &Label8}) l->setForeColor(kExportBleu);
   for (int i = 0; i <= 1; ++i) {
     Combo3.add(i, new ComboBox(&Frame2));
     Combo3(i).Place(i == 0 ? 630 : 1440, 1020, 540, 315);
-    ApplyForeColor(&Combo3(i), kBleu);
+    ApplyForeColor(&Combo3(i), kExportBleu);
   }
   Check1.Place(2160, 1080, 975, 195);
   Check1.setCaption(QStringLiteral("visible"));
-  ApplyForeColor(&Check1, kBleuFonce);
+  ApplyForeColor(&Check1, kExportBleuFonce);
 
   Label1.Place(120, 2880, 735, 255);
   Text1.Place(720, 2880, 2895, 285);
@@ -228,8 +228,8 @@ frmExportTriaxelid::frmExportTriaxelid()
   Command1.Click = [] { CommandeTab(); };
   Command2.Click = [] { CommandeTransfert(); };
   Command3.Click = [] {
-    if (!tableauAJour()) CommandeTransfert();
-    if (tableauAJour()) CopieTableauExport();
+    if (!tableauAJourExport()) CommandeTransfert();
+    if (tableauAJourExport()) CopieTableauExport();
   };
   Command4.Click = [] {
     if (Nbfaces == 0) CommandeTransfert();
@@ -250,23 +250,23 @@ void frmExportTriaxelid::Form_Load() {
     Combo3(i).setListIndex(1);
   }
   Combo2.Clear();
-  for (const char* g : kGroupes) Combo2.AddItem(QString::fromLatin1(g));
+  for (const char* g : kExportGroupes) Combo2.AddItem(QString::fromLatin1(g));
   Combo2.setListIndex(4);
 
   // The saved settings come back as saved: no handler runs.
   txtEuler(0).setText_(FormatGeneral(ExpDirection));
   txtEuler(1).setText_(FormatGeneral(ExpPendage));
-  restaureListe(Combo2, ExpGroupe);
-  restaureListe(Combo3(0), ExpXi);
-  restaureListe(Combo3(1), ExpYi);
-  restaureChoix(OptionD, ExpFormat);
-  restaureChoix(Option1, ExpSousPop);
-  restaureChoix(Option2, ExpMoyenne);
-  restaureChoix(Option3, ExpPoids);
+  restaureListeExport(Combo2, ExpGroupe);
+  restaureListeExport(Combo3(0), ExpXi);
+  restaureListeExport(Combo3(1), ExpYi);
+  restaureChoixExport(OptionD, ExpFormat);
+  restaureChoixExport(Option1, ExpSousPop);
+  restaureChoixExport(Option2, ExpMoyenne);
+  restaureChoixExport(Option3, ExpPoids);
   Text1.setText_(ExpLegende);
 }
 
-void frmExportTriaxelid::Form_Unload() { cacheSelection(); }
+void frmExportTriaxelid::Form_Unload() { cacheSelectionExport(); }
 
 void LangueExportTriaxelid() {
   if (!isLoaded<frmExportTriaxelid>()) return;
@@ -331,14 +331,14 @@ int32_t FormatageDonnees(int16_t format) {
   ExpXi = QString::number(e.Combo3(0).ListIndex());
   ExpYi = QString::number(e.Combo3(1).ListIndex());
   // 2. Options and legend.
-  ExpFormat = choix(e.OptionD);
-  ExpSousPop = choix(e.Option1);
-  ExpMoyenne = choix(e.Option2);
-  ExpPoids = choix(e.Option3);
+  ExpFormat = choixExport(e.OptionD);
+  ExpSousPop = choixExport(e.Option1);
+  ExpMoyenne = choixExport(e.Option2);
+  ExpPoids = choixExport(e.Option3);
   ExpLegende = e.Text1.Text();
   // 3. Rows of the mode.
   const int lignes =
-      LignesExport(ExpSousPop, phasesActives(), e.Combo3(0).ListIndex() + 1, e.Combo3(1).ListIndex() + 1);
+      LignesExport(ExpSousPop, phasesActivesExport(), e.Combo3(0).ListIndex() + 1, e.Combo3(1).ListIndex() + 1);
   if (lignes <= 0) return 0;
 
   frmTableauTriax& t = form<frmTableauTriax>();
@@ -355,10 +355,10 @@ int32_t FormatageDonnees(int16_t format) {
   g.setCols(10);
   g.setColWidth(0, 500);
   for (int c = 1; c <= 9; ++c) g.setColWidth(c, 1100);
-  for (int c = 0; c <= 9; ++c) cellule(g, 0, c, enteteColonne(c, format));
+  for (int c = 0; c <= 9; ++c) celluleExport(g, 0, c, enteteColonneExport(c, format));
   for (int r = 1; r <= lignes; ++r) {
-    cellule(g, r, 0, QString::number(r));
-    for (int c = 1; c <= 9; ++c) cellule(g, r, c, QString());
+    celluleExport(g, r, 0, QString::number(r));
+    for (int c = 1; c <= 9; ++c) celluleExport(g, r, c, QString());
   }
   g.MoveCurrent(1, 1);
   t.Show();
@@ -373,10 +373,10 @@ void Transfert() {
   frmExportTriaxelid& e = form<frmExportTriaxelid>();
   frmZEL* z = principale();
   ReglagesTransfert r;
-  r.mode = choix(e.Option1);
+  r.mode = choixExport(e.Option1);
   r.Xi = e.Combo3(0).ListIndex() + 1;
   r.Yi = e.Combo3(1).ListIndex() + 1;
-  r.phaseActive = phasesActives();
+  r.phaseActive = phasesActivesExport();
   // 1. Rows, TabFaces all zero.
   const int lignes = LignesExport(r.mode, r.phaseActive, r.Xi, r.Yi);
   Nbfaces = lignes;
@@ -399,16 +399,16 @@ void Transfert() {
   FlexGrid& g = form<frmTableauTriax>().grdTableau;
   const QString legende = e.Text1.Text(), groupe = e.Combo2.Text();
   for (int i = 1; i <= lignes; ++i) {
-    cellule(g, i, 0, QString::number(i));
-    cellule(g, i, 1, NomLigneExport(legende, i, groupe));
-    cellule(g, i, 2, e.txtEuler(0).Text());
-    cellule(g, i, 3, e.txtEuler(1).Text());
-    for (int c = 4; c <= 6; ++c) cellule(g, i, c, QString());
-    cellule(g, i, 7, QStringLiteral("1"));
+    celluleExport(g, i, 0, QString::number(i));
+    celluleExport(g, i, 1, NomLigneExport(legende, i, groupe));
+    celluleExport(g, i, 2, e.txtEuler(0).Text());
+    celluleExport(g, i, 3, e.txtEuler(1).Text());
+    for (int c = 4; c <= 6; ++c) celluleExport(g, i, c, QString());
+    celluleExport(g, i, 7, QStringLiteral("1"));
   }
 
   // 4, 5. Mean type, then one tensor per sub-population.
-  r.methode = choix(e.Option2);
+  r.methode = choixExport(e.Option2);
   r.rapportForme = e.OptionD(3).Value();
   r.echelle = Echelle;
   r.W = Xmax;
@@ -424,7 +424,7 @@ void Transfert() {
     for (int j = 0; j <= 25; ++j) TabFaces(i, j) = f[size_t(j)];
     if (f[0] <= 0) continue;
     const CellulesExport c = CellulesLigneExport(f, r.mode, r.rapportForme, poidsN);
-    for (int k = 0; k < 6; ++k) cellule(g, i, 4 + k, c.texte[size_t(k)], !secteurs || k == 3);
+    for (int k = 0; k < 6; ++k) celluleExport(g, i, 4 + k, c.texte[size_t(k)], !secteurs || k == 3);
   }
 
   // The main window's boxes as the pass leaves them.

@@ -8,22 +8,22 @@ namespace zel {
 
 namespace {
 
-frmTableauTriax* fenetreDe(const QWidget& w) { return dynamic_cast<frmTableauTriax*>(w.window()); }
+frmTableauTriax* fenetreTriax(const QWidget& w) { return dynamic_cast<frmTableauTriax*>(w.window()); }
 
 // The editor's text goes into the cell it was opened on while that cell is
 // still the current one; the editor is hidden in every case.
-void valideEdition(FlexGrid& g, TextBox& edit) {
-  frmTableauTriax* f = fenetreDe(g);
+void valideEditionTriax(FlexGrid& g, TextBox& edit) {
+  frmTableauTriax* f = fenetreTriax(g);
   if (!edit.isHidden() && f && g.Row() == f->ligneEditee && g.Col() == f->colonneEditee)
     g.setTextMatrix(f->ligneEditee, f->colonneEditee, edit.Text());
   edit.hide();
 }
 
 // Focus to the grid, which stores the edit, before the current cell moves.
-void versGrille(FlexGrid& g, TextBox& edit) {
+void versGrilleTriax(FlexGrid& g, TextBox& edit) {
   g.setFocus();
   QCoreApplication::processEvents();
-  valideEdition(g, edit);  // when the window is not active the focus event has not come
+  valideEditionTriax(g, edit);  // when the window is not active the focus event has not come
 }
 
 }  // namespace
@@ -42,8 +42,8 @@ frmTableauTriax::frmTableauTriax() : grdTableau(this), txtEdit(this) {
     MSFlexGridEdit(grdTableau, txtEdit, 0);
   };
   grdTableau.KeyPress = [this](int& code) { MSFlexGridEdit(grdTableau, txtEdit, code); };
-  grdTableau.GotFocus = [this] { valideEdition(grdTableau, txtEdit); };
-  grdTableau.LeaveCell = [this] { valideEdition(grdTableau, txtEdit); };
+  grdTableau.GotFocus = [this] { valideEditionTriax(grdTableau, txtEdit); };
+  grdTableau.LeaveCell = [this] { valideEditionTriax(grdTableau, txtEdit); };
   txtEdit.KeyDown = [this](int code, int shift) { EditKeyCode(grdTableau, txtEdit, code, shift); };
   txtEdit.KeyPress = [this](int& code) {
     if (code == 13) {
@@ -88,7 +88,7 @@ void MSFlexGridEdit(FlexGrid& grille, TextBox& edit, int code) {
              grille.CellHeight());
   edit.show();
   edit.raise();
-  if (frmTableauTriax* f = fenetreDe(grille)) {
+  if (frmTableauTriax* f = fenetreTriax(grille)) {
     f->ligneEditee = r;
     f->colonneEditee = c;
   }
@@ -96,12 +96,12 @@ void MSFlexGridEdit(FlexGrid& grille, TextBox& edit, int code) {
 }
 
 void EditKeyCode(FlexGrid& grille, TextBox& edit, int code, int shift) {
-  frmTableauTriax* f = fenetreDe(grille);
+  frmTableauTriax* f = fenetreTriax(grille);
   if (f) f->touchePaveDecimal = false;
   if (shift == 2) return;  // Ctrl alone: the box's own shortcuts
   switch (code) {
     case 13: {
-      versGrille(grille, edit);
+      versGrilleTriax(grille, edit);
       const int r = grille.Row(), c = grille.Col();
       if (c < grille.Cols() - 1) grille.MoveCurrent(r, c + 1);
       else if (r < grille.Rows() - 1) grille.MoveCurrent(r + 1, 1);
@@ -112,11 +112,11 @@ void EditKeyCode(FlexGrid& grille, TextBox& edit, int code, int shift) {
       grille.setFocus();
       break;
     case 38:
-      versGrille(grille, edit);
+      versGrilleTriax(grille, edit);
       if (grille.Row() > 1) grille.MoveCurrent(grille.Row() - 1, grille.Col());
       break;
     case 40:
-      versGrille(grille, edit);
+      versGrilleTriax(grille, edit);
       if (grille.Row() < grille.Rows() - 1) grille.MoveCurrent(grille.Row() + 1, grille.Col());
       break;
     case 110:

@@ -2,9 +2,13 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/frmFry.h"
 #include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
@@ -30,9 +34,10 @@ void EffaceResultats() {
       w->setEnabled(false);
   }
 
-  // 3. The centre-to-centre control window disables CmdB4, CmdB5, CmdB7,
-  //    CmdB12, CmdB13, CmdB14 and empties lblCvoisin, lblRvoisin, lblSvoisin,
-  //    lblDmin, lblDmoy, lblDmaxc here, once it exists.
+  // 3. The centre-to-centre control window: its computation and picture
+  //    buttons disabled, its compaction labels emptied.
+  ActiveCommandesFry(false);
+  EffaceStatistiquesFry();
 
   // 4. Pixel counts and intercept tables.
   NpixPhase.fill(0.0);
@@ -54,6 +59,9 @@ void EffaceResultats() {
   form<frmTableau>().Hide();
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
+  form<frmInterceptsTAV>().Hide();
+  form<frmFry>().Hide();
+  form<frmFourier>().Hide();
   form<frmDirectionTAV>().Hide();
   form<frmExportTriaxelid>().Hide();
 

@@ -14,6 +14,8 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
@@ -22,6 +24,10 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
+#include "spatial/centre_centre.h"
+#include "spatial/centre_etat.h"
+#include "spatial/frmFry.h"
+#include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
 #include "workfiles/frmExportTriaxelid.h"
@@ -114,10 +120,13 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
   unloadForm<frmFormat>();
+  unloadForm<frmFourier>();
+  unloadForm<frmFry>();
   unloadForm<frmHisto>();
   unloadForm<frmImage>();
   unloadForm<frmInertiaTAV>();
   unloadForm<frmInertiaTAVa>();
+  unloadForm<frmInterceptsTAV>();
   unloadForm<frmMorpho>();
   unloadForm<frmSegmentation>();
   unloadForm<frmTableau>();
@@ -161,6 +170,7 @@ void SessionWindowsZEL::applyImage(const SessionSettings& s) {
            &f->CmdB11, &f->CmdB17, &f->CmdB18, &f->CmdB19, &f->CmdB20, &f->Command5, &f->Command6, &f->Command9,
            &f->Command11, &f->Command12, &f->cmdFondBlanc})
     w->setEnabled(true);
+  ActiveCommandesFry(true);
   f->Frame1.setVisible(true);
   f->Frame2.setVisible(true);
   f->txtTopImg.setText(s.marges[0]);
@@ -180,7 +190,7 @@ void SessionWindowsZEL::showImage() {
   unloadForm<frmVImage>();
   InitialiseVImage();
   RecadrageVImage();
-  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
+  InitialiseCentreCentre();
   frmVImage& v = form<frmVImage>();
   v.Show();
   v.Refresh();
@@ -208,7 +218,7 @@ void SessionWindowsZEL::applyObjects(const SessionSettings& s) {
 }
 
 void SessionWindowsZEL::objectsLoaded() {
-  // The centre-to-centre set-up runs here once its module exists.
+  InitialiseCentreCentre();
   CouleursObjets(kColoriagePhase);
 }
 
@@ -257,10 +267,10 @@ void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFr
   frmZEL* f = mainWindow();
   if (!f) return DefaultSessionWindows().complete(s, recomputeModalFractions);
   f->Label33.setCaption(s.Label33);
-  // The centre-to-centre values are cleared here once they exist.
+  RayonCC = BordureCC = RayonCov = LargeurCov = 0;
   if (recomputeModalFractions) FractionModale();
   AfficheImage();
-  // The centre-to-centre set-up (InitialiseCentreCentre) runs here once it exists.
+  InitialiseCentreCentre();
   f->Option1(0).setValue(true);
 }
 
@@ -323,8 +333,8 @@ void finOuverture() {
     f->Show();
     f->Refresh();
   }
-  // The centre-to-centre window's "visible" box and statistic labels are
-  // reset here once that window exists.
+  form<frmFryStat>().Check1.setValue(0);
+  EffaceStatistiquesFry();
   if (Xmax > 0 && Ymax > 0) {
     frmVImage& v = form<frmVImage>();
     v.DisqueMesure.setVisible(false);
@@ -418,6 +428,7 @@ void OuvertureExemple(int n) {
   }
   cacheCadresObjet();
   CurrentSessionWindows().closeWindows();
+  unloadForm<frmFryStat>();
   if (ChargeSession(path))
     if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(path);
   demarqueRecents();

@@ -2,11 +2,18 @@
 // Object rows for the figure tests: each object is an ellipse of axes a, b
 // whose long axis points at alpha degrees (the convention of column 5), with
 // moments, box and ratios consistent with that shape.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <cmath>
 #include <vector>
 
+#include "fabric/fenetres.h"
 #include "fabric/options.h"
+#include "platform/dialogs.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -68,5 +75,35 @@ inline QStringList champsDerniereLigne(const QString& t) {
   if (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.pop_back();
   return lignes.isEmpty() ? QStringList() : lignes.back().split(QLatin1Char('\t'));
 }
+
+// The window's "Métafichier" button as the user runs it (right click, "save?"
+// Yes, the file name) into path; then the SVG that the libwmf reader makes of
+// the file, empty when wmf2svg is not installed. A failure fails the test.
+inline QByteArray MetafichierEnSvg(FenetreResultat& f, ScriptedDialogs& d, const QString& path) {
+  f.Form_MouseDown(2, 0, 1, 1);
+  d.answerMsg(vbYes);
+  d.answerFile(path);
+  f.Command3.Press();
+  if (!QFile::exists(path)) {
+    ADD_FAILURE() << "no file " << path.toStdString();
+    return {};
+  }
+  const QString wmf2svg = QStandardPaths::findExecutable(QStringLiteral("wmf2svg"));
+  if (wmf2svg.isEmpty()) return {};
+  QProcess p;
+  p.start(wmf2svg, {QStringLiteral("-o"), path + ".svg", path});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    ADD_FAILURE() << "wmf2svg: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  QFile svg(path + ".svg");
+  if (!svg.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "no SVG for " << path.toStdString();
+    return {};
+  }
+  return svg.readAll();
+}
+
+inline bool Wmf2svgPresent() { return !QStandardPaths::findExecutable(QStringLiteral("wmf2svg")).isEmpty(); }
 
 }  // namespace zel::test

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <random>
 
 #include "common/test_env.h"
@@ -109,7 +107,6 @@ TEST_F(FigureOutputTest, PageCellsAndPrinter) {
 // Each window's "Métafichier" button writes its saved list; the libwmf
 // reader opens the file and finds the figure's curves and texts.
 TEST_F(FigureOutputTest, MetafilesOfBothWindowsOpenInWmf2svg) {
-  const QString wmf2svg = QStandardPaths::findExecutable(QStringLiteral("wmf2svg"));
   OptionsFigures o = fixture();
   frmInertiaTAV& t = form<frmInertiaTAV>();
   frmDirectionTAV& r = form<frmDirectionTAV>();
@@ -130,22 +127,10 @@ TEST_F(FigureOutputTest, MetafilesOfBothWindowsOpenInWmf2svg) {
   };
   const QString dir = TempDir();
   for (const Cas& c : {Cas{&t, "tenseur", 3, 3}, Cas{&r, "rose", 3, 4}}) {
-    const QString path = dir + "/" + c.nom + ".wmf";
-    c.fenetre->Form_MouseDown(2, 0, 1, 1);
-    dialogs.answerMsg(vbYes);
-    dialogs.answerFile(path);
-    c.fenetre->Command3.Press();
-    ASSERT_TRUE(QFile::exists(path)) << c.nom;
-    if (wmf2svg.isEmpty()) continue;
-    QProcess p;
-    p.start(wmf2svg, {QStringLiteral("-o"), path + ".svg", path});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QFile svg(path + ".svg");
-    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-    const QByteArray b = svg.readAll();
+    const QByteArray b = MetafichierEnSvg(*c.fenetre, dialogs, dir + "/" + c.nom + ".wmf");
+    if (b.isEmpty()) continue;
     EXPECT_GE(compte(b, "polyline") + compte(b, "polygon"), c.courbes) << c.nom;
     EXPECT_GE(compte(b, "text"), c.textes) << c.nom;
   }
-  if (wmf2svg.isEmpty()) GTEST_SKIP() << "wmf2svg (Debian package libwmf-bin) is not installed";
+  if (!Wmf2svgPresent()) GTEST_SKIP() << "wmf2svg (Debian package libwmf-bin) is not installed";
 }

@@ -80,3 +80,70 @@ TEST_F(FigureWiringTest, ButtonsOptionsAndMenusDrawTheFigures) {
   EXPECT_EQ(r.Caption(), QStringLiteral("Direction ZEL"));
   EXPECT_EQ(t.Caption(), QStringLiteral("ZEL"));
 }
+
+// "Rf-phi" and the options that redraw it while its window is open; the
+// three mean-shape buttons.
+TEST_F(FigureWiringTest, RfPhiAndMeanShapeButtons) {
+  frmZEL& z = prepare();
+  // The three objects as rectangles of the object map.
+  Xmax = 60;
+  Ymax = 30;
+  Xpad = PaddedWidth(Xmax);
+  Carte.redim(0, Xpad - 1, 0, Ymax - 1, kCarteFond);
+  for (int i = 1; i <= 3; ++i) {
+    const int x0 = 5 + 18 * (i - 1), y0 = 8, w = 4 + 2 * i, h = 3 + i;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) Carte(x, y) = i;
+    TabObjets(i, 1) = x0 + (w - 1) / 2.0;
+    TabObjets(i, 2) = y0 + (h - 1) / 2.0;
+    TabObjets(i, 10) = x0 - 1;
+    TabObjets(i, 11) = y0 - 1;
+    TabObjets(i, 12) = w + 1;
+    TabObjets(i, 13) = h + 1;
+  }
+  for (CommandButton* b : {&z.CmdB1, &z.CmdB6, &z.CmdB61, &z.CmdB3}) b->setEnabled(true);
+  z.ComboRfPhi.setEnabled(true);
+
+  z.CmdB3.Press();
+  frmDirectionRfPhi& r = form<frmDirectionRfPhi>();
+  EXPECT_TRUE(r.Visible());
+  EXPECT_EQ(r.Caption(), QStringLiteral("Rf phi"));
+  EXPECT_EQ(nobjsel, 3);
+  EXPECT_EQ(champsDerniereLigne(r.Text1.Text()).value(4), QStringLiteral("3"));
+
+  // Each option draws the open diagram again with its new value.
+  z.ComboRfPhi.setListIndex(1);
+  EXPECT_TRUE(r.Text1.Text().contains(QStringLiteral("Rf'½")));
+  z.chkPop2.setValue(0);
+  EXPECT_EQ(champsDerniereLigne(r.Text1.Text()).value(4), QStringLiteral("2"));
+  z.chkPop2.setValue(1);
+  r.Text1.setText_(QString());
+  z.chkRfRose.setValue(0);
+  EXPECT_FALSE(r.Text1.Text().isEmpty());
+  r.Text1.setText_(QString());
+  z.chkRfm1.setValue(0);
+  EXPECT_FALSE(r.Text1.Text().isEmpty());
+  // The slider at its minimum: the diagram writes the angle it used.
+  z.HScroll1.setValue_(7);
+  EXPECT_EQ(z.lbltxtK.Caption(), QStringLiteral("60.0°"));
+  // Closed, it is not drawn again.
+  r.Hide();
+  z.ComboRfPhi.setListIndex(0);
+  EXPECT_TRUE(r.Text1.Text().contains(QStringLiteral("Rf'½")));
+  EXPECT_FALSE(r.Visible());
+
+  struct Cas {
+    CommandButton* bouton;
+    const char* caption;
+  };
+  frmInertiaTAVa& f = form<frmInertiaTAVa>();
+  for (const Cas& c : {Cas{&z.CmdB1, "TAV"}, Cas{&z.CmdB6, "TAV / A"}, Cas{&z.CmdB61, "TAV ellipses"}}) {
+    f.Hide();
+    nobjsel = 0;
+    c.bouton->Press();
+    EXPECT_TRUE(f.Visible()) << c.caption;
+    EXPECT_EQ(f.Caption(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(nobjsel, 3) << c.caption;
+    EXPECT_EQ(dialogs.countMsg(QStringLiteral("ERR")), 0);
+  }
+}

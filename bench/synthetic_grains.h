@@ -1,7 +1,7 @@
 #pragma once
-// The synthetic rock image of the benchmarks: 4000 x 3000 pixels, about
-// 60 000 grains of varied shapes (ellipses at every angle, boxes, crosses,
-// some grains merged with their neighbour) in three phases.
+// The synthetic image of the benchmarks: 4000 x 3000 pixels, about 60 000
+// grains of varied shapes (ellipses at every angle, boxes, crosses, some
+// grains merged with their neighbour) in three phases.
 #include <cmath>
 #include <random>
 

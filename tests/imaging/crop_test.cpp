@@ -1,0 +1,143 @@
+// The crop of the main window's "Recadrage de l'image".
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "imaging/frmImage.h"
+#include "imaging/frmVImage.h"
+#include "imaging/vue.h"
+#include "preprocessing/fixture.h"
+#include "shared/lamps.h"
+#include "shared/state.h"
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+Pixel24 Coord(int x, int y) { return Rvb(x % 256, y % 256, (x + y) % 7); }
+
+class Crop : public MainWindowTest {
+ protected:
+  // The main window and a w x h image shown in the view; Carte holds x + 1000 y.
+  frmZEL& image(int w, int h) {
+    SetScreenSizeTwips(1280 * 15, 1024 * 15);
+    f = &demarre();
+    ChargeImage(w, h, Coord);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Carte(x, y) = x + 1000 * y;
+    Zoom = 1;
+    InitialiseVImage();
+    RecadrageVImage();
+    return *f;
+  }
+  void marges(const char* l, const char* t, const char* r, const char* b) {
+    f->txtLeftImg.setText(l);
+    f->txtTopImg.setText(t);
+    f->txtRightImg.setText(r);
+    f->txtBottomImg.setText(b);
+  }
+  frmZEL* f = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Crop, KeepsTheRectangleInsideTheMarginsAndDropsTheResults) {
+  image(100, 100);
+  f->TextColonnes.setText("4");
+  form<frmImage>();
+  niobj = 12;
+  CSDLmax = 3;
+  FeuxPrincipaux(false, false, true, true);
+  marges("10", "20", "30", "40");
+  f->CmdC6.click();
+  ASSERT_EQ(Xmax, 60);
+  ASSERT_EQ(Ymax, 40);
+  EXPECT_EQ(Xpad, 64);
+  EXPECT_EQ(Image.hi1(), 63);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(Image(x, y), x < 60 ? Coord(x + 10, y + 20) : kBlack) << x << "," << y;
+      ASSERT_EQ(Carte(x, y), x < 60 ? x + 10 + 1000 * (y + 20) : 0) << x << "," << y;
+    }
+  EXPECT_TRUE(Bitmap_image == Image);
+  EXPECT_EQ(f->TextColonnes.Text(), "2.4");
+  for (TextBox* b : {&f->txtLeftImg, &f->txtTopImg, &f->txtRightImg, &f->txtBottomImg}) EXPECT_EQ(b->Text(), "0");
+  EXPECT_EQ(niobj, 0);
+  EXPECT_EQ(CSDLmax, 0);
+  EXPECT_FALSE(FeuAllume(FeuRouge));
+  EXPECT_TRUE(FeuAllume(FeuOrange));
+  EXPECT_FALSE(FeuAllume(FeuVert));
+  EXPECT_FALSE(FeuAllume(FeuCyan));
+  EXPECT_TRUE(FeuAllume(FeuFryParam));
+  EXPECT_FALSE(isLoaded<frmImage>());
+  EXPECT_EQ(VIxm, 60);
+  EXPECT_EQ(VIym, 40);
+  EXPECT_EQ(form<frmVImage>().Picture2.size(), QSize(60, 40));
+}
+
+TEST_F(Crop, MarginsAreCorrectedAsTheyAreRead) {
+  struct Cas {
+    int w, h;
+    const char *l, *t, *r, *b;
+    int x0, y0, W, H;
+    const char* largeur;  // from "10"
+  };
+  const Cas cas[] = {
+      {1000, 8, "100", "0", "400", "0", 100, 0, 500, 8, "5"},     // 5.00000 written plainly
+      {50, 40, "-5", "2.5", "0", "3.5", 0, 2, 50, 34, "10"},      // -5 -> 0, 2.5 -> 2, 3.5 -> 4
+      {20, 500, "0", "300", "0", "300", 0, 300, 20, 200, "10"},  // a pair too large loses its second
+      {30, 30, "3", "0", "4", "0", 3, 0, 23, 30, "7.66667"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.l << "," << c.t << "," << c.r << "," << c.b);
+    UnloadAllForms();
+    image(c.w, c.h);
+    f->TextColonnes.setText("10");
+    marges(c.l, c.t, c.r, c.b);
+    f->CmdC6.click();
+    ASSERT_EQ(Xmax, c.W);
+    ASSERT_EQ(Ymax, c.H);
+    EXPECT_EQ(Image(0, 0), Coord(c.x0, c.y0));
+    EXPECT_EQ(Image(c.W - 1, c.H - 1), Coord(c.x0 + c.W - 1, c.y0 + c.H - 1));
+    EXPECT_EQ(f->TextColonnes.Text(), c.largeur);
+  }
+}
+
+TEST_F(Crop, AMissingWidthIsAskedAndAnEmptyResultIsRefused) {
+  image(100, 60);
+  f->TextColonnes.setText("");
+  marges("60", "0", "40", "0");
+  // The width is asked until it is a number above 0.
+  dialogs.answerInput(QStringLiteral(""));
+  dialogs.answerInput(QStringLiteral("abc"));
+  dialogs.answerInput(QStringLiteral("0"));
+  dialogs.answerInput(QStringLiteral("7"));
+  const Arr2<Pixel24> avant = Image;
+  const Arr2<int32_t> carte = Carte;
+  niobj = 5;
+  FeuxPrincipaux(false, false, true, false);
+  f->CmdC6.click();
+  ASSERT_GE(dialogs.shown.size(), 5u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(dialogs.shown[size_t(i)].text, "Echelle :");
+    EXPECT_EQ(dialogs.shown[size_t(i)].title, "Image");
+  }
+  EXPECT_EQ(f->TextColonnes.Text(), "7");
+  // 60 + 40 columns leave none: nothing changes.
+  EXPECT_EQ(dialogs.countMsg("Les marges ne laissent aucun pixel de l'image"), 1);
+  EXPECT_EQ(Xmax, 100);
+  EXPECT_TRUE(Image == avant);
+  EXPECT_TRUE(Carte == carte);
+  EXPECT_EQ(niobj, 5);
+  EXPECT_TRUE(FeuAllume(FeuVert));
+  EXPECT_EQ(f->txtLeftImg.Text(), "60");
+
+  // A margin that is no number is asked for in the current language.
+  f->mnuEnglish.Press();
+  marges("x", "0", "0", "0");
+  dialogs.answerInput(QStringLiteral("3"));
+  f->CmdC6.click();
+  EXPECT_EQ(dialogs.shown.back().text, "Left :");
+  EXPECT_EQ(dialogs.shown.back().title, "Cadre");
+  EXPECT_EQ(Xmax, 97);
+}
