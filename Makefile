@@ -2,19 +2,28 @@
 DEBS := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
         libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin fonts-urw-base35 libtiff-tools fonts-dejavu-core \
         xvfb xauth
+# Linked by the benchmarks only: the application and the tests never use it.
+BENCH_DEBS := libopencv-dev
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps run build test bench clean
+.PHONY: deps bench-deps run build test tsan bench clean
 
-deps:
-	@missing=""; for p in $(DEBS); do \
+define install_debs
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_debs,$(DEBS))
+
+bench-deps: deps
+	$(call install_debs,$(BENCH_DEBS))
 
 # Configure once; ninja reruns CMake by itself when a CMakeLists.txt changes.
 build: deps
@@ -34,7 +43,14 @@ test: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: deps
+# The threaded code under ThreadSanitizer: the object tests.
+tsan: deps
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake --build build/tsan -j $(JOBS) --target test_objects
+	cd build/tsan && QT_QPA_PLATFORM=offscreen \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp ./tests/test_objects
+
+bench: bench-deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF -DZEL_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done

@@ -7,6 +7,7 @@
 #include "imaging/frmFormat.h"
 #include "intercepts/frmFourier.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmHisto.h"
@@ -55,7 +56,7 @@ void AppliqueLangue() {
   LangueFryStat();
   // LangueTabCSD();          grain-size table frmTabCSD
   if (isLoaded<frmMessage>()) LangueMessage();
-  // LangueObjetSel();        object card frmObjetSel
+  if (isLoaded<frmObjetSel>()) LangueObjetSel();
   if (isLoaded<frmPassages>()) LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();

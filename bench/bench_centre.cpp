@@ -1,7 +1,7 @@
-// Centre-to-centre analysis of a 4000 x 3000 image of about 60 000 grains:
-// the whole computation of the accurate filter (radius 100, the window at
-// its large size) as its button runs it, the vector loop alone, and the
-// painting of the fast and accurate filters.
+// Centre-to-centre analysis of a 4000 x 3000 image of about 60 000 grains,
+// radius 100, the picture window at its large size: the whole computation
+// of the fast and accurate filters as their buttons run it, the redraw, the
+// vector loop alone and the painting alone.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -67,17 +67,36 @@ ParametresVecteurs Parametres(int64_t mode) {
   return p;
 }
 
-void BM_CentreCentreFiltreFin(benchmark::State& state) {
+// The whole computation of the fast (1) and accurate (2) filters.
+void BM_CentreCentre(benchmark::State& state) {
   bench::App();
   PrepareGrains();
   TailleFenetreFry(12000);
   InitialiseCentreCentre();
   form<frmFryStat>().HScroll1.setValue_(100);
-  for (auto _ : state) CentreCentre(2);
+  for (auto _ : state) CentreCentre(int16_t(state.range(0)));
   state.counters["grains"] = double(niobj);
   state.counters["picture"] = double(form<frmFry>().width());
 }
-BENCHMARK(BM_CentreCentreFiltreFin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CentreCentre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The redraw of the large picture from its levels, with the ring and the
+// layering ellipse of the pairs 10 to 30 pixels apart.
+void BM_MiseAJourCovariogramme(benchmark::State& state) {
+  bench::App();
+  PrepareGrains();
+  TailleFenetreFry(12000);
+  InitialiseCentreCentre();
+  frmFryStat& f = form<frmFryStat>();
+  f.HScroll1.setValue_(100);
+  f.CheckB2.setValue(0);
+  CentreCentre(2);
+  f.chkFry.setValue(1);
+  f.HScroll3.setValue_(10);
+  f.HScroll4.setValue_(20);
+  for (auto _ : state) MiseAJourCovariogramme();
+}
+BENCHMARK(BM_MiseAJourCovariogramme)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BoucleVecteurs(benchmark::State& state) {
   bench::App();

@@ -37,7 +37,7 @@ void BM_GrilleTableau(benchmark::State& st) {
   remplit(int(st.range(0)));
   for (auto _ : st) AfficheTableauObjets();
 }
-BENCHMARK(BM_GrilleTableau)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GrilleTableau)->Arg(16000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "imaging/vue.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "preprocessing/frmHisto.h"
@@ -93,7 +94,7 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmObjetSel, frmResults,
+  // frmCSD, frmEffacer, frmResults,
   // frmResultsCSD unloaded; frmTabCSD at the height of
   // frmVide + 3520 twips and hidden.
   l.dechargeFenetres = [] {
@@ -109,6 +110,7 @@ void liensCommandes() {
     unloadForm<frmInertiaTAVa>();
     unloadForm<frmInterceptsTAV>();
     unloadForm<frmMorpho>();
+    unloadForm<frmObjetSel>();
     unloadForm<frmSegmentation>();
     unloadForm<frmTableau>();
   };

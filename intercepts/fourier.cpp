@@ -138,7 +138,18 @@ bool TenseurDesTraverses(const Arr2<double>& n, int ligne, int pas, double npix,
     angle = 1 + 180 * double(RndNext());
     a = b = std::sqrt(2 * sxx);
   } else {
-    auto [phi, l1, l2] = DiagonaliseTenseur(sxx, sxy, syy);
+    double phi, l1, l2;
+    if (sxx - syy == 0) {
+      // Equal diagonal terms: the limit of the same formulas, 45° off the axes.
+      phi = (sxy > 0 ? kPi : -kPi) / 4;
+      l1 = sxx + std::abs(sxy);
+      l2 = sxx - std::abs(sxy);
+    } else {
+      const DiagonaleTenseur d = DiagonaliseTenseur(sxx, sxy, syy);
+      phi = d.theta;
+      l1 = d.l1;
+      l2 = d.l2;
+    }
     if (l2 <= 0) l2 = 1e-7;
     angle = phi * 180 / kPi;
     if (angle > 180) angle = angle - 180;

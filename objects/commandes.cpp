@@ -6,6 +6,7 @@
 #include "imaging/vue.h"
 #include "objects/calcul.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/inspection.h"
 #include "objects/labelling.h"
 #include "objects/modal.h"
 #include "platform/dialogs.h"
@@ -212,6 +213,11 @@ void InstalleCommandesObjets(frmZEL& f) {
       if (button == 1) ChoixColoriage(i);
     };
   f.Command2.Click = [] { NumerotationObjets(); };
+  f.Command14.Click = [] {
+    if (ModeCouleur <= 0) ReaffichageImage(1);
+    else ColoriageObjets(ModeCouleur);
+    DessineEchelle();
+  };
   auto corrections = [] {
     if (ObjetsOK) FractionModale();
     // The grain-size table, when shown, is rebuilt here once it exists.

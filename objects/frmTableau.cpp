@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "app/frmZEL.h"
+#include "objects/frmObjetSel.h"
 #include "objects/labelling.h"
 #include "objects/tableau.h"
 #include "platform/dialogs.h"
@@ -48,23 +49,44 @@ const char* const kFormats[26] = {"0",    "0.0",  "0.0", "0",    "0.00", "0.0", 
                                   "0.00", "0",    "0",   "0",    "0",    "",    "",     "",     "",
                                   "0.00", "0.00", "0.00", "0.00", "0.00", "",   "0.00", "0.0"};
 
-QString cellule(int i, int j, const char* motif) {
-  double v = TabObjets(i, j);
+QString cellule(double v, int j, const char* motif) {
   if (j == 7 || j == 8) v *= 2;  // the whole axes, not the stored semi-axes
   return *motif ? Format(v, QString::fromLatin1(motif)) : FormatGeneral(v);
 }
+QString cellule(int i, int j, const char* motif) { return cellule(TabObjets(i, j), j, motif); }
 
-void ecritObjet(FlexGrid& g, int i) {
-  const int ligne = i + 2;
-  int rang = CInt(TabObjets(i, 23));
+// The object rows as they were when the window was filled: their texts are
+// written when a row is shown or read, not all at the fill.
+struct LignesObjets {
+  int n = 0;
+  std::vector<double> valeurs;         // n x 26, row by row
+  std::vector<CouleursNumero> numeros;  // colours of each number cell
+};
+LignesObjets lignesTableau;
+ZEL_ON_RESET([] { lignesTableau = LignesObjets{}; });
+
+QString texteObjet(int r, int c) {
+  const int i = r - 2;
+  if (i < 1 || i > lignesTableau.n || c < 0 || c > 25) return QString();
+  if (c == 0) return Format(double(i), QStringLiteral("0"));
+  return cellule(lignesTableau.valeurs[size_t(i - 1) * 26 + size_t(c)], c, kFormats[c]);
+}
+
+bool couleursObjet(int r, int c, int32_t& fond, int32_t& texte) {
+  const int i = r - 2;
+  if (c != 0 || i < 1 || i > lignesTableau.n) return false;
+  fond = lignesTableau.numeros[size_t(i - 1)].fond;
+  texte = lignesTableau.numeros[size_t(i - 1)].texte;
+  return true;
+}
+
+// Row i of the object table into the fill's copy.
+void ecritObjet(LignesObjets& l, int i) {
+  const int rang = CInt(TabObjets(i, 23));
   const int32_t c = rang >= TabPhases.lo1() && rang <= TabPhases.hi1() ? TabPhases(rang, 2) : 0;
-  const CouleursNumero k = CouleursCelluleNumero(c);
-  g.setRow(ligne);
-  g.setCol(0);
-  g.setCellBackColor(k.fond);
-  g.setCellForeColor(k.texte);
-  g.setTextMatrix(ligne, 0, Format(double(i), QStringLiteral("0")));
-  for (int j = 1; j <= 25; ++j) g.setTextMatrix(ligne, j, cellule(i, j, kFormats[j]));
+  l.numeros[size_t(i - 1)] = CouleursCelluleNumero(c);
+  double* v = &l.valeurs[size_t(i - 1) * 26];
+  for (int j = 0; j <= 25; ++j) v[j] = TabObjets(i, j);
 }
 
 void ecritMoyenne(FlexGrid& g, int i, bool parSurface) {
@@ -131,6 +153,7 @@ frmTableau::frmTableau() {
   Move(Left(), Top(), 7350, 2955);
   Command1.Click = [] { CopieTableauObjets(); };
   Command2.Click = [] { CopieTableauConverti(); };
+  grdTableau.Click = [] { AfficheObjetSelectionne(); };
   // A new object count makes the shown table stale.
   SurDebutComptage(&cacheTableau);
 }
@@ -181,14 +204,18 @@ void AfficheTableauObjets() {
   }
   ObjetsOK = true;
   g.setRows(niobj + 3);
-  g.setUpdatesEnabled(false);
+  LignesObjets l;
+  l.n = niobj;
+  l.valeurs.resize(size_t(niobj) * 26);
+  l.numeros.resize(size_t(niobj));
   for (int i = 1; i <= niobj; ++i) {
     p.setValue(i);
-    ecritObjet(g, i);
+    ecritObjet(l, i);
   }
+  lignesTableau = std::move(l);
+  g.setSource({3, texteObjet, couleursObjet});
   ecritMoyenne(g, niobj + 1, false);
   ecritMoyenne(g, niobj + 2, true);
-  g.setUpdatesEnabled(true);
   const double hauteur = niobj <= 19 ? niobj * 240.0 + 1420 : 6100;
   f.setHeight(hauteur);
   f.Show();

@@ -7,6 +7,7 @@
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "intercepts/cadre.h"
+#include "objects/frmObjetSel.h"
 #include "objects/staining.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
@@ -120,6 +121,15 @@ void DessineEchelle() {
   }
   s.ForeColor = 0;
   v->Picture2.Refresh();
+}
+
+void ClicObjet(float xf, float yf) {
+  const int32_t x = int32_t(CRound(xf)), y = int32_t(CRound(yf));
+  CadreSel(0) = x;
+  CadreSel(1) = y;
+  if (x < 0 || y < 0 || x >= Xmax || y >= Ymax) return;
+  const int32_t L = Carte(x, y);
+  if (L > 0 && L < niobjmax) AfficheObjetSelectionne();
 }
 
 void AncreCadreFenetre(int32_t x, int32_t y) {

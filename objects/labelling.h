@@ -46,4 +46,8 @@ struct DiagonaleTenseur {
 };
 DiagonaleTenseur DiagonaliseTenseur(double xx, double xy, double yy);
 
+// CRoundN(x, 1) (the perimeter column), without CRoundN's decimal text
+// wherever ten times x is clearly off a half.
+double ArrondiDixieme(double x);
+
 }  // namespace zel

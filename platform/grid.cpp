@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <stdexcept>
 
@@ -20,7 +21,23 @@ QColor colourOf(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) 
 
 }  // namespace
 
+// Shows the source's cells: text and colours filled in as they are painted.
+class DelegueGrille : public QStyledItemDelegate {
+ public:
+  explicit DelegueGrille(FlexGrid* g) : QStyledItemDelegate(g), g_(g) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+    QStyledItemDelegate::initStyleOption(o, i);
+    g_->completeOption(o, i.row(), i.column());
+  }
+
+ private:
+  FlexGrid* g_;
+};
+
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+  setItemDelegate(new DelegueGrille(this));
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -96,8 +113,33 @@ void FlexGrid::setCols(int n) {
 QString FlexGrid::TextMatrix(int r, int c) const {
   if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount())
     throw std::out_of_range("grid cell out of range");
-  const QTableWidgetItem* it = item(r, c);
-  return it ? it->text() : QString();
+  if (const QTableWidgetItem* it = item(r, c)) return it->text();
+  return source(r) && source_.texte ? source_.texte(r, c) : QString();
+}
+
+void FlexGrid::setSource(Source s) {
+  source_ = std::move(s);
+  viewport()->update();
+}
+
+bool FlexGrid::couleursSource(int r, int c, int32_t& fond, int32_t& texte) const {
+  return source(r) && source_.couleurs && source_.couleurs(r, c, fond, texte);
+}
+
+void FlexGrid::completeOption(QStyleOptionViewItem* o, int r, int c) const {
+  if (item(r, c) || !source(r)) return;
+  if (source_.texte) {
+    o->text = source_.texte(r, c);
+    o->features |= QStyleOptionViewItem::HasDisplay;
+  }
+  int32_t fond = 0, texte = 0;
+  if (couleursSource(r, c, fond, texte)) {
+    o->backgroundBrush = colourOf(fond);
+    o->palette.setColor(QPalette::Text, colourOf(texte));
+  } else if (r == 0 || c == 0) {
+    o->backgroundBrush = palette().color(QPalette::Button);
+    o->palette.setColor(QPalette::Text, palette().color(QPalette::ButtonText));
+  }
 }
 
 void FlexGrid::styleFixed(QTableWidgetItem* it, int r, int c) const {
@@ -156,11 +198,20 @@ void FlexGrid::setCol(int c) {
 
 int32_t FlexGrid::CellBackColor() const {
   const QTableWidgetItem* it = item(row_, col_);
-  return it && it->data(kRoleBackSet).toBool() ? valueOf(it->background().color()) : 0;
+  if (it) return it->data(kRoleBackSet).toBool() ? valueOf(it->background().color()) : 0;
+  int32_t fond = 0, texte = 0;
+  return couleursSource(row_, col_, fond, texte) ? fond : 0;
 }
 int32_t FlexGrid::CellForeColor() const {
   const QTableWidgetItem* it = item(row_, col_);
-  return it && it->data(kRoleForeSet).toBool() ? valueOf(it->foreground().color()) : 0;
+  if (it) return it->data(kRoleForeSet).toBool() ? valueOf(it->foreground().color()) : 0;
+  int32_t fond = 0, texte = 0;
+  return couleursSource(row_, col_, fond, texte) ? texte : 0;
+}
+void FlexGrid::setColSel(int c) {
+  if (c < 0 || c >= columnCount()) throw std::out_of_range("grid column out of range");
+  clearSelection();
+  setRangeSelected(QTableWidgetSelectionRange(row_, std::min(col_, c), row_, std::max(col_, c)), true);
 }
 void FlexGrid::setCellBackColor(int32_t v) {
   QTableWidgetItem* it = cell(row_, col_);

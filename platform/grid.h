@@ -52,6 +52,20 @@ class FlexGrid : public QTableWidget {
   // Makes (r, c) the current cell as the user's move would (LeaveCell runs).
   void MoveCurrent(int r, int c);
 
+  // Extends the selection from the current cell to column c of its row.
+  void setColSel(int c);
+
+  // Cells never written can take their text and colours from a source, asked
+  // only when a cell is shown or read, for the rows from `premiereLigne` on:
+  // a large table costs nothing until it is looked at.
+  struct Source {
+    int premiereLigne = 0;
+    std::function<QString(int r, int c)> texte;
+    // The back and text colours of a painted cell; false: the grid's own look.
+    std::function<bool(int r, int c, int32_t& fond, int32_t& texte)> couleurs;
+  };
+  void setSource(Source s);
+
   // A click on a cell, after the current cell has moved there.
   std::function<void()> Click;
   // The user is leaving the current cell (runs before it changes).
@@ -68,10 +82,19 @@ class FlexGrid : public QTableWidget {
 
  private:
   QRect cellRect() const;
+
+  friend class DelegueGrille;
   QTableWidgetItem* cell(int r, int c);
+  bool source(int r) const {
+    return (source_.texte || source_.couleurs) && r >= source_.premiereLigne && r < rowCount();
+  }
+  bool couleursSource(int r, int c, int32_t& fond, int32_t& texte) const;
+  // What a cell without item shows, from the source.
+  void completeOption(class QStyleOptionViewItem* o, int r, int c) const;
   void styleFixed(QTableWidgetItem* it, int r, int c) const;
   int row_ = 0, col_ = 0;
   std::vector<double> widths_;  // twips as set, so that they read back exactly
+  Source source_;
 };
 
 }  // namespace zel

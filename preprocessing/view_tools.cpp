@@ -131,6 +131,7 @@ void SourisVueAppui(int button, int, double X, double Y) {
     }
     f->Shape8.setFillColor(ecran);
     if (onglet == 3) TraceCadreFenetre(float(p.c), float(p.r), 1);
+    else if (onglet == 2 && niobj > 0) ClicObjet(float(p.c), float(p.r));
     else if (onglet == 0 || onglet == 1) SelectionObjet(p.c, p.r);
   } else if (peintOuEfface(outil) && button == 2) {
     PeindreObjet(p.c, p.r, 1);

@@ -124,7 +124,15 @@ QString Format(double x, const QString& pattern) {
     p.chop(1);
   }
   if (suffix.contains(QLatin1Char('%'))) x *= 100.0;
-  int ePos = p.indexOf(QRegularExpression(QStringLiteral("[eE][+-]")));
+  // The exponent part starts at the first "e" or "E" followed by a sign.
+  int ePos = -1;
+  for (int i = 0; i + 1 < p.size(); ++i) {
+    const QChar e = p[i], signe = p[i + 1];
+    if ((e == QLatin1Char('e') || e == QLatin1Char('E')) && (signe == QLatin1Char('+') || signe == QLatin1Char('-'))) {
+      ePos = i;
+      break;
+    }
+  }
   QString mant = ePos >= 0 ? p.left(ePos) : p;
   int dot = mant.indexOf(QLatin1Char('.'));
   int decimals = dot >= 0 ? int(mant.size() - dot - 1) : 0;

@@ -21,6 +21,7 @@
 #include "shared/state.h"
 #include "spatial/centre_etat.h"
 #include "spatial/centre_image.h"
+#include "spatial/centre_litage.h"
 #include "spatial/centre_stats.h"
 #include "spatial/centre_vecteurs.h"
 #include "spatial/frmFry.h"
@@ -148,35 +149,19 @@ void couvertureFry(const QString& en, const QString& fr, Progress* progres) {
     const double R1 = RayonCov, R2 = RayonCov + LargeurCov;
     courbe([R1](double) { return R1; }, 0, RGB(100, 0, 170));
     courbe([R2](double) { return R2; }, 0, RGB(100, 0, 170));
-    const SommesPaires p = PairesDansAnneau(centresGardes(), R1, R2);
-    if (p.n == 0) {
+    const Litage l = CalculLitage(PairesDansAnneau(centresGardes(), R1, R2));
+    if (l.vide) {
       su.CurrentX = 8;
       su.CurrentY = 8;
-      su.Print(QStringLiteral(" n=") + QString::number(NbCentresFry) + Lang(" Litage r=? ", " Layering r=? "));
-    } else {
-      const double sxx = p.sxx / double(p.n), sxy = p.sxy / double(p.n), syy = p.syy / double(p.n);
-      if (sxx + syy != 0) {
-        const double den = sxx - syy == 0 ? 1e-8 : sxx - syy;
-        double phi = std::atan(2 * sxy / den) / 2;
-        const double c = std::cos(phi), sn = std::sin(phi), s2 = std::sin(2 * phi);
-        double l1 = c * c * sxx + sn * sn * syy + s2 * sxy;
-        double l2 = sn * sn * sxx + c * c * syy - s2 * sxy;
-        if (l1 < l2) {
-          std::swap(l1, l2);
-          phi += kPi / 2;
-        }
-        if (l2 < 1e-6) l2 = 1e-6;
-        const double AL = 2 * std::sqrt(l1), BL = 2 * std::sqrt(l2), rho = AL / BL, psi = phi + kPi / 2;
-        axe(BL, psi, RGB(180, 0, 250));
-        axe(AL, phi, RGB(250, 0, 180));
-        fry.Refresh();
-        su.CurrentX = 8;
-        su.CurrentY = 8;
-        su.Print(PhasesCochees() + QStringLiteral(" n=") + QString::number(NbCentresFry) +
-                 Lang(" Litage r=", " Layering r=") + Format(rho, QStringLiteral("0.00")) + QStringLiteral(" , ") +
-                 Format(psi * 180 / kPi, QString::fromUtf8("0.00°")));
-        ellipse(AL, BL, phi, RGB(180, 0, 250));
-      }
+      su.Print(TexteLitage(l, QString(), NbCentresFry, Anglais()));
+    } else if (l.trace) {
+      axe(l.BL, l.psi, RGB(180, 0, 250));
+      axe(l.AL, l.phi, RGB(250, 0, 180));
+      fry.Refresh();
+      su.CurrentX = 8;
+      su.CurrentY = 8;
+      su.Print(TexteLitage(l, PhasesCochees(), NbCentresFry, Anglais()));
+      ellipse(l.AL, l.BL, l.phi, RGB(180, 0, 250));
     }
   }
 

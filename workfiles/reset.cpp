@@ -4,6 +4,7 @@
 #include "fabric/fenetres.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -60,6 +61,7 @@ void EffaceResultats() {
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
   form<frmInterceptsTAV>().Hide();
+  form<frmObjetSel>().Hide();
   form<frmFry>().Hide();
   form<frmFourier>().Hide();
   form<frmDirectionTAV>().Hide();

@@ -125,6 +125,20 @@ TEST_F(FourierTest, TraverseTensor) {
   EXPECT_EQ(dialogs.lastMsg(), nullptr);
 }
 
+// Counts at 0° and 90° only (none at 45° and 135°): the first harmonic's
+// cosine sum is exactly 0 and the tensor's diagonal terms are equal, while
+// their sine sum and off-diagonal term are not; both take the limits of their
+// formulas, 45° off the axes.
+TEST_F(FourierTest, ExactZeroDenominatorsTakeTheLimits) {
+  Comptes(45, {[](double t) { return t == 0 || t == 90 ? 40.0 : 0.0; }}, {400});
+  OptionsFigures o = Options();
+  ASSERT_TRUE(FourierIntercepts(o));
+  EXPECT_EQ(FourierPhi(1), kPi / 4);
+  EXPECT_EQ(TenseurTraverses(0), 45);
+  EXPECT_NEAR(TenseurTraverses(1), 10, 1e-9);
+  EXPECT_NEAR(TenseurTraverses(2), 10, 1e-9);
+}
+
 // A failed analysis says why and leaves the coefficients, the tensor, the
 // cut-off, the spectrum and the roses of the last one; the command still
 // fills the direction list.

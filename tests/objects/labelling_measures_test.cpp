@@ -1,7 +1,9 @@
 // Measures of single objects whose moments, axes, boxes and perimeters are
 // known in closed form.
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "labelling_fixture.h"
@@ -179,6 +181,27 @@ TEST_F(Labelling, MeanRowsOfEqualSquaresAreWithoutElongation) {
   for (int row : {3, 4}) {
     EXPECT_GE(TabObjets(row, 5), 91);
     EXPECT_LT(TabObjets(row, 5), 271);
+  }
+}
+
+// The perimeter's rounding to one decimal agrees bit for bit with CRoundN,
+// halves in the binary value and near misses of halves included.
+TEST(LabellingRounding, TenthsAsCRoundN) {
+  std::vector<double> valeurs = {0.0,  0.25, 0.35, 0.45,  0.75, 1.05, 2.675, 17.65, 25.656854249492383, 27.455844122715714,
+                                 1e15 + 0.25, 4503599627370495.5, -0.25, -2.675, 1e300, 0x1p-1074};
+  for (int k = 0; k < 4000; ++k) {
+    const double h = (k + 0.5) / 10;  // near a half of the last kept digit
+    valeurs.insert(valeurs.end(), {h, std::nextafter(h, 0.0), std::nextafter(h, 1e9), k / 20.0});
+  }
+  std::mt19937 gen(3);
+  for (int k = 0; k < 4000; ++k) {
+    double p = 0;  // perimeters: sums of 1 and the square root of 2
+    for (int i = int(gen() % 600); i > 0; --i) p += gen() % 3 ? 1.0 : std::sqrt(2.0);
+    valeurs.push_back(p);
+  }
+  for (double v : valeurs) {
+    const double a = ArrondiDixieme(v), b = CRoundN(v, 1);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << std::hexfloat << v << ": " << a << " / " << b;
   }
 }
 

@@ -60,7 +60,7 @@ TEST_F(ViewTools, AClickPicksTheColourThatAPhaseButtonThenTakes) {
   EXPECT_EQ(form<frmMessage>().Label1.Caption(), "20 pixels");
   EXPECT_EQ(form<frmMessage>().Caption(), QString::fromUtf8("Sélection"));
 
-  QTest::mousePress(&f->cmdPhase(1), Qt::LeftButton);
+  QTest::mouseClick(&f->cmdPhase(1), Qt::LeftButton);
   EXPECT_EQ(PalettePhases(1), kRouge);
   EXPECT_TRUE(f->chkPhase(1).Enabled());
 
@@ -206,7 +206,7 @@ TEST_F(ViewTools, WithEightPhasesTheRectangleRefusesAndLeavesTheImage) {
   SourisVue souris(vue(40, 30, Blocs));
   for (int k = 0; k < 8; ++k) {
     CouleurChoisie(1) = 10 * k;
-    QTest::mousePress(&f->cmdPhase(k), Qt::LeftButton);
+    QTest::mouseClick(&f->cmdPhase(k), Qt::LeftButton);
   }
   const Arr2<Pixel24> avant = Image;
   dialogs.answerMsg(vbOK);
