@@ -1,7 +1,7 @@
 # Set-up, build and test on Debian 12. Every target installs what is missing first.
 DEBS := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
         libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin fonts-urw-base35 libtiff-tools fonts-dejavu-core \
-        xvfb xauth
+        xvfb xauth poppler-utils
 # Linked by the benchmarks only: the application and the tests never use it.
 BENCH_DEBS := libopencv-dev
 JOBS ?= $(shell nproc)

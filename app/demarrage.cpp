@@ -7,6 +7,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "app/langue.h"
+#include "grainsize/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
@@ -195,6 +196,7 @@ void DemarrageZEL(frmZEL& f) {
   //    exists: grain-size table (then shown and hidden), centre-to-centre
   //    control (morphology and segmentation: step 13).
   ListesCentreCentreDemarrage();
+  DemarrageTabCSD();
   DemarrageExportTriaxelid();
 
   // 10. The pen tables and the colour-class limits are built here by their owners.

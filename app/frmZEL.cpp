@@ -4,10 +4,12 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "app/commandes_aide.h"
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
 #include "fabric/branchement.h"
+#include "grainsize/branchement.h"
 #include "imaging/branchement.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
@@ -540,8 +542,10 @@ void frmZEL::installeGestionnaires() {
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);
+  BrancheGranulometrie(*this);
   BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
+  BrancheAideEtPage(*this);
   InstalleExportTriaxelid(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "intercepts/frmFourier.h"
@@ -54,7 +55,7 @@ void AppliqueLangue() {
   LangueHisto();
   LangueTableau();
   LangueFryStat();
-  // LangueTabCSD();          grain-size table frmTabCSD
+  LangueTabCSD();
   if (isLoaded<frmMessage>()) LangueMessage();
   if (isLoaded<frmObjetSel>()) LangueObjetSel();
   if (isLoaded<frmPassages>()) LanguePassages();

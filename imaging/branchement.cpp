@@ -3,6 +3,7 @@
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/branchement.h"
 #include "imaging/crop.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
@@ -94,9 +95,7 @@ void liensCommandes() {
     f->Refresh();
   };
   // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmCSD, frmEffacer, frmResults,
-  // frmResultsCSD unloaded; frmTabCSD at the height of
-  // frmVide + 3520 twips and hidden.
+  // frmEffacer, frmResults, frmResultsCSD unloaded.
   l.dechargeFenetres = [] {
     unloadForm<frmDirectionTAV>();
     unloadForm<frmDirectionRfPhi>();
@@ -112,6 +111,7 @@ void liensCommandes() {
     unloadForm<frmMorpho>();
     unloadForm<frmObjetSel>();
     unloadForm<frmSegmentation>();
+    FermeFenetresCSD();
     unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {

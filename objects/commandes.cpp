@@ -220,7 +220,6 @@ void InstalleCommandesObjets(frmZEL& f) {
   };
   auto corrections = [] {
     if (ObjetsOK) FractionModale();
-    // The grain-size table, when shown, is rebuilt here once it exists.
   };
   f.Check3.Click = corrections;
   f.Check4.Click = corrections;
@@ -273,8 +272,7 @@ void InstalleCommandesObjets(frmZEL& f) {
     precedent = f.unité.ListIndex();
     f.lblUnité(0).setCaption(u);
     f.lblUnité(1).setCaption(u);
-    // The unit labels of the centre-to-centre and grain-size windows, and the
-    // hiding of the grain-size windows, join here once those windows exist.
+    // The unit label of the centre-to-centre window joins here once it exists.
   };
 }
 

@@ -178,6 +178,10 @@ void Surface::Line(double x1, double y1, double x2, double y2, int32_t colour, b
   QPainter& p = Painter();
   QPoint a(rnd(ToPixelX(x1)), rnd(ToPixelY(y1))), b(rnd(ToPixelX(x2)), rnd(ToPixelY(y2)));
   int32_t c = colour < 0 ? ForeColor : colour;
+  if (trace) {
+    const int32_t remplissage = box ? (boxFill ? c : FillStyle == kFillSolid ? FillColor : -1) : -1;
+    trace->push_back({box ? 'B' : 'L', x1, y1, x2, y2, c, remplissage, DrawStyle, DrawWidth, QString()});
+  }
   if (box) {
     QRect r = QRect(a, b).normalized();
     if (boxFill) {
@@ -206,6 +210,9 @@ void Surface::Circle(double x, double y, double r, int32_t colour, double aspect
     ry = rx;
     rx = ry / aspect;
   }
+  if (trace)
+    trace->push_back({'C', x, y, r, 0, colour < 0 ? ForeColor : colour, FillStyle == kFillSolid ? FillColor : -1,
+                      DrawStyle, DrawWidth, QString()});
   p.setPen(pen(colour));
   if (FillStyle == kFillSolid) p.setBrush(ToQColor(FillColor));
   else p.setBrush(Qt::NoBrush);
@@ -254,6 +261,7 @@ int32_t Surface::SetPixel(int x, int y, int32_t colour) {
 }
 
 void Surface::Print(const QString& text) {
+  if (trace) trace->push_back({'T', CurrentX, CurrentY, 0, 0, ForeColor, -1, DrawStyle, DrawWidth, text});
   if (Printed) Printed(text, CurrentX, CurrentY);
   QPainter& p = Painter();
   QFont f = Font();

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPaintDevice;
 
@@ -114,6 +115,17 @@ class Surface {
   // Called by Print with the text and its top left (tests read the texts a
   // figure prints without recording them).
   std::function<void(const QString& text, double x, double y)> Printed;
+
+  // While set, every line, box, circle and text drawn is also recorded here
+  // in scale units (tests read what a figure drew).
+  struct Trace {
+    char kind;  // 'L' line, 'B' box, 'C' circle (x2 = radius), 'T' text
+    double x1, y1, x2, y2;
+    int32_t colour, fill;  // fill -1 = none
+    int drawStyle, drawWidth;
+    QString text;
+  };
+  std::vector<Trace>* trace = nullptr;
 
  protected:
   void touched();

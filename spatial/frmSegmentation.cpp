@@ -2,6 +2,8 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/frmCSD.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/helpers.h"
 #include "imaging/vue.h"
 #include "objects/frmTableau.h"
@@ -77,12 +79,13 @@ void classesVersPhases(frmSegmentation& f, const ClassesSegmentation& c, const C
   CSDLmax = 0;
   ObjetsOK = false;
 
-  // The other result windows (intercept roses, grain-size table and graph,
-  // object card, centre-to-centre picture, Fourier) are hidden here as each
-  // exists.
+  // The other result windows (intercept roses, object card,
+  // centre-to-centre picture, Fourier) are hidden here as each exists.
   cacheSiChargee<frmTableau>();
   cacheSiChargee<frmInertiaTAV>();
   cacheSiChargee<frmInertiaTAVa>();
+  cacheSiChargee<frmTabCSD>();
+  cacheSiChargee<frmCSD>();
   cacheSiChargee<frmHisto>();
   cacheSiChargee<frmDirectionTAV>();
   cacheSiChargee<frmExportTriaxelid>();

@@ -2,6 +2,7 @@
 
 #include "app/frmZEL.h"
 #include "fabric/fenetres.h"
+#include "grainsize/branchement.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmObjetSel.h"
@@ -61,6 +62,7 @@ void EffaceResultats() {
   form<frmInertiaTAV>().Hide();
   form<frmInertiaTAVa>().Hide();
   form<frmInterceptsTAV>().Hide();
+  CacheFenetresCSD();
   form<frmObjetSel>().Hide();
   form<frmFry>().Hide();
   form<frmFourier>().Hide();

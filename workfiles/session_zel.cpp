@@ -13,9 +13,11 @@
 #include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
+#include "grainsize/branchement.h"
 #include "imaging/vue.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "intercepts/comptage.h"
 #include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
@@ -42,11 +44,12 @@ SessionWindowsZEL zelWindows;
 
 frmZEL* mainWindow() { return isLoaded<frmZEL>() ? &form<frmZEL>() : nullptr; }
 
-// Values whose controls belong to windows that do not exist yet (grain-size
-// table, intercept filter, grain-size settings) stay in the store.
+// Values whose controls belong to windows that do not exist yet stay in the
+// store; the grain-size ones go to the grain-size window and settings.
 SessionSettings& store() { return DefaultSessionWindows().values; }
 
 void keepOthers(const SessionSettings& s) {
+  AppliqueReglagesSessionCSD(s);
   SessionSettings& v = store();
   v.txtClassMin = s.txtClassMin;
   v.txtClassMax = s.txtClassMax;
@@ -64,6 +67,7 @@ SessionSettings SessionWindowsZEL::read() {
   frmZEL* f = mainWindow();
   if (!f) return DefaultSessionWindows().read();
   SessionSettings s = store();
+  LitReglagesSessionCSD(s);
   s.unite = f->unité.Text();
   s.uniteIndex = f->unité.ListIndex();
   s.TextEch = f->TextEch.Text();
@@ -129,6 +133,7 @@ void SessionWindowsZEL::closeWindows() {
   unloadForm<frmInterceptsTAV>();
   unloadForm<frmMorpho>();
   unloadForm<frmSegmentation>();
+  FermeFenetresCSD();
   unloadForm<frmTableau>();
   unloadForm<frmVImage>();
   unloadForm<frmExportTriaxelid>();
@@ -259,8 +264,7 @@ void SessionWindowsZEL::interceptsLoaded(const SessionSettings& s) {
   f->CmdC3.setEnabled(s.interceptButtons);
   f->CmdC5.setEnabled(s.interceptButtons);
   f->Refresh();
-  // The grain-size window's angle list is enabled and filled here
-  // (RemplitDirectionsCSD) once it exists.
+  RemplitDirectionsCSD();
 }
 
 void SessionWindowsZEL::complete(const SessionSettings& s, bool recomputeModalFractions) {

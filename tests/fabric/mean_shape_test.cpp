@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cmath>
 
 #include "fabric/fenetres.h"
@@ -8,6 +9,7 @@
 #include "fixtures.h"
 #include "imaging/vectors.h"
 #include "objects/labelling_fixture.h"
+#include "platform/printer.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -280,11 +282,21 @@ TEST_F(MeanShapeTest, ContoursOnTheOwnWindowOnly) {
   EXPECT_GT(encre(300, 0), 1000);
   EXPECT_EQ(ListesMeta(kListeFormeMoyenne)(1).MetaStyle, 5);  // no contour recorded
 
+  // The printer: no contours either; the progress names the cell.
+  const QString pdf = TempDir() + QStringLiteral("/forme.pdf");
+  SetPrinterPdfOutput(pdf);
   SetAnglais(true);
   cell = 11;
-  DessinFormeMoyenne(page, 0, cell, o);
+  DessinFormeMoyenne(PrinterSurface(), 0, cell, o);
   EXPECT_EQ(cell, 1);
   EXPECT_EQ(ProgressWindowState().caption, QStringLiteral("Drawing #1"));
+  EXPECT_EQ(ListesMeta(kListeFormeMoyenne)(1).MetaStyle, 5);
+  EXPECT_FLOAT_EQ(TailleFenetres(0, kListeFormeMoyenne), float(PrinterSurface().ScaleWidth()));
+  PrinterEndDoc();
+  SetPrinterPdfOutput(QString());
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
 }
 
 // The window's "Métafichier" button writes saved list 1 of each kind; the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <QFile>
 #include <QRegularExpression>
 #include <random>
 
@@ -9,6 +10,7 @@
 #include "fabric/figures.h"
 #include "fixtures.h"
 #include "imaging/vectors.h"
+#include "platform/printer.h"
 #include "platform/surface.h"
 #include "shared/numbers.h"
 #include "shared/progress.h"
@@ -237,7 +239,20 @@ TEST_F(RfPhiTest, PageCellAndPrinter) {
   EXPECT_GT(dedans, 100);
   EXPECT_EQ(dehors, 0);
 
+  // The printer: three times the line width, the cell less 10, a page out.
+  const QString pdf = TempDir() + QStringLiteral("/rfphi.pdf");
+  SetPrinterPdfOutput(pdf);
+  Surface& p = PrinterSurface();
+  o.cmbLigne = QStringLiteral("2");
   cell = 15;
-  DessinRfPhi(page, 0, cell, o);
+  DessinRfPhi(p, 0, cell, o);
   EXPECT_EQ(cell, 5);
+  EXPECT_EQ(p.DrawWidth, 6);
+  EXPECT_EQ(p.FontSize, 8);
+  EXPECT_FALSE(isLoaded<frmDirectionRfPhi>());
+  PrinterEndDoc();
+  SetPrinterPdfOutput(QString());
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
 }

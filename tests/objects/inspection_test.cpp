@@ -68,6 +68,7 @@ TEST_F(Inspection, TheReadoutShowsTheObjectUnderThePointerAndItsAxes) {
   souris->deplace(7, 6);
   EXPECT_EQ(f->lblNo.Caption(), "123");
   EXPECT_EQ(f->lblIr.Caption(), "200");
+  EXPECT_EQ(ligne(v.Line1).length(), 0);  // no axis
 
   calcul();
   souris->deplace(25, 30);  // the labelling leaves object 1 as the one last shown
@@ -98,6 +99,15 @@ TEST_F(Inspection, TheReadoutShowsTheObjectUnderThePointerAndItsAxes) {
     EXPECT_NEAR(l2.p1().x(), bout2.x(), 1e-4);
     EXPECT_NEAR(l2.p1().y(), bout2.y(), 1e-4);
   }
+  // An angle of 0 draws the long axis down the picture as 180 does.
+  const QLineF vertical = ligne(v.Line1);
+  TabObjets(2, 5) = 0;
+  souris->deplace(25, 30);
+  souris->deplace(31, 12);
+  EXPECT_NEAR(ligne(v.Line1).p1().x(), vertical.p2().x(), 1e-4);
+  EXPECT_NEAR(ligne(v.Line1).p1().y(), vertical.p2().y(), 1e-4);
+  EXPECT_EQ(f->lblObjAngle.Caption(), QString::fromUtf8("0.0°"));
+
   souris->deplace(47, 22);
   EXPECT_EQ(f->lblNo.Caption(), "3");
   EXPECT_EQ(f->lblP.Caption(), "B");

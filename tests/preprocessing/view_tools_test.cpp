@@ -6,6 +6,7 @@
 #include "app/app_fixture.h"
 #include "common/souris.h"
 #include "fixture.h"
+#include "imaging/frmDetail.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vue.h"
 #include "preprocessing/frmMessage.h"
@@ -101,6 +102,15 @@ TEST_F(ViewTools, MovingWithoutAButtonUpdatesTheReadouts) {
   souris.deplace(8, 20);
   EXPECT_EQ(f->lblX.Caption(), "8");
   EXPECT_EQ(f->lblV.Caption(), "180");
+
+  // The magnifier follows too: 21 squares around the pixel under the pointer.
+  f->Command5.setEnabled(true);  // as an opened image leaves it
+  f->Command5.click();
+  ASSERT_TRUE(form<frmDetail>().Visible());
+  souris.deplace(21, 11);
+  const Surface& loupe = form<frmDetail>().Picture1.surface();
+  EXPECT_EQ(loupe.Point(12.5, 10.5), ColourValue(kRouge));  // pixel (23, 11)
+  EXPECT_EQ(loupe.Point(0.5, 0.5), RGB(255, 255, 255));     // pixel (11, 1)
 }
 
 TEST_F(ViewTools, APenDragChangesTheImageUnderTheDragOnly) {
