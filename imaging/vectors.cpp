@@ -99,4 +99,17 @@ void MetaEnregistreListe(int k) {
   }
 }
 
+void MetaTransfereListe(int k) {
+  if (nMeta <= 0 || MetaDebut) return;
+  ListeMeta& s = ListesMeta(k);
+  std::vector<EntreeMeta>& e = ListeMetaVive.entrees;
+  e.resize(std::min(size_t(nMeta), e.size()));
+  s.entrees = std::move(e);
+  e.clear();
+  if (nMetaTextes > 0) {
+    s.MetaTextes = ListeMetaVive.MetaTextes;
+    s.MetaTextes.resize(size_t(nMetaTextes));
+  }
+}
+
 }  // namespace zel

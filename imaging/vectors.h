@@ -74,5 +74,9 @@ void MetaCommence(int k, float width, float height, bool zeroCounts = false);
 // since the start; the texts too when nMetaTextes > 0. Otherwise list k keeps
 // its previous content.
 void MetaEnregistreListe(int k);
+// The same, moving the live list's entries into saved list k instead of
+// copying them (the live list is left empty): for the long records of the
+// shapes drawn on the image.
+void MetaTransfereListe(int k);
 
 }  // namespace zel

@@ -1,6 +1,7 @@
 #pragma once
-// Shapes drawn over the image view: the outline of one section window of the
-// companion export's grid.
+// Shapes drawn over the image view: the fitted shapes of the objects, the
+// mean shapes of the companion export's rows and the outline of one section
+// window of its grid.
 #include <cstdint>
 #include <vector>
 
@@ -20,5 +21,14 @@ std::vector<OrigineSection> OriginesSections(int32_t W, int32_t H, int n, int m)
 // and m the export window's division boxes plus 2. Its visibility is left as
 // it is; a row without a window leaves it where it was.
 void MontreImagette();
+
+// The shapes of the objects of the ticked phases, as the main window's boxes
+// choose them, stamped into the display copy and recorded in saved list 5;
+// then the image is redisplayed. "No_Objet=0" without objects.
+void DessinFormes();
+// The mean shapes of the export rows, likewise; "Nbfaces=0" without rows.
+void DessinEllipses();
+// "save wmf?": on Yes the metafile of saved list 5.
+void ProposeMetafichierFormes();
 
 }  // namespace zel

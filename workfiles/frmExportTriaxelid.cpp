@@ -5,10 +5,12 @@
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
+#include "objects/commandes.h"
 #include "objects/image_shapes.h"
 #include "objects/tensor.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "preprocessing/traitements.h"
 #include "shared/frmVide.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -235,9 +237,17 @@ frmExportTriaxelid::frmExportTriaxelid()
     if (Nbfaces == 0) CommandeTransfert();
     CopieDetailExport();
   };
-  // The ellipses of the rows on the image come with the section drawing.
-  Command5.setEnabled(false);
-  Command6.setEnabled(false);
+  Command5.Click = [] {
+    if (Nbfaces == 0) CommandeTransfert();
+    ColoriageObjets(ModeCouleur);
+    DessinEllipses();
+  };
+  Command6.Click = [] {
+    if (Nbfaces == 0) CommandeTransfert();
+    PageBlanche();
+    DessinEllipses();
+    if (Nbfaces > 0) ProposeMetafichierFormes();
+  };
   for (ControlArray<OptionButton>* g : {&Option1, &Option2, &OptionD})
     for (int i = g->lo(); i <= g->hi(); ++i) (*g)(i).Click = [] { CommandeTab(); };
 }

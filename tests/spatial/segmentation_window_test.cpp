@@ -9,6 +9,7 @@
 #include "shared/lamps.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/images.h"
 #include "workfiles/session_windows.h"
 
@@ -232,9 +233,11 @@ TEST_F(SegmentationWindow, OkTurnsTheClassesIntoPhases) {
   frmSegmentation& f = ouvre(z);
   f.Combo1.setListIndex(2);
   seuils(f.txtSeuil, {"0", "10", "20"});
+  form<frmExportTriaxelid>().Show();
   f.Command2.Press();
 
   EXPECT_FALSE(f.Visible());
+  EXPECT_FALSE(form<frmExportTriaxelid>().Visible());
   EXPECT_EQ(Image(0, 0), kBleuClasse);
   EXPECT_EQ(Image(3, 0), kMagentaClasse);
   EXPECT_EQ(Image(0, 3), kWhite);
