@@ -1,5 +1,7 @@
 // Fitted shapes of the ~60 000 grains of the synthetic image with every shape
-// box ticked: stamped into the display copy and recorded into saved list 5.
+// box ticked: stamped into the display copy and recorded into saved list 5
+// (about 28 million entries). Three draws in a row, as a user redrawing:
+// from the third on the record reuses the room of the one before last.
 #include <benchmark/benchmark.h>
 
 #include "bench_app.h"
@@ -25,6 +27,6 @@ void BM_DessinFormes(benchmark::State& state) {
   state.counters["objects"] = niobj;
   state.counters["entries"] = ListesMeta(kListeFormesImage).Longueur();
 }
-BENCHMARK(BM_DessinFormes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DessinFormes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -131,6 +131,12 @@ void barreFormes(const ChoixFormes& c, float g, const QString& suite) {
   MetaTexte(float(g * (l + 16)), float(8 * g), c.echelle + QLatin1Char(' ') + c.unite + suite);
 }
 
+// Entries recorded for one centre at most.
+int EntreesParCentre(const ChoixFormes& c, bool boite) {
+  return (boite && c.boite ? 6 : 0) + (c.cercle ? 92 : 0) + (c.ellipse ? 182 : 0) + (c.tenseur ? 182 : 0) +
+         (c.axeA ? 2 : 0) + (c.axeB ? 2 : 0);
+}
+
 // Direction of the long axis (u1) and of the short axis (u2) of angle θ.
 void directionsFormes(double theta, double& alpha1, QPointF& u1, QPointF& u2) {
   alpha1 = (theta + 90) * kPi / 180;
@@ -170,9 +176,10 @@ QString LibelleMethodeEllipses(double chx, bool pluriel, bool anglais) {
 void TraceFormesObjets(const ChoixFormes& c, const std::function<bool(int slot)>& retenu,
                        const std::function<void(int32_t)>& avance) {
   MetaCommence(kListeFormesImage, float(Xmax), float(Ymax), true);
+  const int32_t dernier = std::min(niobj, TabObjets.hi1());
+  MetaPrevoit(size_t(std::max(dernier, 0)) * size_t(EntreesParCentre(c, true)) + 16);
   cadreFormes(1);
   TraceurFormes tr;
-  const int32_t dernier = std::min(niobj, TabObjets.hi1());
   for (int32_t i = 1; i <= niobj; ++i) {
     if (avance) avance(i);
     if (i > dernier) continue;
@@ -209,6 +216,7 @@ void TraceEllipsesExport(const ChoixFormes& c, const Arr2<double>& faces, int32_
   const int32_t lignes = std::min(n, faces.hi1());
   const QString libelle = lignes >= 1 ? LibelleMethodeEllipses(faces(1, 7), n > 1, Anglais()) : QString();
   MetaCommence(kListeFormesImage, float(g * Xmax), float(g * Ymax), true);
+  MetaPrevoit(size_t(std::max(lignes, 0)) * size_t(EntreesParCentre(c, false)) + 16);
   cadreFormes(g);
   TraceurFormes tr;
   tr.g = g;
