@@ -97,6 +97,17 @@ TEST_F(FittedShapes, RecordFollowsTheShapeBoxes) {
   EXPECT_EQ(TailleFenetres(0, kListeFormesImage), 100);
   EXPECT_EQ(TailleFenetres(1, kListeFormesImage), 80);
 
+  // No bar without a positive length and a scale.
+  for (const auto& [texte, echelle] : {std::pair{"abc", 0.5}, std::pair{"-3", 0.5}, std::pair{"10", 0.0}}) {
+    z.TextEch.setText(QString::fromLatin1(texte));
+    Echelle = echelle;
+    dialogs.answerMsg(vbNo);
+    z.cmdB100.Press();
+    EXPECT_EQ(ListesMeta(kListeFormesImage).Longueur(), 5) << texte;
+  }
+  z.TextEch.setText(QStringLiteral("10"));
+  Echelle = 0.5;
+
   // "--> image" stains, then draws nothing more.
   ColoriageObjets(ModeCouleur);
   const Arr2<Pixel24> teinte = Bitmap_image;
