@@ -9,6 +9,7 @@
 #include "app/langue.h"
 #include "grainsize/branchement.h"
 #include "imaging/branchement.h"
+#include "imaging/imagetiff.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
 #include "objects/couleurs.h"
@@ -140,6 +141,8 @@ void DemarrageZEL(frmZEL& f) {
   f.TextEchGr.setText(locale.toString(0.1));
   form<frmPatienter>().Hide();
   Zoom = 1.0;
+  TiffAPalette = 0;
+  for (int k = 0; k <= 767; ++k) TiffColorMap(k) = k % 256;  // three grey ramps
   f.Label33.setCaption(QString());
 
   // 5. Top right of the screen.
@@ -153,8 +156,11 @@ void DemarrageZEL(frmZEL& f) {
   // 7. The grey display palette, drawn on the palette bar.
   CalculPalette(kPaletteGris);
 
-  // 8. Shared start values. The TIFF colour map and its flag, the help page
-  //    and the pen colour are set here by the modules that own them.
+  // 8. Shared start values. The TIFF colour map starts as three grey ramps;
+  //    the help page and the pen colour are set by the modules that own them.
+  TiffAPalette = 0;
+  for (int k = 0; k <= 767; ++k) TiffColorMap(k) = k % 256;
+  TiffColorMap(768) = 0;
   PalettePhases.redim(0, 8, kWhite);
   PalettePhases(0) = kBlack;
   niobjmax = kNiobjmaxInitial;

@@ -144,7 +144,7 @@ frmContact::frmContact() {
   Command1.setCaption(QStringLiteral("OK"));
   Command1.setBackColor(RGB(192, 224, 255));
   Command1.show();
-  texte(Label11, *this, 5160, 4560, 1695, 975, serif(8.25), kBleu,
+  texte(Label11, *this, 5160, 4560, 1575, 975, serif(8.25), kBleu,
         QString::fromUtf8("This program is free: please cite %1 in your publications.").arg(nom));
   texte(Label7, *this, 120, 4560, 4935, 735, serif(8.25), 0,
         QString::fromUtf8("%1 %2 : analyse de la fabrique de forme 2-D des grains / 2-D grain shape fabric analysis, %3")

@@ -8,6 +8,7 @@
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
+#include "app/onglets.h"
 #include "fabric/branchement.h"
 #include "grainsize/branchement.h"
 #include "imaging/branchement.h"
@@ -210,7 +211,7 @@ void frmZEL::construitOnglet1() {
   put(Combo4, p, 1800, 45, 580, 270);
   put(Label5, p, 2460, 75, 860, 210).setAlignment(Qt::AlignCenter);
   put(Label3, p, 3380, 75, 860, 210).setAlignment(Qt::AlignCenter);
-  put(Check4, p, 4300, 60, 900, 240).setEnabled(false);
+  put(Check4, p, 4300, 60, 960, 240).setEnabled(false);
   put(Check3, p, 5260, 60, 1400, 240).setEnabled(false);
 
   for (int k = 0; k < 8; ++k) {
@@ -222,7 +223,7 @@ void frmZEL::construitOnglet1() {
     LabelObjets.add(k, &LabelObjets_[k]);
     LabelMode.add(k, &LabelMode_[k]);
     LabelModeI.add(k, &LabelModeI_[k]);
-    put(chkPhase(k), p, 60, y, 400, 225).setCaption(QString(QChar('A' + k)));
+    put(chkPhase(k), p, 45, y, 435, 225).setCaption(QString(QChar('A' + k)));
     chkPhase(k).setValueSilently(k == 0 ? 1 : 0);
     chkPhase(k).setEnabled(k == 0);
     put(txtPhase(k), p, 480, y, 1260, 225);
@@ -268,14 +269,14 @@ void frmZEL::construitOnglet2() {
   put(CmdB2, p, 1220, 585, 1400, 255);
   colour(CmdB2, kOrangePale);
   put(cmbRoseDirDL, p, 2640, 585, 640, 255);
-  put(CmdB3, p, 1220, 855, 560, 255);
+  put(CmdB3, p, 1220, 855, 520, 255);
   colour(CmdB3, kJaunePale);
-  put(ComboRfPhi, p, 1800, 855, 840, 255);
+  put(ComboRfPhi, p, 1760, 855, 880, 255);
   ComboRfPhi.AddItem(QStringLiteral("Tensor"));
   ComboRfPhi.AddItem(QStringLiteral("Box"));
   ComboRfPhi.setListIndex(0);
-  put(chkRfm1, p, 2660, 870, 560, 225).setCaption(QStringLiteral("Rf-1"));
-  put(chkRfRose, p, 3220, 870, 560, 225).setCaption(QStringLiteral("rose"));
+  put(chkRfm1, p, 2650, 870, 590, 225).setCaption(QStringLiteral("Rf-1"));
+  put(chkRfRose, p, 3240, 870, 590, 225).setCaption(QStringLiteral("rose"));
   chkRfm1.setValueSilently(1);
   chkRfRose.setValueSilently(1);
 
@@ -325,10 +326,10 @@ void frmZEL::construitOnglet2() {
   put(Frame2, p, 60, 1140, 3700, 900);
   ApplyBackColor(&Frame2, kOrangePale);
   put(LabelB5, Frame2, 60, 210, 930, 210);
-  put(cmbStepAngle, Frame2, 1000, 180, 520, 255);
-  put(Combo3, Frame2, 1560, 180, 560, 255);
-  put(chkHisto, Frame2, 2160, 195, 660, 225).setCaption(QStringLiteral("histo"));
-  put(chkFiltrage, Frame2, 2860, 195, 660, 225).setCaption(QStringLiteral("filtre"));
+  put(cmbStepAngle, Frame2, 1000, 180, 580, 255);
+  put(Combo3, Frame2, 1600, 180, 610, 255);
+  put(chkHisto, Frame2, 2230, 195, 640, 225).setCaption(QStringLiteral("histo"));
+  put(chkFiltrage, Frame2, 2890, 195, 700, 225).setCaption(QStringLiteral("filtre"));
   put(HScroll1, Frame2, 60, 465, 1000, 210);
   HScroll1.setRange(7, 90);
   HScroll1.setPageStep(10);
@@ -539,6 +540,7 @@ void frmZEL::installeGestionnaires() {
   mnuQuitter.Click = [this] { Unload(); };
   BrancheFigures(*this);
   BrancheImages(*this);
+  BrancheOnglets(*this);
   BrancheIntercepts(*this);
   InstalleCommandesObjets(*this);
   InstalleTableau(*this);

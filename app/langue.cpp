@@ -42,23 +42,24 @@ void tip(C& c, const QString& t) {
 }  // namespace
 
 void AppliqueLangue() {
-  // The order is fixed; each window's routine joins at its place when the
-  // window exists (the white-background dialog and the mean-shape window are
-  // captioned when they are next loaded or drawn, not here).
+  // The order is fixed. Each routine addresses its window, which loads it
+  // (hidden) when it is not loaded, also after its close box unloaded it; the
+  // white-background dialog and the mean-shape window are captioned when
+  // they are next loaded or drawn, not here.
   LangueZEL();
   LangueCodeCouleur();
   LangueContact();
   LangueDetail();
-  if (isLoaded<frmEffacer>()) LangueEffacer();
+  LangueEffacer();
   LangueFormat();
   LangueFourier();
   LangueHisto();
   LangueTableau();
   LangueFryStat();
   LangueTabCSD();
-  if (isLoaded<frmMessage>()) LangueMessage();
-  if (isLoaded<frmObjetSel>()) LangueObjetSel();
-  if (isLoaded<frmPassages>()) LanguePassages();
+  LangueMessage();
+  LangueObjetSel();
+  LanguePassages();
   LangueDirectionTAV();
   LangueInertiaTAV();
   LangueMorpho();
@@ -76,8 +77,11 @@ void LangueZEL() {
   frmZEL& f = form<frmZEL>();
   const Texte T{f.mnuEnglish.Checked()};
 
-  // Tab 2 is the only tab whose caption changes; the current tab stays.
+  // Tab 2 is the only tab whose caption changes; it is captioned as the
+  // current tab, then tab 0 comes to the front.
+  f.SSTab1.setTab(2);
   f.SSTab1.setTabCaption(2, T("Inertie", "Inertia"));
+  f.SSTab1.setTab(0);
   f.setCaption(T("Zelvanne", "Zelvane"));
 
   // Menus.

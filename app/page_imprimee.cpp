@@ -75,7 +75,7 @@ void CommandePage() {
       MsgBox(Lang("Aucune imprimante n'est disponible.", "No printer is available."), vbExclamation);
     } else {
       DessinePageFigures(PrinterSurface(), 10);
-      PrinterEndDoc();
+      if (!PrinterEndDoc()) MsgBox(Lang("L'impression a échoué.", "Printing failed."), vbExclamation);
     }
   }
   page.surface().Cls();

@@ -77,6 +77,19 @@ void RedessineLaVue(benchmark::State& state) {
 }
 BENCHMARK(RedessineLaVue)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// From /4 (the whole picture in view) to x4 and back, as the zoom list does.
+void ChangeDeZoom(benchmark::State& state) {
+  const QString chemin = Photo();
+  zel::Zoom = 0.25;
+  zel::OuvertureImage(chemin);
+  for (auto _ : state) {
+    zel::ChoixZoom(4);
+    zel::ChoixZoom(0);
+  }
+  state.counters["VIxm"] = zel::VIxm;
+}
+BENCHMARK(ChangeDeZoom)->Unit(benchmark::kMillisecond);
+
 void Reaffiche(benchmark::State& state) {
   const QString chemin = Photo();
   zel::Zoom = 1;

@@ -21,14 +21,6 @@ namespace zel {
 
 namespace tabcsd_ui {
 
-template <class W>
-W& place(W& w, QWidget& parent, double left, double top, double width, double height) {
-  w.setParent(&parent);
-  w.Place(left, top, width, height);
-  w.show();
-  return w;
-}
-
 // A read-out label with its single border.
 Label& lu(Label& l) {
   l.setFrameShape(QFrame::Box);
@@ -152,44 +144,44 @@ frmTabCSD::frmTabCSD() {
   QWidget& w = *this;
 
   // Class step and axis.
-  place(ComboPasCSD, w, 60, 60, 660, 270);
+  PoseControle(ComboPasCSD, w, 60, 60, 660, 270);
   ApplyBackColor(&ComboPasCSD, kVertPale);
-  place(LabelD4, w, 780, 90, 900, 210).setCaption(QStringLiteral("intervalle"));
-  lu(place(lblPasCm, w, 60, 360, 900, 240)).setCaption(QStringLiteral("0"));
-  place(Label1, w, 1000, 375, 500, 210);
-  place(txtMin, w, 60, 630, 660, 270).setText_(QStringLiteral("0"));
+  PoseControle(LabelD4, w, 780, 90, 900, 210).setCaption(QStringLiteral("intervalle"));
+  lu(PoseControle(lblPasCm, w, 60, 360, 900, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(Label1, w, 1000, 375, 500, 210);
+  PoseControle(txtMin, w, 60, 630, 660, 270).setText_(QStringLiteral("0"));
   ApplyForeColor(&txtMin, kBrun);
-  place(LabelD3, w, 780, 660, 900, 210).setCaption(QStringLiteral("minimum"));
-  lu(place(lblMinCm, w, 60, 930, 900, 240)).setCaption(QStringLiteral("0"));
-  place(Label2, w, 1000, 945, 500, 210);
-  place(Label5, w, 60, 1215, 360, 210);
-  place(LabelD9, w, 420, 1215, 400, 210).setCaption(QStringLiteral("/pxl"));
-  lu(place(lblCmPxl, w, 820, 1200, 900, 240)).setCaption(QStringLiteral("0"));
-  place(unité, w, 60, 1500, 700, 270);
-  place(LabelD11, w, 60, 1830, 780, 210).setCaption(QStringLiteral("L max"));
-  place(txtLmax, w, 860, 1800, 860, 270).setText_(QStringLiteral("1"));
-  place(LabelD12, w, 60, 2130, 780, 210).setCaption(QStringLiteral("Graduation"));
-  place(txtLpas, w, 860, 2100, 860, 270).setText_(QStringLiteral("1"));
-  place(Check1, w, 60, 2400, 1700, 240).setCaption(QStringLiteral("alt size sampling"));
+  PoseControle(LabelD3, w, 780, 660, 900, 210).setCaption(QStringLiteral("minimum"));
+  lu(PoseControle(lblMinCm, w, 60, 930, 900, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(Label2, w, 1000, 945, 500, 210);
+  PoseControle(Label5, w, 60, 1215, 360, 210);
+  PoseControle(LabelD9, w, 420, 1215, 400, 210).setCaption(QStringLiteral("/pxl"));
+  lu(PoseControle(lblCmPxl, w, 820, 1200, 900, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(unité, w, 60, 1500, 700, 270);
+  PoseControle(LabelD11, w, 60, 1830, 780, 210).setCaption(QStringLiteral("L max"));
+  PoseControle(txtLmax, w, 860, 1800, 860, 270).setText_(QStringLiteral("1"));
+  PoseControle(LabelD12, w, 60, 2130, 780, 210).setCaption(QStringLiteral("Graduation"));
+  PoseControle(txtLpas, w, 860, 2100, 860, 270).setText_(QStringLiteral("1"));
+  PoseControle(Check1, w, 60, 2400, 1700, 240).setCaption(QStringLiteral("alt size sampling"));
   const char* options[4] = {"Nl", "Na", "Nv", "N brut"};
   const double xo[4] = {60, 660, 60, 660}, yo[4] = {2670, 2670, 2940, 2940};
   for (int k = 0; k < 4; ++k) {
     OptionButton& o = option_[k];
-    place(o, w, xo[k], yo[k], k == 3 ? 760 : 560, 240).setCaption(QString::fromLatin1(options[k]));
+    PoseControle(o, w, xo[k], yo[k], k == 3 ? 760 : 560, 240).setCaption(QString::fromLatin1(options[k]));
     o.setAutoExclusive(true);
     Option1.add(k, &o);
   }
   ApplyBackColor(&Option1(2), kOrange);
   Option1(2).setValueSilently(true);
-  place(Label6, w, 1560, 2800, 150, 210).setCaption(QStringLiteral("H"));
+  PoseControle(Label6, w, 1560, 2800, 150, 210).setCaption(QStringLiteral("H"));
   Line1.setParent(this);
   Line1.setCoords(1480, 2670, 1480, 3180);
   Line1.show();
 
   // Commands.
-  place(CmdD3, w, 60, 3300, 900, 300).setCaption(QStringLiteral("Ajuster"));
-  place(Command2, w, 1000, 3300, 900, 300).setCaption(QStringLiteral("Imprimer"));
-  place(Command1, w, 1940, 3300, 300, 300).setCaption(kFlecheBas);
+  PoseControle(CmdD3, w, 60, 3300, 900, 300).setCaption(QStringLiteral("Ajuster"));
+  PoseControle(Command2, w, 1000, 3300, 900, 300).setCaption(QStringLiteral("Imprimer"));
+  PoseControle(Command1, w, 1940, 3300, 300, 300).setCaption(kFlecheBas);
   Command1.setBackColor(kJaunePale);
   {
     QFont fo = Command1.font();
@@ -197,83 +189,85 @@ frmTabCSD::frmTabCSD() {
     fo.setBold(true);
     Command1.setFont(fo);
   }
-  place(CmdD2, w, 2280, 3300, 1100, 300).setCaption(QString::fromUtf8("mise à jour"));
+  PoseControle(CmdD2, w, 2280, 3300, 1100, 300).setCaption(QString::fromUtf8("mise à jour"));
   CmdD2.setBackColor(kJaune);
-  place(CmdD1, w, 3420, 3300, 1600, 300).setCaption(QStringLiteral("Copier tableau"));
-  place(CmdD4, w, 5060, 3300, 1800, 300).setCaption(QStringLiteral("Copier graphique"));
+  PoseControle(CmdD1, w, 3420, 3300, 1600, 300).setCaption(QStringLiteral("Copier tableau"));
+  PoseControle(CmdD4, w, 5060, 3300, 1800, 300).setCaption(QStringLiteral("Copier graphique"));
 
   // Areas.
-  place(LabelD1, w, 1800, 90, 1200, 210).setCaption(QStringLiteral("Surface phase(s)"));
-  lu(place(lblAPhases, w, 3020, 60, 900, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(LabelD1, w, 1800, 90, 1200, 210).setCaption(QStringLiteral("Surface phase(s)"));
+  lu(PoseControle(lblAPhases, w, 3020, 60, 900, 240)).setCaption(QStringLiteral("0"));
   lblAPhases.setForeColor(kBrun);
-  place(LabelD7, w, 3940, 90, 300, 210).setCaption(QStringLiteral("pxl"));
-  place(LabelD2, w, 1800, 360, 1200, 210).setCaption(QStringLiteral("Surface d'analyse"));
-  lu(place(lblSurface, w, 3020, 330, 900, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(LabelD7, w, 3940, 90, 300, 210).setCaption(QStringLiteral("pxl"));
+  PoseControle(LabelD2, w, 1800, 360, 1200, 210).setCaption(QStringLiteral("Surface d'analyse"));
+  lu(PoseControle(lblSurface, w, 3020, 330, 900, 240)).setCaption(QStringLiteral("0"));
   lblSurface.setForeColor(kBrun);
-  place(LabelD8, w, 3940, 360, 300, 210).setCaption(QStringLiteral("pxl"));
-  lu(place(lblSurfaceCm, w, 3020, 600, 900, 240)).setCaption(QStringLiteral("0"));
-  place(LabelD10, w, 3940, 630, 400, 210);
-  place(lblMask, w, 1800, 630, 1150, 210).setCaption(QStringLiteral("- masque"));
+  PoseControle(LabelD8, w, 3940, 360, 300, 210).setCaption(QStringLiteral("pxl"));
+  lu(PoseControle(lblSurfaceCm, w, 3020, 600, 900, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(LabelD10, w, 3940, 630, 400, 210);
+  PoseControle(lblMask, w, 1800, 630, 1150, 210).setCaption(QStringLiteral("- masque"));
   lblMask.setForeColor(kRouge);
   lblMask.hide();
-  place(LabelD5, w, 1800, 900, 1200, 210).setCaption(QStringLiteral("Fraction modale"));
-  lu(place(lblMode, w, 3020, 870, 600, 240)).setCaption(QStringLiteral("0"));
-  place(Label8, w, 3640, 900, 200, 210).setCaption(QStringLiteral("%"));
-  place(Label9, w, 3940, 900, 300, 210).setCaption(QStringLiteral("pxl"));
+  PoseControle(LabelD5, w, 1800, 900, 1200, 210).setCaption(QStringLiteral("Fraction modale"));
+  lu(PoseControle(lblMode, w, 3020, 870, 600, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(Label8, w, 3640, 900, 200, 210).setCaption(QStringLiteral("%"));
+  PoseControle(Label9, w, 3940, 900, 300, 210).setCaption(QStringLiteral("pxl"));
   Label9.hide();
 
   // Graph options.
-  place(Label12, w, 4400, 60, 2500, 210).setCaption(QString::fromUtf8("Nl=Na*H   Na=Nl/H   Nv=Na/H=Nl/H²"));
+  PoseControle(Label12, w, 4400, 60, 2500, 210).setCaption(QString::fromUtf8("Nl=Na*H   Na=Nl/H   Nv=Na/H=Nl/H²"));
   Label12.setForeColor(int32_t(0x80000011));
-  place(ComboD1, w, 4400, 300, 800, 270);
+  PoseControle(ComboD1, w, 4400, 300, 800, 270);
   ApplyBackColor(&ComboD1, kVertPale);
   ApplyForeColor(&ComboD1, kVertFonce);
-  place(chkHisto, w, 5260, 315, 800, 240).setCaption(QStringLiteral("+Histo"));
-  place(CheckD1, w, 6100, 315, 700, 240).setCaption(QStringLiteral("log"));
+  PoseControle(chkHisto, w, 5260, 315, 800, 240).setCaption(QStringLiteral("+Histo"));
+  PoseControle(CheckD1, w, 6100, 315, 700, 240).setCaption(QStringLiteral("log"));
   CheckD1.setValueSilently(1);
-  place(CheckD21, w, 4400, 615, 240, 240).setValueSilently(1);
+  PoseControle(CheckD21, w, 4400, 615, 240, 240).setValueSilently(1);
   for (int k = 0; k < 3; ++k) {
-    place(filtre_[k], w, 4660 + 320.0 * k, 600, 300, 270);
+    PoseControle(filtre_[k], w, 4660 + 320.0 * k, 600, 300, 270);
     txtFiltre.add(k, &filtre_[k]);
   }
   txtFiltre(0).setText_(QStringLiteral("1"));
   txtFiltre(1).setText_(QStringLiteral("2"));
   txtFiltre(2).setText_(QStringLiteral("1"));
-  place(CheckD2, w, 5660, 615, 900, 240).setCaption(QStringLiteral("Filtre"));
+  PoseControle(CheckD2, w, 5660, 615, 900, 240).setCaption(QStringLiteral("Filtre"));
   CheckD2.setValueSilently(1);
-  place(chkHcm, w, 4400, 900, 1300, 240).setCaption(QString::fromUtf8("H  H² cm"));
+  PoseControle(chkHcm, w, 4400, 900, 1300, 240).setCaption(QString::fromUtf8("H  H² cm"));
   chkHcm.setValueSilently(1);
-  place(chk4surPI, w, 5740, 900, 560, 240).setCaption(QString::fromUtf8("4/π"));
+  PoseControle(chk4surPI, w, 5740, 900, 560, 240).setCaption(QString::fromUtf8("4/π"));
   ApplyBackColor(&chk4surPI, kOrange);
   chk4surPI.setValueSilently(1);
-  lu(place(lblHinter4pi, w, 6320, 900, 580, 240)).setCaption(QStringLiteral("0"));
+  lu(PoseControle(lblHinter4pi, w, 6320, 900, 580, 240)).setCaption(QStringLiteral("0"));
 
   // Frames: the empty ones lie behind.
-  for (Frame* fr : {&Frame3, &Frame1}) place(*fr, w, 1800, 1110, 2520, 2130).setCaption(QStringLiteral("Inertie"));
-  for (Frame* fr : {&Frame4, &Frame2}) place(*fr, w, 4380, 1110, 2520, 2130).setCaption(QStringLiteral("Intercepts"));
+  for (Frame* fr : {&Frame3, &Frame1})
+    PoseControle(*fr, w, 1800, 1110, 2520, 2130).setCaption(QStringLiteral("Inertie"));
+  for (Frame* fr : {&Frame4, &Frame2})
+    PoseControle(*fr, w, 4380, 1110, 2520, 2130).setCaption(QStringLiteral("Intercepts"));
   ApplyForeColor(&Frame1, kBleu);
   ApplyForeColor(&Frame2, kMagenta);
 
   QWidget& o = Frame1;
-  place(ComboB3, o, 60, 240, 500, 270);
+  PoseControle(ComboB3, o, 60, 240, 500, 270);
   {
     QFont fb = ComboB3.font();
     fb.setBold(true);
     ComboB3.setFont(fb);
   }
   ApplyBackColor(&ComboB3, kVertPale);
-  place(ComboB1, o, 600, 240, 900, 270);
+  PoseControle(ComboB1, o, 600, 240, 900, 270);
   ApplyBackColor(&ComboB1, kVertPale);
   ApplyForeColor(&ComboB1, kVertFonce);
-  place(lblTaille, o, 1540, 270, 960, 210).setCaption(QString::fromUtf8("Diamètre disque"));
+  PoseControle(lblTaille, o, 1540, 270, 960, 210).setCaption(QString::fromUtf8("Diamètre disque"));
   lblTaille.setForeColor(kBleu);
-  place(chkCourbeO, o, 60, 540, 900, 240).setCaption(QStringLiteral("Objets"));
+  PoseControle(chkCourbeO, o, 60, 540, 900, 240).setCaption(QStringLiteral("Objets"));
   chkCourbeO.setValueSilently(1);
-  place(chkMinO, o, 1000, 540, 900, 240).setCaption(QStringLiteral("min (4)"));
+  PoseControle(chkMinO, o, 1000, 540, 900, 240).setCaption(QStringLiteral("min (4)"));
   chkMinO.setValueSilently(1);
-  place(LabelD6, o, 60, 840, 200, 210).setCaption(QStringLiteral("N"));
-  lu(place(lblNtot, o, 280, 810, 800, 240)).setCaption(QStringLiteral("0"));
-  place(chkNoLog, o, 1200, 810, 700, 240).setCaption(QStringLiteral("log"));
+  PoseControle(LabelD6, o, 60, 840, 200, 210).setCaption(QStringLiteral("N"));
+  lu(PoseControle(lblNtot, o, 280, 810, 800, 240)).setCaption(QStringLiteral("0"));
+  PoseControle(chkNoLog, o, 1200, 810, 700, 240).setCaption(QStringLiteral("log"));
   chkNoLog.setValueSilently(1);
   // The lower rows are alike in both frames: regression, its range, mean size.
   struct Bas {
@@ -282,8 +276,8 @@ frmTabCSD::frmTabCSD() {
     CheckBox& choix;
   };
   auto bas = [](QWidget& c, const Bas& b, int32_t couleur) {
-    place(b.etiqNo, c, 60, 1110, 300, 210).setCaption(QStringLiteral("no"));
-    place(b.etiqPente, c, 1300, 1110, 480, 210).setCaption(QStringLiteral("pente"));
+    PoseControle(b.etiqNo, c, 60, 1110, 300, 210).setCaption(QStringLiteral("no"));
+    PoseControle(b.etiqPente, c, 1300, 1110, 480, 210).setCaption(QStringLiteral("pente"));
     for (Label* l : {&b.no, &b.pente}) {
       lu(*l).setBackColor(kJaunePale);
       l->setForeColor(couleur);
@@ -292,36 +286,36 @@ frmTabCSD::frmTabCSD() {
       l->setFont(fb);
       l->setCaption(QStringLiteral("0"));
     }
-    place(b.no, c, 380, 1080, 880, 240);
-    place(b.pente, c, 1780, 1080, 700, 240);
-    place(b.etiqMin, c, 60, 1410, 450, 210).setCaption(QStringLiteral("L min"));
-    place(b.min, c, 520, 1380, 640, 270).setText_(QStringLiteral("1"));
-    place(b.etiqMax, c, 1180, 1410, 450, 210).setCaption(QStringLiteral("L max"));
-    place(b.max, c, 1620, 1380, 640, 270).setText_(QStringLiteral("25"));
-    place(b.choix, c, 2280, 1395, 200, 240).setValueSilently(1);
-    place(b.h, c, 60, 1740, 200, 210).setCaption(QStringLiteral("H"));
-    lu(place(b.hcm, c, 280, 1710, 800, 240)).setCaption(QStringLiteral("0"));
-    place(b.unite, c, 1100, 1740, 300, 210);
-    lu(place(b.hpx, c, 1420, 1710, 700, 240)).setCaption(QStringLiteral("0"));
-    place(b.pxl, c, 2140, 1740, 300, 210).setCaption(QStringLiteral("pxl"));
+    PoseControle(b.no, c, 380, 1080, 880, 240);
+    PoseControle(b.pente, c, 1780, 1080, 700, 240);
+    PoseControle(b.etiqMin, c, 60, 1410, 450, 210).setCaption(QStringLiteral("L min"));
+    PoseControle(b.min, c, 520, 1380, 640, 270).setText_(QStringLiteral("1"));
+    PoseControle(b.etiqMax, c, 1180, 1410, 450, 210).setCaption(QStringLiteral("L max"));
+    PoseControle(b.max, c, 1620, 1380, 640, 270).setText_(QStringLiteral("25"));
+    PoseControle(b.choix, c, 2280, 1395, 200, 240).setValueSilently(1);
+    PoseControle(b.h, c, 60, 1740, 200, 210).setCaption(QStringLiteral("H"));
+    lu(PoseControle(b.hcm, c, 280, 1710, 800, 240)).setCaption(QStringLiteral("0"));
+    PoseControle(b.unite, c, 1100, 1740, 300, 210);
+    lu(PoseControle(b.hpx, c, 1420, 1710, 700, 240)).setCaption(QStringLiteral("0"));
+    PoseControle(b.pxl, c, 2140, 1740, 300, 210).setCaption(QStringLiteral("pxl"));
   };
   bas(o, {lblNo, lblPente, LabelD13, LabelD14, LabelD15, LabelD16, Label7, Label3, lblHinertiecm, lblHinertie, Label10,
           txtClassMin, txtClassMax, chkPenteO},
       kBleu);
   lblHinertiecm.setBackColor(kJaunePale);
   QWidget& i = Frame2;
-  place(LabelD17, i, 60, 270, 500, 210).setCaption(QStringLiteral("Angle"));
-  place(ComboD2, i, 580, 240, 800, 270).setEnabled(false);
-  place(lblModeA, i, 1440, 270, 1000, 210).setCaption(QStringLiteral("0%"));
-  place(chkCourbeI, i, 60, 540, 1100, 240).setCaption(QStringLiteral("Intercepts"));
+  PoseControle(LabelD17, i, 60, 270, 500, 210).setCaption(QStringLiteral("Angle"));
+  PoseControle(ComboD2, i, 580, 240, 800, 270).setEnabled(false);
+  PoseControle(lblModeA, i, 1440, 270, 1000, 210).setCaption(QStringLiteral("0%"));
+  PoseControle(chkCourbeI, i, 60, 540, 1100, 240).setCaption(QStringLiteral("Intercepts"));
   chkCourbeI.setValueSilently(1);
-  place(CheckD4, i, 1200, 540, 1000, 240).setCaption(QStringLiteral("min max"));
+  PoseControle(CheckD4, i, 1200, 540, 1000, 240).setCaption(QStringLiteral("min max"));
   CheckD4.setValueSilently(1);
   bas(i, {lblNoI, lblPenteI, LabelD21, LabelD20, LabelD19, LabelD18, Label11, Label4, lblHinterceptscm, lblHintercepts,
           Label13, txtClassMinI, txtClassMaxI, chkPenteI},
       kMagenta);
   // Grid and the hidden box.
-  place(tabCSD, w, 60, 3660, 6855, 4680);
+  PoseControle(tabCSD, w, 60, 3660, 6855, 4680);
   RichTextBox1.setParent(this);
   RichTextBox1.hide();
 

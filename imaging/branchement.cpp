@@ -2,29 +2,16 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
-#include "grainsize/branchement.h"
 #include "imaging/crop.h"
-#include "imaging/frmDetail.h"
-#include "imaging/frmFormat.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/liens.h"
 #include "imaging/vue.h"
-#include "intercepts/frmFourier.h"
-#include "intercepts/frmInterceptsTAV.h"
-#include "objects/frmObjetSel.h"
-#include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
-#include "preprocessing/frmHisto.h"
 #include "preprocessing/frmMessage.h"
 #include "shared/state.h"
 #include "spatial/centre_centre.h"
-#include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
-#include "spatial/frmMorpho.h"
-#include "spatial/frmSegmentation.h"
-#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -93,26 +80,6 @@ void liensCommandes() {
     f->LabelLignes.setCaption(QString());
     f->Show();
     f->Refresh();
-  };
-  // The windows of the other subsystems join dechargeFenetres as each exists:
-  // frmEffacer, frmResults, frmResultsCSD unloaded.
-  l.dechargeFenetres = [] {
-    unloadForm<frmDirectionTAV>();
-    unloadForm<frmDirectionRfPhi>();
-    unloadForm<frmExportTriaxelid>();
-    unloadForm<frmFormat>();
-    unloadForm<frmFourier>();
-    unloadForm<frmFry>();
-    unloadForm<frmFryStat>();
-    unloadForm<frmHisto>();
-    unloadForm<frmInertiaTAV>();
-    unloadForm<frmInertiaTAVa>();
-    unloadForm<frmInterceptsTAV>();
-    unloadForm<frmMorpho>();
-    unloadForm<frmObjetSel>();
-    unloadForm<frmSegmentation>();
-    FermeFenetresCSD();
-    unloadForm<frmTableau>();
   };
   l.nommeImage = [](const QString& chemin, const QString& nom) {
     frmZEL* f = principale();

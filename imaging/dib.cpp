@@ -10,6 +10,7 @@
 
 #include "platform/surface.h"
 #include "shared/frmDecompte.h"
+#include "shared/image_limit.h"
 #include "shared/numbers.h"
 
 namespace zel {
@@ -222,9 +223,9 @@ void SetDIBPixels24BitZoom(Surface& picture, BitmapInfo& header, const Arr2<Pixe
   signaleChangement(picture);
 }
 
-bool ChargePicture(Surface& picture, const QString& path) {
-  // Scans of rock sections may be large: allow them beyond Qt's default cap.
-  if (QImageReader::allocationLimit() < 4096) QImageReader::setAllocationLimit(4096);
+QImage DecodePicture(const QString& path) {
+  // The platform decodes what the pixel arrays can take, no more.
+  if (QImageReader::allocationLimit() != kMegaOctetsImage) QImageReader::setAllocationLimit(kMegaOctetsImage);
   QImageReader lecteur(path);
   lecteur.setAutoTransform(false);
   QImage img;
@@ -236,12 +237,14 @@ bool ChargePicture(Surface& picture, const QString& path) {
     if (!img.isNull() && f != QImage::Format_BGR888 && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
       img.convertTo(QImage::Format_RGB32);
   } catch (const std::bad_alloc&) {
-    return false;
+    return QImage();
   }
-  if (img.isNull()) return false;
+  return img;
+}
+
+void PosePicture(Surface& picture, QImage img) {
   picture.Picture() = std::move(img);
   signaleChangement(picture);
-  return true;
 }
 
 bool EnregistrePictureBMP(const Surface& picture, const QString& path) {

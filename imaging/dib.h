@@ -53,10 +53,12 @@ void SetDIBPixels24BitZoom(Surface& picture, BitmapInfo& header, const Arr2<Pixe
                            int32_t y0, int32_t w, int32_t h);
 
 // Decodes an image file (BMP, GIF, JPEG and whatever else the platform
-// reads) into the picture at one pixel per picture pixel, the picture taking
-// the image's size. Palette pictures arrive in their displayed colours.
-// Returns false, leaving the picture as it was, when the file cannot be read.
-bool ChargePicture(Surface& picture, const QString& path);
+// reads). Palette pictures arrive in their displayed colours. Returns a null
+// image when the file cannot be read.
+QImage DecodePicture(const QString& path);
+// The decoded picture into the picture box at one pixel per picture pixel,
+// the picture taking the image's size.
+void PosePicture(Surface& picture, QImage img);
 
 // Writes the picture as a BMP file through a temporary file that replaces
 // the target only when complete. Returns false (no file left) on failure.

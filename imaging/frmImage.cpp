@@ -90,11 +90,10 @@ void frmImage::Form_Resize() {
   visibiliteBarres(false);
 }
 
-bool frmImage::ChargeFichier(const QString& path) {
-  if (!ChargePicture(Picture2.surface(), path)) return false;
-  const QImage& img = Picture2.surface().Picture();
-  Picture2.setPixelSize(img.width(), img.height());
-  return true;
+void frmImage::PoseImage(QImage img) {
+  const int w = img.width(), h = img.height();
+  PosePicture(Picture2.surface(), std::move(img));
+  Picture2.setPixelSize(w, h);
 }
 
 void frmImage::disposeBarres() {

@@ -13,9 +13,8 @@ class frmImage : public Form {
   void Form_Load() override;
   void Form_Resize() override;
 
-  // Loads a picture file into Picture2, which takes the picture's size;
-  // false when the platform cannot read it.
-  bool ChargeFichier(const QString& path);
+  // A decoded picture into Picture2, which takes its size.
+  void PoseImage(QImage img);
 
   PictureBox Picture1;  // the viewport
   PictureBox Picture2;  // the picture, inside Picture1

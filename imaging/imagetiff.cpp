@@ -117,8 +117,11 @@ void ChargeImageTIFF(const QString& path) {
         PaletteLegende(i) = Pixel24{uint8_t(TiffColorMap(i + 512)), uint8_t(TiffColorMap(i + 256)), uint8_t(TiffColorMap(i))};
       CalculPalette(kPaletteLegende);
     }
+    // A file without a colour map holds grey levels: they are read as such,
+    // whatever colours the legend palette holds from the last staining.
     Pixel24 palette[256];
-    for (int i = 0; i <= 255; ++i) palette[i] = PaletteLegende(i);
+    for (int i = 0; i <= 255; ++i)
+      palette[i] = TiffCanaux == 1 && !TiffAPalette ? Pixel24{uint8_t(i), uint8_t(i), uint8_t(i)} : PaletteLegende(i);
     for (int32_t y = 0; y < Ymax; ++y) {
       progres.setValue(y);
       if (!LitLigneTIFF(f, derniere, uint32_t(y), TiffLigne.data())) ++manquantes;

@@ -26,9 +26,10 @@ extern std::vector<uint8_t> TiffLigne;  // one file row while pixels are read or
 int16_t LectureFormatTIFF(const QString& path);
 
 // Loads the pixels of the file the last LectureFormatTIFF accepted into
-// Bitmap_image, Image and Carte (one sample: Carte holds the index and the
-// pixel is its PaletteLegende colour, the file's colour map becoming the
-// legend palette). Rows missing from the file are black, with a warning.
+// Bitmap_image, Image and Carte (one sample: Carte holds the index; with a
+// colour map the pixel is its colour and the map becomes the legend palette,
+// without one the pixel is its grey level). Rows missing from the file are
+// black, with a warning.
 void ChargeImageTIFF(const QString& path);
 
 // Kinds of EnregistreImageTIFF.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shared/bytes.h"
+#include "shared/image_limit.h"
 #include "shared/lang.h"
 #include "shared/state.h"
 
@@ -298,8 +299,8 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
     const QString taille = num(t.largeur) + QStringLiteral(" x ") + num(t.hauteur);
     if (t.largeur == 0 || t.hauteur == 0)
       refuse(kTiffTaille, Lang("Taille d'image nulle : ", "Image size is zero: ") + taille);
-    else if ((uint64_t(t.largeur) + 31) / 32 * 32 * t.hauteur > kTiffPixelsMax)
-      refuse(kTiffTaille, Lang("Image trop grande : ", "Image too large: ") + taille);
+    else if (!TailleImageAdmise(t.largeur, t.hauteur))
+      refuse(kTiffTaille, TexteImageTropGrande(t.largeur, t.hauteur));
   }
 
   // The strips the rows need (a missing strip continues the previous one).

@@ -36,10 +36,6 @@ enum : int16_t {
   kTiffTaille = -8,          // zero or too large a size, or no pixel data in the file
 };
 
-// Padded pixels (Xpad x Ymax) beyond which an image is refused: the three
-// pixel arrays take 10 bytes per padded pixel.
-constexpr uint64_t kTiffPixelsMax = uint64_t(1) << 27;
-
 struct TiffMessage {
   QString texte;
   int style;  // message-box style

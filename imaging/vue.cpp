@@ -1,6 +1,8 @@
 #include "imaging/vue.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "imaging/dib.h"
@@ -43,9 +45,15 @@ void PlaceSurcouche(QWidget& forme, int k) { placeCadre(forme, k); }
 
 void AfficheImage() {
   if (Xmax <= 0 || Ymax <= 0 || VIxm <= 0 || VIym <= 0) return;
+  frmVImage& v = form<frmVImage>();
+  // Only what the window can show is transferred: right after a zoom change
+  // the visible part of the previous zoom would be drawn enlarged first
+  // (16 times the pixels from /4 to x4).
+  // (The geometry never makes the picture smaller than 16 pixels.)
+  VIxm = std::min(VIxm, arrondi(std::ceil(std::max(v.width(), 16) / Zoom)));
+  VIym = std::min(VIym, arrondi(std::ceil(std::max(v.height(), 16) / Zoom)));
   const int W = arrondi(VIxm * Zoom), H = arrondi(VIym * Zoom);
   if (W == 0 || H == 0) return;
-  frmVImage& v = form<frmVImage>();
   v.Picture2.setPixelSize(W, H);
   if (VIxo < 0) VIxo = 0;
   if (VIyo < 0) VIyo = 0;

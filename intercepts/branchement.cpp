@@ -11,6 +11,7 @@
 #include "intercepts/frmInterceptsTAV.h"
 #include "intercepts/table.h"
 #include "intercepts/vue.h"
+#include "objects/commandes.h"
 #include "preprocessing/phase_palette.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -115,34 +116,6 @@ class VueFenetres : public VueIntercepts {
 bool imagePresente() { return Xmax > 0 && Ymax > 0; }
 
 }  // namespace
-
-bool EchelleAvantAnalyse(frmZEL& z) {
-  TextBox& largeur = z.TextColonnes;
-  largeur.setText_(ConvertitDecimale(largeur.Text()));
-  largeur.repaint();
-  if (!imagePresente()) {
-    MsgBox(QStringLiteral("Xmax=") + QString::number(Xmax) + QStringLiteral(" Ymax=") + QString::number(Ymax) +
-               QStringLiteral("?????????"),
-           vbCritical);
-    return false;
-  }
-  if (!IsNumeric(largeur.Text())) {
-    largeur.setText_(QString());
-    while (largeur.Text().isEmpty()) {
-      const QString question = Lang("Largeur de l'image en centimètres?", "Image width in centimetres?");
-      const QString reponse = InputBox(question, QStringLiteral("Missing scale"));
-      largeur.setText_(reponse);
-      if (IsNumeric(reponse)) break;
-      MsgBox(question, vbCritical);
-      largeur.setText_(QString());
-    }
-  }
-  Echelle = Val(largeur.Text()) / Xmax;
-  z.lblEchelle.setCaption(Format(Echelle, QStringLiteral("0.000000")));
-  z.Refresh();
-  SurfPixel = Echelle * Echelle;
-  return true;
-}
 
 void BrancheIntercepts(frmZEL& z) {
   static std::unique_ptr<VueFenetres> vue;

@@ -25,9 +25,4 @@ LiensIntercepts& LiensInterceptsPrincipaux();
 // Installs the view and the handlers; the main window's construction runs it.
 void BrancheIntercepts(frmZEL& z);
 
-// The width check and scale that "Calcul" and "Comptage" run first: false,
-// after its message, when there is no image; a width that is not a number is
-// asked for until one is typed.
-bool EchelleAvantAnalyse(frmZEL& z);
-
 }  // namespace zel

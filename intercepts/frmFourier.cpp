@@ -40,14 +40,14 @@ frmFourier::frmFourier()
   Command2.Place(360, 120, 255, 255);
   txtKT.Place(720, 120, 495, 285);
   Command3.Place(1200, 120, 615, 255);
-  Check1.Place(5640, 120, 1335, 255);
+  Check1.Place(5400, 120, 1540, 255);
   Check1.setValueSilently(1);
   ApplyBackColor(&Check1, RGB(255, 255, 255));
   for (int n = 0; n < 4; ++n) {
     OptionButton& b = option_[n];
     b.setParent(this);
     Option1.add(n, &b);
-    b.Place(7080, 120 + 240 * n, 1215, 255);
+    b.Place(6960, 120 + 240 * n, 1260, 255);
     ApplyBackColor(&b, RGB(255, 255, 255));
     // The kind acts on the left press: the button is selected, then the
     // analysis and the roses run again.

@@ -126,14 +126,20 @@ void ComptageObjets() {
   ComptageObjets(o);
 }
 
-void CalculObjets() {
-  frmZEL& f = form<frmZEL>();
+bool EchelleAvantAnalyse(frmZEL& f) {
   QString largeur = f.TextColonnes.Text(), echelle = f.lblEchelle.Caption();
   const bool image = LargeurEtEchelle(largeur, echelle);
-  f.TextColonnes.setText(largeur);
-  if (!image) return;
+  f.TextColonnes.setText_(largeur);
+  f.TextColonnes.repaint();
+  if (!image) return false;
   f.lblEchelle.setCaption(echelle);
   f.Refresh();
+  return true;
+}
+
+void CalculObjets() {
+  frmZEL& f = form<frmZEL>();
+  if (!EchelleAvantAnalyse(f)) return;
 
   ComptageObjets();
   if (niobj == 0) {

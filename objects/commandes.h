@@ -37,6 +37,11 @@ void ColoriageObjets(int16_t mode);  // then redraws the image view
 void NumerotationObjets();
 void FractionModale();
 void ComptageObjets();
+// The width check and scale that "Calcul" and "Comptage" run first, on the
+// main window's width box and scale label: false, after its message, when
+// there is no image; a width that is not a number above 0 is asked for
+// until one is typed.
+bool EchelleAvantAnalyse(frmZEL& f);
 // Click of "Calcul".
 void CalculObjets();
 // Left press on staining option i.

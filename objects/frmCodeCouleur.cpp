@@ -189,11 +189,12 @@ frmCodeCouleur4::frmCodeCouleur4() : frmCodeCouleurBase(2685, 2370, 2385, true) 
   for (const auto& l : labels) addLabel(l.t, l.y);
 }
 
+// Addresses the four legends, loading (hidden) those that are not loaded.
 void LangueCodeCouleur() {
-  if (isLoaded<frmCodeCouleur1>()) form<frmCodeCouleur1>().setCaption(QStringLiteral("Orientation"));
-  if (isLoaded<frmCodeCouleur2>()) form<frmCodeCouleur2>().setCaption(Lang("Intensité", "Intensity"));
-  if (isLoaded<frmCodeCouleur3>()) form<frmCodeCouleur3>().setCaption(QStringLiteral("Ellipse / A"));
-  if (isLoaded<frmCodeCouleur4>()) form<frmCodeCouleur4>().setCaption(Lang("Boîte / A", "Box / A"));
+  form<frmCodeCouleur1>().setCaption(QStringLiteral("Orientation"));
+  form<frmCodeCouleur2>().setCaption(Lang("Intensité", "Intensity"));
+  form<frmCodeCouleur3>().setCaption(QStringLiteral("Ellipse / A"));
+  form<frmCodeCouleur4>().setCaption(Lang("Boîte / A", "Box / A"));
 }
 
 }  // namespace zel

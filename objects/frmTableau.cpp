@@ -173,7 +173,6 @@ void frmTableau::Form_Resize() {
 }
 
 void LangueTableau() {
-  if (!isLoaded<frmTableau>()) return;
   frmTableau& f = form<frmTableau>();
   f.setCaption(Lang("Tableau des objets (en unité pixel)", "Table of object (in pixel unit)"));
   f.Command1.setCaption(Lang("Copier", "Copy"));

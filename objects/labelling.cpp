@@ -95,26 +95,40 @@ struct ComposantSegments {
   uint64_t sdx, sdy, sdx2, sdxdy, sdy2;
 };
 
-// A row's contribution to the sums of its component.
-void ajouteSegment(ComposantSegments& c, const SegmentPhase& r, int32_t y) {
-  const int64_t n = r.xb - r.xa + 1;
+// Sums over t = 0..n-1 of t and of t^2, for every run length n.
+struct SommesEntiers {
+  std::vector<uint64_t> t1, t2;
+  void prepare(int32_t nMax) {
+    if (int32_t(t1.size()) > nMax) return;
+    t1.resize(size_t(nMax) + 1);
+    t2.resize(size_t(nMax) + 1);
+    for (uint64_t n = 0; n <= uint64_t(nMax); ++n) {
+      t1[n] = n % 2 ? (n - 1) / 2 * n : n / 2 * (n - 1);
+      // (n - 1) n (2n - 1) / 6, each factor divided first.
+      uint64_t f1 = n - 1, f2 = n, f3 = 2 * n - 1;
+      (f1 % 2 ? f2 : f1) /= 2;
+      (f1 % 3 == 0 ? f1 : f2 % 3 == 0 ? f2 : f3) /= 3;
+      t2[n] = n ? f1 * f2 * f3 : 0;
+    }
+  }
+};
+
+// A row's contribution to the sums of its component: dx runs over
+// u..u+n-1 and dy is fixed.
+inline void ajouteSegment(ComposantSegments& c, const SegmentPhase& r, int32_t y, const SommesEntiers& e) {
+  const int32_t n = r.xb - r.xa + 1;
   c.s += n;
   if (r.xa < c.xmin) c.xmin = r.xa;
   if (r.xb > c.xmax) c.xmax = r.xb;
   if (y > c.ymax) c.ymax = y;
-  // dx runs over u..u+n-1 and dy is fixed.
-  const int64_t u = r.xa - c.x0, dy = y - c.y0;
-  const uint64_t un = uint64_t(u), nn = uint64_t(n), dyn = uint64_t(dy);
-  // (u + v) n / 2 and (n - 1) n (2n - 1) / 6, each factor divided first.
-  const uint64_t sx = n % 2 ? uint64_t((2 * u + n - 1) / 2) * nn : uint64_t(2 * u + n - 1) * (nn / 2);
-  uint64_t f1 = nn - 1, f2 = nn, f3 = 2 * nn - 1;
-  (f1 % 2 ? f2 : f1) /= 2;
-  (f1 % 3 == 0 ? f1 : f2 % 3 == 0 ? f2 : f3) /= 3;
+  const uint64_t u = uint64_t(int64_t(r.xa) - c.x0), dy = uint64_t(int64_t(y) - c.y0), nn = uint64_t(n);
+  const uint64_t t1 = e.t1[size_t(n)];
+  const uint64_t sx = nn * u + t1;
   c.sdx += sx;
-  c.sdy += nn * dyn;
-  c.sdx2 += nn * un * un + un * nn * (nn - 1) + f1 * f2 * f3;
-  c.sdxdy += sx * dyn;
-  c.sdy2 += nn * dyn * dyn;
+  c.sdy += nn * dy;
+  c.sdx2 += nn * u * u + 2 * u * t1 + e.t2[size_t(n)];
+  c.sdxdy += sx * dy;
+  c.sdy2 += nn * dy * dy;
 }
 
 // An accepted object: its sums as the growth gives them, in doubles.
@@ -147,17 +161,43 @@ struct BandeLignes {
   std::vector<int32_t> etiquettes;  // object numbers of the runs of the current row
 };
 
+// Vectors whose new elements are left as they come: each is written before
+// it is read, by the thread that then reads it, so the first count of a
+// process touches its fresh memory on the working threads.
+template <class T>
+struct SansValeur : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = SansValeur<U>;
+  };
+  SansValeur() = default;
+  template <class U>
+  SansValeur(const SansValeur<U>&) {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+template <class T>
+using Tampon = std::vector<T, SansValeur<T>>;
+
 // Buffers kept from one count to the next.
 struct AtelierComptage {
   std::vector<BandeLignes> bandes;
   std::vector<int32_t> bandeDeLigne;
-  std::vector<int32_t> parent;     // per run: an earlier run of its component, at the end the first one
-  std::vector<int32_t> composant;  // per run: its component, numbered by first pixel in row order
-  std::vector<ComposantSegments> composants;
-  std::vector<ObjetMesure> objets;
-  std::vector<LigneObjet> lignes;  // the runs of each object in row order, object after object
+  Tampon<int32_t> parent;     // per run: an earlier run of its component, at the end the first one
+  Tampon<int32_t> composant;  // per run: its component, numbered by first pixel in row order
+  Tampon<ComposantSegments> composants;
+  std::vector<int32_t> composantDObjet;
+  Tampon<ObjetMesure> objets;
+  Tampon<LigneObjet> lignes;  // the runs of each object in row order, object after object
   std::vector<int32_t> curseur;  // per object: next free place in `lignes`
   std::vector<int32_t> isotropes;
+  SommesEntiers sommes;
 };
 
 AtelierComptage& atelierComptage() {
@@ -166,10 +206,10 @@ AtelierComptage& atelierComptage() {
 }
 
 // The first run of a component is the smallest index in its tree.
-inline int32_t racineSegment(std::vector<int32_t>& parent, int32_t i) {
-  while (parent[size_t(i)] != i) {
-    const int32_t p = parent[size_t(i)];
-    parent[size_t(i)] = parent[size_t(p)];
+inline int32_t racineSegment(int32_t* parent, int32_t i) {
+  while (parent[i] != i) {
+    const int32_t p = parent[i];
+    parent[i] = parent[p];
     i = p;
   }
   return i;
@@ -178,7 +218,7 @@ inline int32_t racineSegment(std::vector<int32_t>& parent, int32_t i) {
 // Joins the runs of row `haut` with those of row `bas` just below it that
 // touch them (share a column) and have the same phase: the larger root goes
 // under the smaller, so a run's parent is always an earlier run.
-void joindreLignes(std::vector<int32_t>& parent, const SegmentPhase* haut, int32_t iHaut, int32_t nHaut,
+void joindreLignes(int32_t* parent, const SegmentPhase* haut, int32_t iHaut, int32_t nHaut,
                    const SegmentPhase* bas, int32_t iBas, int32_t nBas) {
   int32_t j = 0;
   for (int32_t i = 0; i < nBas; ++i) {
@@ -187,7 +227,7 @@ void joindreLignes(std::vector<int32_t>& parent, const SegmentPhase* haut, int32
     for (int32_t jj = j; jj < nHaut && haut[jj].xa <= r.xb; ++jj) {
       if (haut[jj].k != r.k) continue;
       const int32_t a = racineSegment(parent, iHaut + jj), b = racineSegment(parent, iBas + i);
-      if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+      if (a != b) parent[std::max(a, b)] = std::min(a, b);
     }
   }
 }
@@ -359,10 +399,13 @@ void EtiquetageObjets::decoupe() {
 // Whitens the frame of the working image and cuts the interior rows into
 // runs of one phase; counts the interior pixels of the mask colour.
 void EtiquetageObjets::segmente(BandeLignes& b) {
+  const int32_t W = W_;
   b.segments.clear();
   b.debut.clear();
+  // Room for a run every four pixels, without touching it: fewer copies as
+  // the runs come in.
+  b.segments.reserve(size_t(b.y1 - b.y0) * size_t(W / 4 + 1));
   b.masque = 0;
-  const int32_t W = W_;
   for (int32_t y = b.y0; y < b.y1; ++y) {
     b.debut.push_back(int32_t(b.segments.size()));
     Pixel24* img = Image.row(y);
@@ -408,6 +451,7 @@ void EtiquetageObjets::unit() {
     b.base = total;
     total += int32_t(b.segments.size());
   }
+  a_.sommes.prepare(W_);
   a_.parent.resize(size_t(total));
   a_.composant.resize(size_t(total));
   auto& parent = a_.parent;
@@ -418,7 +462,8 @@ void EtiquetageObjets::unit() {
     for (int32_t y = b.y0 + 1; y < b.y1; ++y) {
       const int32_t l = y - b.y0;
       const int32_t h0 = b.debut[size_t(l - 1)], h1 = b.debut[size_t(l)], b1 = b.debut[size_t(l + 1)];
-      joindreLignes(parent, b.segments.data() + h0, b.base + h0, h1 - h0, b.segments.data() + h1, b.base + h1, b1 - h1);
+      joindreLignes(parent.data(), b.segments.data() + h0, b.base + h0, h1 - h0, b.segments.data() + h1, b.base + h1,
+                    b1 - h1);
     }
   });
 
@@ -429,7 +474,8 @@ void EtiquetageObjets::unit() {
     const int32_t lh = h.y1 - 1 - h.y0;
     const int32_t h0 = h.debut[size_t(lh)], h1 = h.debut[size_t(lh + 1)];
     const int32_t b0 = b.debut[0], b1 = b.debut[1];
-    joindreLignes(parent, h.segments.data() + h0, h.base + h0, h1 - h0, b.segments.data() + b0, b.base + b0, b1 - b0);
+    joindreLignes(parent.data(), h.segments.data() + h0, h.base + h0, h1 - h0, b.segments.data() + b0, b.base + b0,
+                  b1 - b0);
   }
 
   // Within a band, in increasing order, a run whose parent lies in the band
@@ -471,13 +517,13 @@ void EtiquetageObjets::unit() {
         if (q == i) {
           composant[size_t(i)] = numero;
           composants[size_t(numero)] = ComposantSegments{r.xa, y, r.k, r.xa, r.xb, y, 0, 0, 0, 0, 0, 0, 0, 0};
-          ajouteSegment(composants[size_t(numero)], r, y);
+          ajouteSegment(composants[size_t(numero)], r, y, a_.sommes);
           composants[size_t(numero)].segments = 1;
           ++numero;
         } else if (q >= b.base) {
           const int32_t c = composant[size_t(q)];
           composant[size_t(i)] = c;
-          ajouteSegment(composants[size_t(c)], r, y);
+          ajouteSegment(composants[size_t(c)], r, y, a_.sommes);
           ++composants[size_t(c)].segments;
         } else {
           b.reportes.push_back({j, y});
@@ -490,7 +536,7 @@ void EtiquetageObjets::unit() {
       const int32_t i = b.base + j;
       const int32_t c = composant[size_t(parent[size_t(i)])];
       composant[size_t(i)] = c;
-      ajouteSegment(composants[size_t(c)], b.segments[size_t(j)], y);
+      ajouteSegment(composants[size_t(c)], b.segments[size_t(j)], y, a_.sommes);
       ++composants[size_t(c)].segments;
     }
 }
@@ -500,7 +546,7 @@ void EtiquetageObjets::unit() {
 // The capacity grows by 512 whenever a component starts with it full.
 void EtiquetageObjets::numerote() {
   auto& composants = a_.composants;
-  a_.objets.clear();
+  a_.composantDObjet.clear();
   a_.curseur.clear();
   capacite_ = niobjmax;
   int32_t n = 0, lignes = 0;
@@ -512,30 +558,40 @@ void EtiquetageObjets::numerote() {
       continue;
     }
     k.objet = ++n;
-    ObjetMesure o{};
-    o.x0 = k.x0;
-    o.y0 = k.y0;
-    o.k = k.k;
-    o.xmin = k.xmin;
-    o.xmax = k.xmax;
-    o.ymin = k.y0;
-    o.ymax = k.ymax;
-    o.debut = lignes;
+    a_.composantDObjet.push_back(c);
+    a_.curseur.push_back(lignes);
     lignes += k.segments;
-    o.fin = lignes;
-    o.s = double(k.s);
-    o.sdx = double(int64_t(k.sdx));
-    o.sdy = double(int64_t(k.sdy));
-    o.sdx2 = double(int64_t(k.sdx2));
-    o.sdxdy = double(int64_t(k.sdxdy));
-    o.sdy2 = double(int64_t(k.sdy2));
-    a_.objets.push_back(o);
-    a_.curseur.push_back(o.debut);
     TabPhases(k.k, 3) += int32_t(k.s);
     TabPhases(k.k, 4) += 1;
   }
   a_.lignes.resize(size_t(lignes));
   niobj = n;
+  // Each object's sums in doubles, by the threads.
+  a_.objets.resize(size_t(n));
+  constexpr int32_t kBloc = 1024;
+  EnParallele(int((n + kBloc - 1) / kBloc), [&](int i) {
+    const int32_t fin = std::min(n, (i + 1) * kBloc);
+    for (int32_t j = i * kBloc; j < fin; ++j) {
+      const ComposantSegments& k = composants[size_t(a_.composantDObjet[size_t(j)])];
+      ObjetMesure& o = a_.objets[size_t(j)];
+      o = ObjetMesure{};
+      o.x0 = k.x0;
+      o.y0 = k.y0;
+      o.k = k.k;
+      o.xmin = k.xmin;
+      o.xmax = k.xmax;
+      o.ymin = k.y0;
+      o.ymax = k.ymax;
+      o.debut = a_.curseur[size_t(j)];
+      o.fin = o.debut + k.segments;
+      o.s = double(k.s);
+      o.sdx = double(int64_t(k.sdx));
+      o.sdy = double(int64_t(k.sdy));
+      o.sdx2 = double(int64_t(k.sdx2));
+      o.sdxdy = double(int64_t(k.sdxdy));
+      o.sdy2 = double(int64_t(k.sdy2));
+    }
+  });
 }
 
 // Phase of every pixel of row y as a bit (1 << phase row, 0 for none); the
@@ -554,8 +610,7 @@ void EtiquetageObjets::phasesDeLigne(int32_t y, uint8_t* out) const {
   const int32_t l = y - b.y0;
   for (int32_t j = b.debut[size_t(l)]; j < b.debut[size_t(l + 1)]; ++j) {
     const SegmentPhase& r = b.segments[size_t(j)];
-    const uint8_t v = uint8_t(1u << r.k);
-    for (int32_t x = r.xa; x <= r.xb; ++x) out[x] = v;
+    std::memset(out + r.xa, 1 << r.k, size_t(r.xb - r.xa + 1));
   }
 }
 
@@ -822,9 +877,9 @@ bool EtiquetageObjets::mesure(int32_t n, ObjetMesure& o, bool premierPassage) {
                                (ap * bp / s - 1) * 100,
                                ArrondiDixieme(perimetre)};
   // Column-major table: column c of row n.
-  double* t = TabObjets.data();
   const size_t n1 = size_t(TabObjets.hi1() - TabObjets.lo1() + 1);
-  for (int c = 0; c < kColonnesObjet; ++c) t[size_t(c) * n1 + size_t(n - 1)] = L[c];
+  double* t = TabObjets.data() + size_t(n - 1);
+  for (int c = 0; c < kColonnesObjet; ++c, t += n1) *t = L[c];
   TabCouleurs.data()[n - 1] = couleur;
   return true;
 }

@@ -26,7 +26,6 @@ class Equipe {
     reveil_.notify_all();
     for (std::thread& t : fils_) t.join();
   }
-  int taille() const { return int(fils_.size()) + 1; }
 
   void lance(int parts, const std::function<void(int)>& fn) {
     if (parts <= 0) return;
@@ -95,7 +94,5 @@ Equipe& equipe() {
 }  // namespace
 
 void EnParallele(int parts, const std::function<void(int)>& fn) { equipe().lance(parts, fn); }
-
-int FilsDeCalcul() { return equipe().taille(); }
 
 }  // namespace zel

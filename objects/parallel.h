@@ -11,7 +11,4 @@ namespace zel {
 // increasing order; fn must not call EnParallele itself.
 void EnParallele(int parts, const std::function<void(int)>& fn);
 
-// Threads that share the parts, the calling one included.
-int FilsDeCalcul();
-
 }  // namespace zel

@@ -32,6 +32,29 @@ QStringList nameFilters(const QString& filter) {
   return out;
 }
 
+}  // namespace
+
+QString ExtensionDuFiltre(const QString& filter, int filterIndex) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  const qsizetype i = 2 * qsizetype(filterIndex - 1) + 1;
+  if (filterIndex < 1 || i >= parts.size()) return {};
+  // The first pattern of the entry, when it names one extension.
+  const QString pattern = parts[i].split(QLatin1Char(';')).front().trimmed();
+  if (!pattern.startsWith(QLatin1String("*."))) return {};
+  const QString ext = pattern.mid(2);
+  if (ext.isEmpty() || ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?'))) return {};
+  return ext;
+}
+
+namespace {
+
+// The extension a saved name without one takes: the chosen filter's, else
+// the default extension.
+QString SuffixeEnregistrement(const QString& filter, int filterIndex, const QString& defaultExt) {
+  const QString ext = ExtensionDuFiltre(filter, filterIndex);
+  return ext.isEmpty() ? QString(defaultExt).remove(QLatin1Char('.')) : ext;
+}
+
 class QtDialogs : public DialogBackend {
  public:
   int msgBox(const QString& text, int style, const QString& title) override {
@@ -79,7 +102,16 @@ class QtDialogs : public DialogBackend {
     QStringList filters = nameFilters(r.filter);
     d.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) d.selectNameFilter(filters[r.filterIndex - 1]);
-    if (!r.defaultExt.isEmpty()) d.setDefaultSuffix(QString(r.defaultExt).remove(QLatin1Char('.')));
+    if (r.save) {
+      // The suffix follows the filter, so that the overwrite question is
+      // asked about the file that will be written.
+      d.setDefaultSuffix(SuffixeEnregistrement(r.filter, r.filterIndex, r.defaultExt));
+      QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d, &r, filters](const QString& f) {
+        d.setDefaultSuffix(SuffixeEnregistrement(r.filter, int(filters.indexOf(f)) + 1, r.defaultExt));
+      });
+    } else if (!r.defaultExt.isEmpty()) {
+      d.setDefaultSuffix(QString(r.defaultExt).remove(QLatin1Char('.')));
+    }
     if (r.save && !(r.flags & cdlOFNOverwritePrompt)) d.setOption(QFileDialog::DontConfirmOverwrite);
     if (!r.initDir.isEmpty()) d.setDirectory(r.initDir);
     if (!r.fileName.isEmpty()) {
@@ -138,12 +170,10 @@ bool CommonDialog::file(bool save) {
   auto res = Dialogs().fileDialog(r);
   if (!res) return cancelled();
   FileName = res->first;
-  // A name typed without extension takes the default one.
-  if (!DefaultExt.isEmpty() && QFileInfo(FileName).suffix().isEmpty()) {
-    QString ext = DefaultExt;
-    if (!ext.startsWith(QLatin1Char('.'))) ext.prepend(QLatin1Char('.'));
-    FileName += ext;
-  }
+  // A name typed without extension takes the chosen filter's on saving,
+  // else the default one.
+  const QString ext = save ? SuffixeEnregistrement(Filter, res->second, DefaultExt) : QString(DefaultExt).remove(QLatin1Char('.'));
+  if (!ext.isEmpty() && QFileInfo(FileName).suffix().isEmpty()) FileName += QLatin1Char('.') + ext;
   FileTitle = QFileInfo(FileName).fileName();
   FilterIndex = res->second;
   return true;

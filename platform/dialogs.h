@@ -53,6 +53,10 @@ int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QSt
 // Input box: the text typed, "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
 
+// The extension that entry filterIndex (1-based) of a "description|pattern"
+// filter names ("*.tif" gives "tif"), empty for "*.*" or no such entry.
+QString ExtensionDuFiltre(const QString& filter, int filterIndex);
+
 // The common dialog: one persistent object whose unset properties keep the
 // previous command's values. With CancelError set, Cancel throws
 // RuntimeError(32755); otherwise the methods return false on Cancel.

@@ -21,15 +21,20 @@ Surface& PrinterSurface() {
   if (!surface) {
     surface = std::make_unique<Surface>(&SharedPrinter());
     surface->PenFactor = 3;
+    // The typeface of the page window, so the printed page matches its
+    // preview (a wider face runs the text lines of one cell into the next).
+    surface->FontName = QStringLiteral("Times New Roman");
   }
   return *surface;
 }
 
-void PrinterEndDoc() {
+bool PrinterEndDoc() {
+  bool ok = true;
   if (surface) {
-    surface->Flush();
+    ok = surface->Flush();
     surface.reset();
   }
+  return ok;
 }
 
 void SetPrinterPdfOutput(const QString& path) {

@@ -13,8 +13,9 @@ QPrinter& SharedPrinter();
 // The printer's page as a surface (pens three times wider); starts the
 // document on first use.
 Surface& PrinterSurface();
-// Ends the document: the page is printed (or the PDF written).
-void PrinterEndDoc();
+// Ends the document: the page is printed (or the PDF written). False when
+// the printer could not take the page.
+bool PrinterEndDoc();
 // Sends further pages to a PDF file instead of the printer ("" = printer).
 void SetPrinterPdfOutput(const QString& path);
 

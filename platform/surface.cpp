@@ -62,11 +62,13 @@ const QImage& Surface::Picture() const {
 
 void Surface::SetBackground(const QImage& img) { background_ = img; }
 
-void Surface::Flush() const {
+bool Surface::Flush() const {
+  bool ok = true;
   if (painter_) {
-    painter_->end();
+    ok = painter_->isActive() && painter_->end();
     painter_.reset();
   }
+  return ok;
 }
 
 QPainter& Surface::Painter() {

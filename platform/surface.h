@@ -41,7 +41,8 @@ class Surface {
   void SetBackground(const QImage& img);
   const QImage& Background() const { return background_; }
   // Ends the painter on the device: the page is complete (printer EndDoc).
-  void Flush() const;
+  // False when the device could not be drawn on (a printer that failed).
+  bool Flush() const;
 
   // Scale -------------------------------------------------------------------
   int ScaleMode() const { return scaleMode_; }

@@ -31,10 +31,10 @@ frmHisto::frmHisto()
   petite.setPointSizeF(7.5);
   setFont(petite);
 
-  Label1.Place(120, 120, 720, 240);
-  Label3.Place(840, 120, 700, 240);
-  Label2.Place(120, 360, 720, 240);
-  Label4.Place(840, 360, 700, 240);
+  Label1.Place(120, 120, 780, 240);
+  Label3.Place(900, 120, 640, 240);
+  Label2.Place(120, 360, 780, 240);
+  Label4.Place(900, 360, 640, 240);
   LabelS1.Place(1560, 120, 580, 240);
   LabelS2.Place(2160, 120, 700, 240);
   Label7.Place(1560, 360, 580, 240);

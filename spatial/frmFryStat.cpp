@@ -17,6 +17,9 @@ namespace {
 
 constexpr int32_t kCouleursFeuxFry[3] = {RGB(255, 50, 0), RGB(255, 200, 0), RGB(0, 255, 0)};
 constexpr int32_t kFondFeuxFry = RGB(80, 80, 80);
+// The row of the picture and text commands, and the window's height under it.
+constexpr double kLigneBoutons = 5400;
+constexpr double kHauteurFry = 5760;
 
 void encadre(Label& l) {
   l.setFrameShape(QFrame::Box);
@@ -52,11 +55,11 @@ frmFryStat::frmFryStat() : Text1(this) {
                       QStringLiteral("DejaVu Sans")});
   police.setPointSizeF(7.5);
   setFont(police);
-  Move(0, 0, 6795, 4770);
+  Move(0, 0, 6795, kHauteurFry);
 
   Text1.Place(0, 0, 6795, 300);
   Text1.setVisible(false);
-  QWidget& p = PoseControle(Frame1, *this, 0, 0, 6795, 4770);
+  QWidget& p = PoseControle(Frame1, *this, 0, 0, 6795, kHauteurFry);
 
   // Computation.
   PoseControle(LabelB4, p, 60, 45, 1500, 195).setCaption(QStringLiteral("Mode de Calcul"));
@@ -130,10 +133,10 @@ frmFryStat::frmFryStat() : Text1(this) {
   encadre(PoseControle(lblRayonFryE, p, 2340, 2070, 1100, 225));
   PoseControle(HScroll4, p, 3540, 2070, 3165, 240);
   PoseControle(chkFry, p, 1420, 2430, 850, 255).setCaption(QStringLiteral("visible"));
-  PoseControle(chkFryElli, p, 2300, 2430, 1550, 255).setCaption(QStringLiteral("+ ellipse de l'TAV x"));
+  PoseControle(chkFryElli, p, 2300, 2430, 1600, 255).setCaption(QStringLiteral("+ ellipse de l'TAV x"));
   chkFryElli.setValueSilently(1);
-  PoseControle(Combo3, p, 3870, 2400, 540, 300);
-  PoseControle(CmdB12, p, 4500, 2385, 2205, 330).setCaption(QStringLiteral("covariogramme"));
+  PoseControle(Combo3, p, 3920, 2400, 540, 300);
+  PoseControle(CmdB12, p, 4520, 2385, 2185, 330).setCaption(QStringLiteral("covariogramme"));
 
   // Counts.
   PoseControle(Label4, p, 60, 2880, 250, 195).setCaption(QStringLiteral("n"));
@@ -143,7 +146,7 @@ frmFryStat::frmFryStat() : Text1(this) {
   PoseControle(Label7, p, 2790, 2880, 650, 195).setCaption(QStringLiteral("centres"));
   encadre(PoseControle(lblCentres, p, 3460, 2865, 1100, 225));
 
-  // Statistics: name, value and caption, in two columns.
+  // Statistics: name, value and caption, one row each (the captions are long).
   struct Ligne {
     Label* nom;
     const char* texteNom;
@@ -159,28 +162,28 @@ frmFryStat::frmFryStat() : Text1(this) {
                            {&Label37, "C", &lblCvoisin, &lblC5},
                            {&Label39, "S", &lblSvoisin, &lblC6},
                            {&Label36, "R", &lblRvoisin, &lblC7}};
-  auto pose = [&p](const Ligne& l, double x, double y, double largeurLegende) {
-    if (l.nom) PoseControle(*l.nom, p, x, y, 450, 195).setCaption(QString::fromUtf8(l.texteNom));
-    encadre(PoseControle(*l.valeur, p, x + 460, y - 15, 800, 225));
-    PoseControle(*l.legende, p, x + 1320, y, largeurLegende, 195);
+  auto pose = [&p](const Ligne& l, double y) {
+    if (l.nom) PoseControle(*l.nom, p, 60, y, 450, 195).setCaption(QString::fromUtf8(l.texteNom));
+    encadre(PoseControle(*l.valeur, p, 520, y - 15, 800, 225));
+    PoseControle(*l.legende, p, 1380, y, 5340, 195);
     QFont petite = l.legende->font();
     petite.setPointSizeF(6.75);
     l.legende->setFont(petite);
   };
-  for (int k = 0; k < 5; ++k) pose(gauche[k], 60, 3180 + 255 * k, 2040);
-  for (int k = 0; k < 4; ++k) pose(droite[k], 3420, 3180 + 255 * k, 2055);
-  PoseControle(lblDminN, p, 3420, 4200, 800, 225).setVisible(false);
+  for (int k = 0; k < 5; ++k) pose(gauche[k], 3180 + 240 * k);
+  for (int k = 0; k < 4; ++k) pose(droite[k], 3180 + 240 * (5 + k));
+  PoseControle(lblDminN, p, 4680, 2865, 800, 225).setVisible(false);
   lblC5.setCaption(QStringLiteral("Dg / Dv : compaction"));
 
   // Picture and text commands, scale bar.
-  PoseControle(CmdB13, p, 60, 4440, 1000, 300).setCaption(QStringLiteral("Enregistrer"));
-  PoseControle(CmdB14, p, 1100, 4440, 900, 300).setCaption(QStringLiteral("Copier "));
-  PoseControle(CmdB15, p, 2040, 4440, 1400, 300).setCaption(QStringLiteral("Copier C S R"));
-  PoseControle(Command14, p, 3480, 4440, 950, 300).setCaption(QStringLiteral("Echelle"));
-  PoseControle(TextEch, p, 4500, 4440, 800, 300).setText(QStringLiteral("1"));
+  PoseControle(CmdB13, p, 60, kLigneBoutons, 1000, 300).setCaption(QStringLiteral("Enregistrer"));
+  PoseControle(CmdB14, p, 1100, kLigneBoutons, 900, 300).setCaption(QStringLiteral("Copier "));
+  PoseControle(CmdB15, p, 2040, kLigneBoutons, 1400, 300).setCaption(QStringLiteral("Copier C S R"));
+  PoseControle(Command14, p, 3480, kLigneBoutons, 950, 300).setCaption(QStringLiteral("Echelle"));
+  PoseControle(TextEch, p, 4500, kLigneBoutons, 800, 300).setText(QStringLiteral("1"));
   lblUnité.add(0, &unite_);
-  PoseControle(unite_, p, 5340, 4470, 700, 225);
-  PoseControle(CheckB2, p, 6100, 4470, 600, 225).setCaption(QStringLiteral("CheckB2"));
+  PoseControle(unite_, p, 5340, kLigneBoutons + 30, 700, 225);
+  PoseControle(CheckB2, p, 6100, kLigneBoutons + 30, 600, 225).setCaption(QStringLiteral("CheckB2"));
   CheckB2.setVisible(false);
 
   // Handlers.

@@ -83,8 +83,8 @@ frmMorpho::frmMorpho()
   Label8.Place(1560, 930, 360, 240);
   Label8.setCaption(QStringLiteral("min"));
   lblMin.Place(1920, 900, 700, 270);
-  Label7.Place(2700, 930, 420, 240);
-  lblMoy.Place(3120, 900, 700, 270);
+  Label7.Place(2680, 930, 500, 240);
+  lblMoy.Place(3180, 900, 660, 270);
   Label6.Place(3900, 930, 360, 240);
   Label6.setCaption(QStringLiteral("max"));
   lblMax.Place(4260, 900, 700, 270);

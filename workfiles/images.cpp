@@ -1,10 +1,10 @@
 #include "workfiles/images.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <new>
 
 #include "imaging/dib.h"
-#include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/imagetiff.h"
@@ -14,10 +14,13 @@
 #include "platform/dialogs.h"
 #include "shared/errors.h"
 #include "shared/frmVide.h"
+#include "shared/image_limit.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
+#include "spatial/frmFryStat.h"
+#include "workfiles/work_windows.h"
 
 namespace zel {
 
@@ -53,29 +56,46 @@ void messageChargement() {
   MsgBox(Lang("Impossible de charger l'image .BMP", "Cannot load image .BMP"), vbCritical);
 }
 
-// TIFF files are read by the system's own reader: LectureFormatTIFF sets
-// Xmax and Ymax from the tags and returns the channel count, and only for 1
-// or 3 does ChargeImageTIFF fill the arrays; any other status abandons the
-// open (the reader has shown its reasons). A file that cannot be opened
-// leaves the image in memory; a failure once the arrays are reallocated
-// reaches the caller.
-bool LitImageTIFF(const QString& path) {
+// TIFF files are read by the system's own reader: LectureFormatTIFF shows
+// the dump and the reasons of a refusal and returns the channel count; only
+// for 1 or 3 can ChargeImageTIFF fill the arrays. The sizes it reads from
+// the tags are returned, the current ones left in place. False when the
+// file is refused or cannot be opened.
+bool LitFormatTIFF(const QString& path, int32_t& xmax, int32_t& ymax) {
+  const int32_t x0 = Xmax, y0 = Ymax;
   int16_t statut = 0;
   try {
     statut = LectureFormatTIFF(path);
   } catch (const RuntimeError&) {
+    Xmax = x0;
+    Ymax = y0;
     messageChargement();
     return false;
   }
+  xmax = Xmax;
+  ymax = Ymax;
+  Xmax = x0;
+  Ymax = y0;
   if (statut == kTiffTropEntrees) {
     // The reader says nothing of a directory it does not read.
     MsgBox(Lang("Fichier TIFF non lu : plus de 100 entrées dans son répertoire",
                 "TIFF file not read: more than 100 entries in its directory"),
            vbExclamation);
   }
-  if (statut != kTiffGris && statut != kTiffRVB) return false;
-  ChargeImageTIFF(path);
-  return true;
+  return statut == kTiffGris || statut == kTiffRVB;
+}
+
+// Any other picture goes through the platform's decoding; one beyond the
+// pixel limit is refused by its size before it is decoded.
+QImage LitPicture(const QString& path) {
+  const QSize taille = QImageReader(path).size();
+  if (taille.isValid() && !TailleImageAdmise(taille.width(), taille.height())) {
+    MsgBox(TexteImageTropGrande(taille.width(), taille.height()), vbCritical);
+    return QImage();
+  }
+  QImage img = DecodePicture(path);
+  if (img.isNull()) messageChargement();
+  return img;
 }
 
 // TIFF files are written by the system's own writer (-1 for Bitmap_image,
@@ -134,38 +154,39 @@ void OuvrirImage(CommonDialog& cdg) {
 }
 
 bool OuvertureImage(const QString& path) {
-  appelle(liens.videLibelles);
   ExtImage = derniersCaracteres(path);
+  // The file is read first: one that cannot be read leaves the current
+  // image, its view, its windows, its labels and its results as they were.
+  const bool tiff = ExtImage.toLower() == QLatin1String("tif");
+  int32_t xmax = 0, ymax = 0;
+  QImage picture;
+  if (tiff) {
+    if (!LitFormatTIFF(path, xmax, ymax)) return false;
+  } else {
+    picture = LitPicture(path);
+    if (picture.isNull()) return false;
+  }
 
-  unloadForm<frmDetail>();
-  appelle(liens.dechargeFenetres);
+  appelle(liens.videLibelles);
+  DechargeFenetresTravail();
+  unloadForm<frmFryStat>();
   unloadForm<frmImage>();
   unloadForm<frmVImage>();
 
-  // Read the file into the arrays. A file refused before the arrays are
-  // touched leaves the image in memory as it was; a read that fails once
-  // they are reallocated leaves no image and the red lamp.
-  const bool tiff = ExtImage.toLower() == QLatin1String("tif");
-  if (!tiff) {
-    frmImage& brute = form<frmImage>();
-    brute.Show();
-    if (!brute.ChargeFichier(path)) {
-      messageChargement();
-      return false;
-    }
-  }
-  const int32_t xmax = Xmax, ymax = Ymax;
+  // A read that fails once the arrays are reallocated leaves no image and
+  // the red lamp.
   try {
     if (tiff) {
-      if (!LitImageTIFF(path)) {
-        Xmax = xmax;
-        Ymax = ymax;
-        return false;
-      }
+      Xmax = xmax;
+      Ymax = ymax;
+      ChargeImageTIFF(path);
     } else {
-      Surface& picture = form<frmImage>().Picture2.surface();
-      Xmax = int32_t(CRound(picture.ScaleWidth()));
-      Ymax = int32_t(CRound(picture.ScaleHeight()));
+      frmImage& brute = form<frmImage>();
+      brute.Show();
+      brute.PoseImage(std::move(picture));
+      Surface& surface = brute.Picture2.surface();
+      Xmax = int32_t(CRound(surface.ScaleWidth()));
+      Ymax = int32_t(CRound(surface.ScaleHeight()));
       ChargeFormateImage();
     }
   } catch (const RuntimeError& e) {
@@ -212,13 +233,16 @@ bool OuvertureImage(const QString& path) {
 namespace {
 // The image save dialog (it asks before replacing a file); the chosen path,
 // or "" when cancelled. Either way ExtImage takes its last three characters.
-QString DialogueEnregistrementImage(CommonDialog& cdg, const QString& filtre) {
+// A name typed without extension takes the chosen filter's (tif, bmp), or
+// `defaut` under "any file"; a session file is never written over.
+QString DialogueEnregistrementImage(CommonDialog& cdg, const QString& filtre, const QString& defaut) {
   cdg.FileName.clear();
   cdg.CancelError = true;
   cdg.DialogTitle = Lang("Enregistrement de l'image", "Save image");
   cdg.Filter = filtre;
   cdg.FilterIndex = 1;
   cdg.Flags = cdlOFNLongNames | cdlOFNCreatePrompt | cdlOFNPathMustExist | cdlOFNOverwritePrompt;
+  cdg.DefaultExt = defaut;
   QString nom;
   try {
     cdg.ShowSave();
@@ -227,6 +251,12 @@ QString DialogueEnregistrementImage(CommonDialog& cdg, const QString& filtre) {
     if (e.number != kErrCancel) throw;
   }
   ExtImage = derniersCaracteres(nom);
+  if (QFileInfo(nom).suffix().compare(QLatin1String("zel"), Qt::CaseInsensitive) == 0) {
+    MsgBox(Lang("Un fichier ZEL n'est pas une image : choisissez un autre nom",
+                "A ZEL file is not an image: choose another name"),
+           vbExclamation);
+    return QString();
+  }
   return nom;
 }
 }  // namespace
@@ -234,7 +264,8 @@ QString DialogueEnregistrementImage(CommonDialog& cdg, const QString& filtre) {
 void EnregistrerImage(CommonDialog& cdg) {
   const QString nom = DialogueEnregistrementImage(
       cdg, Lang("TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Tout fichier (*.*)|*.*",
-                "TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Any file (*.*)|*.*"));
+                "TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Any file (*.*)|*.*"),
+      QString());
   if (nom.isEmpty()) return;
   if (ExtImage.toLower() == QLatin1String("tif")) {
     EcritImageTIFF(-1, nom);
@@ -285,7 +316,8 @@ void EnregistrerImagePalette(CommonDialog& cdg) {
     return;
   }
   const QString nom = DialogueEnregistrementImage(
-      cdg, Lang("TIFF (*.tif)|*.tif|Tout fichier (*.*)|*.*", "TIFF (*.tif)|*.tif|Any file (*.*)|*.*"));
+      cdg, Lang("TIFF (*.tif)|*.tif|Tout fichier (*.*)|*.*", "TIFF (*.tif)|*.tif|Any file (*.*)|*.*"),
+      QStringLiteral(".tif"));
   if (nom.isEmpty() || ExtImage.toLower() != QLatin1String("tif")) return;
   if (EcritImageTIFF(10, nom)) appelle(liens.fichierPalette, nom);
 }

@@ -16,10 +16,6 @@ struct LiensCommandesImage {
   // Empties lblFichierZEL, LabelMode, LabelModeI, LabelObjets (0..7),
   // LabelColonnes and LabelLignes; shows and redraws the main window.
   std::function<void()> videLibelles;
-  // Unloads the windows of the previous work held by other subsystems
-  // (result windows, tables, TIFF tags, centre-to-centre, ...) and hides
-  // frmTabCSD in its short layout.
-  std::function<void()> dechargeFenetres;
   // The new image: LabelNomFichier := path, LabelNomImage := name (no
   // folder), lblFichierZEL emptied, LabelLignes := Ymax, LabelColonnes := Xmax.
   std::function<void(const QString& chemin, const QString& nom)> nommeImage;
@@ -49,10 +45,10 @@ void OuvrirImage(CommonDialog& cdg);
 
 // Opens the chosen file: the previous work's windows are closed, the
 // picture is read into the pixel arrays, every result is dropped, the view
-// is set up and the orange lamp lights. A file that cannot be read is
-// reported and the image in memory stays; a read that fails once the arrays
-// are reallocated is reported and leaves no image, with the red lamp.
-// Returns false on failure.
+// is set up and the orange lamp lights. A file that cannot be read or is
+// refused is reported and leaves the current work exactly as it was; a read
+// that fails once the arrays are reallocated is reported and leaves no
+// image, with the red lamp. Returns false on failure.
 bool OuvertureImage(const QString& path);
 
 // The image save command (mnuEnregistrer): the save dialog on cdg, then a

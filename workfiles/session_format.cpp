@@ -5,6 +5,7 @@
 
 #include "shared/ansi.h"
 #include "shared/bytes.h"
+#include "shared/image_limit.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -431,9 +432,13 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
     d.xmax = r.i32();
     d.ymax = r.i32();
     if (d.xmax < 1 || d.ymax < 1) return damaged("image size below one pixel");
+    if (!TailleImageAdmise(d.xmax, d.ymax)) {
+      res.status = SessionStatus::TooLarge;
+      res.detail = QStringLiteral("image too large");
+      return res;
+    }
     if (d.xmax > lim.maxSide || d.ymax > lim.maxSide) return damaged("image side too large");
     const int64_t xpad = (int64_t(d.xmax) + 31) / 32 * 32;
-    if (xpad * d.ymax > lim.maxPixels) return damaged("image too large");
     d.width = r.f64();
     d.title = textField(r, 128);
     for (int i = 0; i < 8; ++i) {
@@ -546,16 +551,27 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
         d.classMaxI = r.f64();
       }
       // The rows per angle are not stored: take the count the phases give when
-      // the rest of the file fits it, else the one count that fits.
+      // "Fin" follows its tables and the rest of the file fits, else the one
+      // count for which it does. Without such a count, the phases' count
+      // when its tables lie whole in the file (its end keyword is then
+      // missing, which the reading reports); otherwise the file is damaged.
       const int64_t angles = SessionAngleCount(d.pasAngle);
       const int64_t perRow = rowBytesBase + 4 * (int64_t(d.csdLmax) + 1);
       const int64_t rem = int64_t(r.remaining());
-      auto fits = [&](int rowsPerAngle) { return tailFits(rem - angles * (4 + rowsPerAngle * perRow)); };
+      auto tables = [&](int rowsPerAngle) { return angles * (4 + rowsPerAngle * perRow); };
+      auto fits = [&](int rowsPerAngle) {
+        const int64_t after = rem - tables(rowsPerAngle);
+        if (after < kTailFinOnly || !tailFits(after)) return false;
+        const size_t at = r.pos() + size_t(tables(rowsPerAngle));
+        return SessionTextValue(QByteArray(data + at, 32)) == QLatin1String("Fin");
+      };
+      const int expected = d.nbmaxPhases + 1;
       int rows = -1;
-      if (d.nbmaxPhases + 1 >= 0 && fits(d.nbmaxPhases + 1)) rows = d.nbmaxPhases + 1;
+      if (expected >= 0 && fits(expected)) rows = expected;
       for (int q = 1; rows < 0 && q <= 9; ++q)
         if (fits(q)) rows = q;
       if (rows < 0 && fits(0)) rows = 0;
+      if (rows < 0 && expected >= 0 && tables(expected) <= rem) rows = expected;
       if (rows < 0) return damaged("intercept tables do not fit the file");
       d.phaseRows = rows;
       d.tableClasses = d.csdLmax + 1;
@@ -590,9 +606,14 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
     d.expSousPop = r.i16();
     d.expMoyenne = r.i16();
     d.expPoids = r.i16();
-    if (d.expGroupe < -1 || d.expGroupe > 12 || d.expFormat < 0 || d.expFormat > 3 || d.expSousPop < 0 ||
-        d.expSousPop > 2 || d.expMoyenne < 0 || d.expMoyenne > 7 || d.expPoids < 0 || d.expPoids > 1)
-      return damaged("export settings");
+    auto hors = [&](int16_t v, int lo, int hi, int bit) {
+      if (v < lo || v > hi) d.expHorsListe |= bit;
+    };
+    hors(d.expGroupe, -1, 12, 1);
+    hors(d.expFormat, 0, 3, 2);
+    hors(d.expSousPop, 0, 2, 4);
+    hors(d.expMoyenne, 0, 7, 8);
+    hors(d.expPoids, 0, 1, 16);
     d.expLegende = textField(r, 32);
     QByteArray tail = r.bytes(r.remaining());
     if (!SessionSplitExportTail(tail, d.expXi, d.expYi)) {

@@ -138,6 +138,10 @@ struct SessionData {
   double expDirection = 0, expPendage = 0;
   int16_t expGroupe = 4, expFormat = 0, expSousPop = 2, expMoyenne = 0, expPoids = 0;
   QString expLegende, expXi = QStringLiteral("0"), expYi = QStringLiteral("0");
+  // Export options outside their lists, by bit (1 ExpGroupe, 2 ExpFormat,
+  // 4 ExpSousPop, 8 ExpMoyenne, 16 ExpPoids): the reading keeps the current
+  // setting for them.
+  int expHorsListe = 0;
 
   // Derived on reading: the phase rows the file's phases give.
   int32_t nbmaxPhases = -1, nomaxPhase = -1;
@@ -168,13 +172,14 @@ bool EncodeSession(const SessionData& d, const std::function<bool(const char*, q
                    SessionObserver* obs = nullptr);
 QByteArray EncodeSession(const SessionData& d);
 
-// Sizes a file may ask for before it is trusted.
+// Sizes a file may ask for before it is trusted; the pixels of its image are
+// held to the limit of every image the program takes in (TailleImageAdmise).
 struct SessionLimits {
-  int64_t maxPixels = int64_t(1) << 27;  // Xpad·Ymax
   int32_t maxSide = 1000000;
 };
 
-enum class SessionStatus { Ok, NotSession, Damaged };
+// TooLarge: a sound file whose image is beyond the pixel limit.
+enum class SessionStatus { Ok, NotSession, Damaged, TooLarge };
 // Decode: the rows go into SessionData::image and carte. Check: the rows are
 // only checked, to be decoded later by DecodeSessionRows (into arrays whose
 // memory can be reused once the whole file is known to be sound).

@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include "imaging/helpers.h"
+#include "intercepts/etat.h"
 #include "platform/dialogs.h"
+#include "shared/image_limit.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -205,7 +207,7 @@ void AppliqueSession(SessionData& d, Progress* progress, const char* file, size_
     if (V >= 2) NomaxPhase = d.nomaxPhaseCount;
     PasAngle = d.pasAngle;
     s.txtPasAngulaire = QString::number(PasAngle);
-    s.Interligne = d.interligne;
+    Interligne = d.interligne;
     s.ComboC3 = d.interligne - 1;
     NpixCadre = d.npixCadre;
     if (NpixCadre > 0) {
@@ -258,11 +260,12 @@ void AppliqueSession(SessionData& d, Progress* progress, const char* file, size_
 
   ExpDirection = d.expDirection;
   ExpPendage = d.expPendage;
-  ExpGroupe = d.expGroupe;
-  ExpFormat = d.expFormat;
-  ExpSousPop = d.expSousPop;
-  ExpMoyenne = d.expMoyenne;
-  ExpPoids = d.expPoids;
+  // An option outside its list leaves the current one.
+  if (!(d.expHorsListe & 1)) ExpGroupe = d.expGroupe;
+  if (!(d.expHorsListe & 2)) ExpFormat = d.expFormat;
+  if (!(d.expHorsListe & 4)) ExpSousPop = d.expSousPop;
+  if (!(d.expHorsListe & 8)) ExpMoyenne = d.expMoyenne;
+  if (!(d.expHorsListe & 16)) ExpPoids = d.expPoids;
   ExpLegende = d.expLegende;
   ExpXi = d.expXi;
   ExpYi = d.expYi;
@@ -307,6 +310,8 @@ bool ChargeSession(const QString& path) {
     p.end();
     if (res.status == SessionStatus::NotSession)
       MsgBox(Lang("Ceci n'est pas un fichier ZEL", "This is not a ZEL file"), vbCritical);
+    else if (res.status == SessionStatus::TooLarge)
+      MsgBox(TexteImageTropGrande(d.xmax, d.ymax), vbCritical);
     else
       LoadProblem();
     return false;

@@ -65,7 +65,6 @@ void SessionSettingsStore::applyObjects(const SessionSettings& s) {
 
 void SessionSettingsStore::applyIntercepts(const SessionSettings& s) {
   values.txtPasAngulaire = s.txtPasAngulaire;
-  values.Interligne = s.Interligne;
   values.ComboC3 = s.ComboC3;
   values.chkTrame = s.chkTrame;
   values.LabelModeI = s.LabelModeI;

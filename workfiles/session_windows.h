@@ -47,7 +47,6 @@ struct SessionSettings {
   QString tabCsdPasCSD = QStringLiteral("4");  // text of its class-width list
   // Settings of other subsystems kept in the file.
   int32_t CSDsampling = 0, CSDHcm = 0;
-  int16_t Interligne = 1;
 };
 
 class SessionWindows {

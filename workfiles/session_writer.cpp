@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "imaging/helpers.h"
+#include "intercepts/etat.h"
 #include "platform/dialogs.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -99,7 +100,8 @@ SessionData SessionDataFromState(const SessionSettings& s) {
     d.nomaxPhaseCount = std::clamp(NomaxPhase, -1, 8);
     for (int q = 0; q <= 8; ++q) d.npix[size_t(q)] = CountValue(NpixPhase(q));
     d.pasAngle = int16_t(std::clamp(PasAngle, 0, 180));
-    d.interligne = s.Interligne;
+    // The spacing of the count that filled the tables.
+    d.interligne = int16_t(std::clamp<int>(Interligne, 1, 10));
     d.npixCadre = CountValue(NpixCadre);
     d.filter = std::max(0, s.ComboC1);
     d.classWidth = CRound(BoxNumber(s.tabCsdPasCSD)) - 4;

@@ -8,33 +8,23 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
-#include "imaging/frmDetail.h"
-#include "imaging/frmFormat.h"
+#include "grainsize/branchement.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
-#include "grainsize/branchement.h"
 #include "imaging/vue.h"
-#include "intercepts/frmFourier.h"
-#include "intercepts/frmInterceptsTAV.h"
 #include "intercepts/comptage.h"
-#include "objects/frmTableau.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commandes.h"
 #include "platform/forms.h"
-#include "preprocessing/frmHisto.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
 #include "spatial/centre_centre.h"
 #include "spatial/centre_etat.h"
-#include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
-#include "spatial/frmMorpho.h"
-#include "spatial/frmSegmentation.h"
-#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
+#include "workfiles/work_windows.h"
 
 namespace zel {
 
@@ -57,7 +47,6 @@ void keepOthers(const SessionSettings& s) {
   v.txtClassMaxI = s.txtClassMaxI;
   v.CSDsampling = s.CSDsampling;
   v.CSDHcm = s.CSDHcm;
-  v.Interligne = s.Interligne;
   v.tabCsdPasCSD = QString::number(2 * (s.ComboPasCSD + 1));
 }
 
@@ -118,25 +107,9 @@ CommonDialog& SessionWindowsZEL::dialog() {
 }
 
 void SessionWindowsZEL::closeWindows() {
-  // In the reading's order; the other result windows and the grain-size
-  // table (short and hidden, not unloaded) are closed here as each exists.
-  unloadForm<frmDetail>();
-  unloadForm<frmDirectionTAV>();
-  unloadForm<frmDirectionRfPhi>();
-  unloadForm<frmFormat>();
-  unloadForm<frmFourier>();
-  unloadForm<frmFry>();
-  unloadForm<frmHisto>();
+  DechargeFenetresTravail();
   unloadForm<frmImage>();
-  unloadForm<frmInertiaTAV>();
-  unloadForm<frmInertiaTAVa>();
-  unloadForm<frmInterceptsTAV>();
-  unloadForm<frmMorpho>();
-  unloadForm<frmSegmentation>();
-  FermeFenetresCSD();
-  unloadForm<frmTableau>();
   unloadForm<frmVImage>();
-  unloadForm<frmExportTriaxelid>();
   if (!mainWindow()) DefaultSessionWindows().closeWindows();
 }
 
@@ -431,7 +404,9 @@ void OuvertureExemple(int n) {
     return;
   }
   cacheCadresObjet();
-  CurrentSessionWindows().closeWindows();
+  // The reading closes the windows of the current work once the file is
+  // known to be sound; a damaged example leaves them as they are, except the
+  // centre-to-centre control window, which an example does not keep.
   unloadForm<frmFryStat>();
   if (ChargeSession(path))
     if (frmZEL* f = mainWindow()) f->lblFichierZEL.setCaption(path);

@@ -7,8 +7,22 @@
 #include "app/demarrage.h"
 #include "app/frmZEL.h"
 #include "common/test_env.h"
+#include "imaging/images_fixtures.h"
+#include "shared/state.h"
 
 namespace zel::test {
+
+// Loads the main window (the start-up) with this language, locale and
+// command line.
+inline frmZEL& DemarrePrincipale(int langueId = 1036, const QLocale& locale = QLocale::c(),
+                                 const QString& ligne = QString()) {
+  EnvironnementDemarrage e;
+  e.langueId = langueId;
+  e.locale = locale;
+  e.ligneCommande = ligne;
+  SetEnvironnementDemarrage(e);
+  return form<frmZEL>();
+}
 
 class MainWindowTest : public AppTest {
  protected:
@@ -18,12 +32,27 @@ class MainWindowTest : public AppTest {
   }
 
   frmZEL& demarre(int langueId = 1036, const QLocale& locale = QLocale::c(), const QString& ligne = QString()) {
-    EnvironnementDemarrage e;
-    e.langueId = langueId;
-    e.locale = locale;
-    e.ligneCommande = ligne;
-    SetEnvironnementDemarrage(e);
-    return form<frmZEL>();
+    return DemarrePrincipale(langueId, locale, ligne);
+  }
+
+  // A BMP picture of two black discs of radius 6 on white, 48 x 24 pixels,
+  // centred on (12, 12) and (36, 12); without the discs, all white.
+  static QByteArray DeuxDisques(bool disques = true) {
+    return Bmp24(48, 24, [disques](int x, int y) {
+      for (int cx : {12, 36})
+        if (disques && (x - cx) * (x - cx) + (y - 12) * (y - 12) <= 36) return kBlack;
+      return kWhite;
+    });
+  }
+  // Opens the picture from the File menu, defines phase A (black) as the
+  // phase buttons do and types the image width: ready for "Calcul" and
+  // "Comptage".
+  void ouvreSeuillee(frmZEL& f, const QString& chemin) {
+    dialogs.answerFile(chemin);
+    f.mnuOuvrir.Press();
+    PalettePhases(0) = kBlack;
+    f.chkPhase(0).setEnabled(true);
+    f.TextColonnes.setText("4.8");
   }
 
   // Settings key as the store records it.

@@ -40,8 +40,9 @@ TEST_F(HelpWindows, HelpPageIsTheTabPlusFiveInEnglish) {
   };
   for (const Cas& c : {Cas{2, false, 2}, Cas{1, false, 1}, Cas{1, true, 6}, Cas{3, true, 8}, Cas{0, true, 5},
                        Cas{3, false, 3}}) {
-    f.SSTab1.setTab(c.tab);
+    // The switch brings tab 0 to the front: the tab is chosen after it.
     (c.anglais ? f.mnuEnglish : f.mnuFrançais).Press();
+    f.SSTab1.setTab(c.tab);
     f.mnuMenu.Press();
     EXPECT_EQ(PageAide, c.page) << c.tab << " " << c.anglais;
     EXPECT_EQ(pagesVisibles(), std::vector<int>{c.page}) << c.tab << " " << c.anglais;

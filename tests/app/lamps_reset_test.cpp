@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 #include "app/frmContact.h"
 #include "app_fixture.h"
+#include "imaging/images_fixtures.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 #include "workfiles/reset.h"
+#include "workfiles/session_format.h"
+#include "workfiles/session_zel.h"
 
 using namespace zel;
-using zel::test::MainWindowTest;
+using namespace zel::test;
 
 namespace {
 
@@ -43,37 +50,100 @@ std::array<bool, 4> apply(std::array<bool, 4> start, const char* pattern) {
 
 using Lamps = MainWindowTest;
 
-// The lamp table: each transition from several starting states, shown by
-// the four lamps of the status strip ('L' lights, 'd' darkens, '-' keeps).
+namespace {
+
+// A session of a 40 x 24 picture holding what `contenu` names: 'O' objects,
+// 'I' intercept counts.
+QByteArray Session(const char* contenu) {
+  SessionData d;
+  d.hasImage = true;
+  d.xmax = 40;
+  d.ymax = 24;
+  d.phaseColours.fill(kSessionNoPhase);
+  d.phaseColours[0] = 0;
+  d.image.redim(0, 63, 0, 23, kWhite);
+  d.carte.redim(0, 63, 0, 23, kCarteFond);
+  if (std::strchr(contenu, 'O')) {
+    d.hasObjects = true;
+    d.niobj = 1;
+    for (auto& row : d.tabPhases) row = {-1, 0, 0, 0, 0};
+    d.tabPhases[0] = {0, 0, 30, 1, 0};
+    d.objects.assign(3 * 26, 1.0);
+  }
+  if (std::strchr(contenu, 'I')) {
+    d.hasIntercepts = true;
+    d.nomaxPhaseCount = 0;
+    d.pasAngle = 90;
+    d.csdLmax = 2;
+    d.phaseRows = 1;
+    d.tableClasses = 3;
+    d.sizeInterceptTables();
+  }
+  return EncodeSession(d);
+}
+
+}  // namespace
+
+// The lamp table: each routine that sets the lamps, run from several
+// starting states, shown by the four lamps of the status strip ('L' lights,
+// 'd' darkens, '-' keeps). The hand edits, the crop and the turning of
+// segmentation classes into phases join the table with their routines.
 TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
   FeuxPrincipaux(false, false, true, true);  // whatever came before
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
   frmZEL& f = demarre();
   expectLamps(f, {true, false, false, false});  // the main window's load
   EXPECT_EQ(f.Feu(2).kind, kShapeCircle);
 
+  const QString dossier = TempDir();
+  auto fichier = [&](const char* nom, const QByteArray& contenu) {
+    const QString chemin = dossier + "/" + nom;
+    EXPECT_TRUE(EcritFichier(chemin, contenu));
+    return chemin;
+  };
+  const QString image = fichier("disques.bmp", DeuxDisques()), blanche = fichier("blanche.bmp", DeuxDisques(false));
+  auto ouvre = [&](const std::optional<QString>& chemin) {
+    dialogs.answerFile(chemin);
+    f.mnuOuvrir.Press();
+  };
+  auto seuillee = [&](const QString& chemin) { ouvreSeuillee(f, chemin); };
+  auto session = [&](const QString& chemin) {
+    dialogs.answerFile(chemin);
+    f.mnuOuvrirZEL.Press();
+  };
+  const QString imageSeule = fichier("image.zel", Session("")), objets = fichier("objets.zel", Session("O")),
+                comptes = fichier("comptes.zel", Session("I")), tout = fichier("tout.zel", Session("OI")),
+                autre = fichier("autre.zel", "ZEL 1999"), abime = fichier("abime.zel", Session("O").left(900));
+  fichier("Ex1.zel", Session(""));
+  SetDossierExemples(dossier);
+
   struct Row {
     const char* who;
     const char* pattern;
-    void (*routine)();
+    std::function<void()> prepare, routine;
   };
+  const std::function<void()> rien = [] {};
   const Row rows[] = {
-      {"reset after a pre-processing command", "Lddd", &EffaceResultats},
-      {"image loaded", "dLdd", nullptr},
-      {"image open cancelled", "Lddd", nullptr},
-      {"session reading starts / not recognised", "Lddd", nullptr},
-      {"session header recognised", "dLdd", nullptr},
-      {"session object section read", "-dL-", nullptr},
-      {"session intercept counts read", "-d-L", nullptr},
-      {"session damaged", "Lddd", nullptr},
-      {"session open after reading", "dd--", nullptr},
-      {"session open without a file name", "Lddd", nullptr},
-      {"Calcul finds objects", "ddL-", nullptr},
-      {"Comptage counts", "dd-L", nullptr},
-      {"Comptage finds nothing", "Lddd", nullptr},
-      {"intercept parameter changed", "---d", nullptr},
-      {"hand edit", "dLdd", nullptr},
-      {"crop", "dLdd", nullptr},
-      {"classes turned into phases", "dLdd", nullptr},
+      {"reset after a pre-processing command", "Lddd", rien, [] { EffaceResultats(); }},
+      {"image loaded", "dLdd", rien, [&] { ouvre(image); }},
+      {"image open cancelled", "Lddd", rien, [&] { ouvre(std::nullopt); }},
+      {"image that cannot be read", "----", rien, [&] { ouvre(autre); }},
+      // A reading that fails leaves the lamps of the current work.
+      {"session not recognised", "----", rien, [&] { session(autre); }},
+      {"session damaged", "----", rien, [&] { session(abime); }},
+      // The open darkens orange after the reading, the example open does not.
+      {"session of an image", "dddd", rien, [&] { session(imageSeule); }},
+      {"example of an image", "dLdd", rien, [&] { f.mnuEx1.Press(); }},
+      {"session with objects", "ddLd", rien, [&] { session(objets); }},
+      {"session with intercept counts", "dddL", rien, [&] { session(comptes); }},
+      {"session with both", "ddLL", rien, [&] { session(tout); }},
+      {"Calcul finds objects", "ddL-", [&] { seuillee(image); }, [&] { f.CmdB16.Press(); }},
+      {"Calcul finds nothing", "----", [&] { seuillee(blanche); }, [&] { f.CmdB16.Press(); }},
+      {"Comptage counts", "dd-L", [&] { seuillee(image); }, [&] { f.CmdC1.Press(); }},
+      {"Comptage finds nothing", "Lddd", [&] { seuillee(blanche); }, [&] { f.CmdC1.Press(); }},
+      {"counting filter changed", "---d", rien, [&] { f.ComboC1.setListIndex((f.ComboC1.ListIndex() + 1) % 3); }},
+      {"scan-line spacing changed", "---d", rien, [&] { f.ComboC3.setListIndex((f.ComboC3.ListIndex() + 1) % 10); }},
+      {"angular step typed", "---d", rien, [&] { QTest::keyClick(&f.txtPasAngulaire, Qt::Key_5); }},
   };
   const std::array<bool, 4> starts[] = {
       {true, false, false, false}, {false, true, false, false}, {false, false, true, true}, {false, false, false, true}};
@@ -81,13 +151,9 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
     for (const auto& s : starts) {
       SCOPED_TRACE(std::string(r.who) + " from " + std::to_string(s[0]) + std::to_string(s[1]) +
                    std::to_string(s[2]) + std::to_string(s[3]));
+      r.prepare();
       FeuxPrincipaux(s[0], s[1], s[2], s[3]);
-      if (r.routine) {
-        r.routine();
-      } else {
-        for (int k = 0; k <= 3; ++k)
-          if (r.pattern[k] != '-') AllumeFeu(k, r.pattern[k] == 'L');
-      }
+      r.routine();
       expectLamps(f, apply(s, r.pattern));
     }
   }

@@ -101,6 +101,30 @@ const std::vector<Caption>& captions() {
       CAP(Command8.ToolTipText(), "Enregistrer votre travail", "Save your work"),
       CAP(Command7.Caption(), "Nouvelle image", "New image"),
       CAP(Command4.ToolTipText(), "Affiche l'image en mémoire", "Display image in memory"),
+      CAP(Label23.Caption(), "image", "image"),
+      CAP(Label27.Caption(), "ZEL", "ZEL"),
+      CAP(Label30.Caption(), "image", "image"),
+      CAP(Label8.Caption(), "Xi", "Xi"),
+      CAP(Label9.Caption(), "Yi", "Yi"),
+      CAP(Label19.Caption(), "Bi", "Bi"),
+      CAP(Option2(0).Caption(), "Peindre", "Paint"),
+      CAP(Option2(0).ToolTipText(), "Gauche:Sélection objet Droite:Peindre objet", "Left:Select object Right:Paint object"),
+      CAP(Option2(2).Caption(), "Effacer", "Erase"),
+      CAP(Option2(2).ToolTipText(), "Gauche:Sélection objet Droite:Efface objet", "Left:Select object Right:Erase object"),
+      CAP(Option2(3).Caption(), "Sélection", "Selection"),
+      CAP(Command11.ToolTipText(), "Choisir une couleur", "Select a color"),
+      CAP(cmdFondBlanc.Caption(), "Fond blanc", "Background"),
+      CAP(Command9.Caption(), "Copier l'image", "Copy image"),
+      CAP(Command6.Caption(), "zoom", "zoom"),
+      CAP(Command6.ToolTipText(), "Affiche une nouvelle fenêtre avec zoom", "Display a new window with zoom"),
+      CAP(Combo2.ToolTipText(), "Epaisseur du trait de l'image", "Image line thickness"),
+      CAP(Command5.Caption(), "détail", "detail"),
+      CAP(Command12.Caption(), "Image", "Image"),
+      CAP(Command12.ToolTipText(), "Affiche ou cache l'image", "Show or hide image"),
+      CAP(Command3.ToolTipText(), "Charger un ancien travail", "Load an old work"),
+      CAP(Command8.Caption(), "sauver TAV", "Save ZEL"),
+      CAP(Command7.ToolTipText(), "Charger une image pour un nouveau traitement", "Load an image for new processing"),
+      CAP(Command4.Caption(), "Image", "Image"),
       // Tab 1.
       CAP(Label5.Caption(), "objets", "objects"),
       CAP(Label3.Caption(), "aire", "area"),
@@ -117,6 +141,26 @@ const std::vector<Caption>& captions() {
       CAP(Command14.Caption(), "Echelle", "Scale"),
       CAP(chkPhase(7).Caption(), "H", "H"),
       CAP(cmdPhase(0).Caption(), "<", "<"),
+      CAP(chkPhase(0).Caption(), "A", "A"),
+      CAP(Check4.ToolTipText(), "corrige le mode de l'épaisseur des traits de bordure",
+          "grain boundary correction of the modal fraction"),
+      CAP(Check3.Caption(), "grain moy", "av grain"),
+      CAP(Option1(0).ToolTipText(), "couleurs originales de l'image", "original color of the image"),
+      CAP(Option1(1).Caption(), "direction", "direction"),
+      CAP(Option1(1).ToolTipText(), "palette de couleur fonction de l'orientation de l'axe long de chaque objet",
+          "palette function of long axis orientation for each object"),
+      CAP(Option1(2).Caption(), "intensité", "intensity"),
+      CAP(Option1(2).ToolTipText(), "palette de couleur fonction du rapport de forme de chaque objet",
+          "palette function of shape ratio for each object"),
+      CAP(Option1(3).ToolTipText(), "palette de couleur fonction du rapport aire ellipse / aire objet",
+          "palette function of ellipse area / object area"),
+      CAP(Option1(4).Caption(), "phase", "phase"),
+      CAP(Option1(4).ToolTipText(), "palette de couleur fonction de la phase de chaque objet",
+          "palette function of phase color for each object"),
+      CAP(Option1(5).Caption(), "gris", "grey"),
+      CAP(Option1(6).ToolTipText(), "palette de couleur fonction du rapport aire enveloppe rectangulaire / aire objet",
+          "palette function of bounding box area / object area"),
+      CAP(Command14.ToolTipText(), "Imprimer l'échelle sur l'image", "Print scale on image"),
       // Tab 2.
       CAP(CmdB16.ToolTipText(), "Calculer les momements d'inertie", "Start inertia tensor calculation"),
       CAP(cmdSynth.Caption(), ">> Triaxelid", ">> Triaxelid"),
@@ -146,9 +190,53 @@ const std::vector<Caption>& captions() {
       CAP(chkXY.ToolTipText(), "Orientation de l'image en X et Y a + ou - 90°", "Image orientation in X and Y at + or - 90°"),
       CAP(Label22.Caption(), "objet n°", "object #"),
       CAP(ComboRfPhi.List(1), "Box", "Box"),
+      CAP(CmdB16.Caption(), "Calcul", "Start"),
+      CAP(CmdB1.ToolTipText(), "Empilement des objets par leur centre", "Stack objects on their gravity center"),
+      CAP(CmdB6.Caption(), "/A", "/A"),
+      CAP(CmdB6.ToolTipText(), "Empilement des objets / leur surface", "Stack objects / their area"),
+      CAP(CmdB61.Caption(), "E", "E"),
+      CAP(CmdB61.ToolTipText(), "Empilement des objets + ellipses", "Stack objects + ellipses"),
+      CAP(CmdB9.Caption(), "/A", "/A"),
+      CAP(CmdB9.ToolTipText(), "Tenseur d'objets /leur surface", "Object tensor / their area"),
+      CAP(CmdB91.Caption(), "E", "E"),
+      CAP(CmdB2.ToolTipText(), "Rose des directions", "Rose of directions"),
+      CAP(CmdB3.Caption(), "Rf-phi", "Rf-phi"),
+      CAP(ComboRfPhi.List(0), "Tensor", "Tensor"),
+      CAP(chkRfRose.Caption(), "rose", "rose"),
+      CAP(Command10.ToolTipText(), "Granulométrie des grains 2D par Inertie et/ou Intercepts",
+          "Grain size distribution calculated with Inertia and/or Intercepts"),
+      CAP(CmdB18.Caption(), "Forme", "Shape"),
+      CAP(CmdB18.ToolTipText(), "Etude de la morphologie des objets", "Object morphology study"),
+      CAP(CmdB20.ToolTipText(), "Segmentation de l'image par classes de tailles ou de rapports de formes des grains",
+          "Image segmentation by size or shape ratio classes"),
+      CAP(CmdB19.ToolTipText(), "Analyse de la distribution spatiale des grains", "Grain spatial distribution analysis"),
+      CAP(Command2.ToolTipText(), "Numeroter les objets sur l'image", "Print object order number on image"),
+      CAP(CmdB17.Caption(), "Tab", "Tab"),
+      CAP(CmdB17.ToolTipText(), "Affiche les données dans un tableau", "Display data in table"),
+      CAP(CmdB10.ToolTipText(), "Dessine les formes sur l'image", "Draw shapes on the image"),
+      CAP(cmdB100.Caption(), "wmf", "wmf"),
+      CAP(chkTensor.Caption(), "tenseur", "tensor"),
+      CAP(chkEllipse.Caption(), "ellipse", "ellipse"),
+      CAP(chkCircle.Caption(), "cercle", "circle"),
+      CAP(chkTensorDir(0).Caption(), "a", "a"),
+      CAP(chkHisto.Caption(), "histo", "histo"),
+      CAP(chkFiltrage.Caption(), "filtre", "filtre"),
+      CAP(Label15.Caption(), "Y", "Y"),
+      CAP(Label29.Caption(), "r", "r"),
+      CAP(Label32.Caption(), "angle", "angle"),
+      CAP(Label12.Caption(), "phase", "phase"),
       // Tab 3 and the status strip.
       CAP(Frame5.Caption(), "Intercepts des objets", "Object intercepts"),
       CAP(LabelC2.Caption(), "interligne", "inter-line"),
+      CAP(LabelC1.Caption(), "pas angulaire", "angular step"),
+      CAP(CmdC1.ToolTipText(), "Comptage des intercepts", "Count intercepts"),
+      CAP(CmdC3.Caption(), "Copier comptes", "Copy counts"),
+      CAP(CmdC3.ToolTipText(), "Copier les comptes dans le presse papier", "Copy counts in clipboard"),
+      CAP(CmdC5.Caption(), "Granulométrie", "Grain size"),
+      CAP(CmdC4.Caption(), "OK", "OK"),
+      CAP(Command1.Caption(), "maximum", "maximum"),
+      CAP(Command1.ToolTipText(), "Agrandir la fenêtre de mesure au maximum", "Maximises the window of measurement"),
+      CAP(CmdC6.Caption(), "Recadrage de l'image", "Resize the image"),
       CAP(LabelC3.Caption(), "filtrage", "filtrage"),
       CAP(ComboC1.ToolTipText(), "=> 10", "=> 10"),
       CAP(CmdC1.Caption(), "Comptage", "Start count"),
@@ -206,19 +294,24 @@ TEST_F(Language, PhaseButtonTooltipsNameTheirLetter) {
                   " avec la couleur courante ou applique une nouvelle couleur (Bt gauche) - Efface une phase, en blanc (Bt droit)");
 }
 
-// A switch keeps the current tab, whichever tab and whether or not the
-// language changes.
-TEST_F(Language, SwitchKeepsTheCurrentTab) {
+// A switch brings tab 0 to the front, from whichever tab and whether or not
+// the language changes; tab 2 keeps its caption in the new language.
+TEST_F(Language, SwitchBringsTabZeroToTheFront) {
   frmZEL& f = demarre(1036);
   EXPECT_EQ(f.SSTab1.Tab(), 0);
   for (int tab : {3, 2, 1}) {
+    SCOPED_TRACE(tab);
     f.SSTab1.setTab(tab);
     f.mnuEnglish.Press();
-    EXPECT_EQ(f.SSTab1.Tab(), tab);
+    EXPECT_EQ(f.SSTab1.Tab(), 0);
+    EXPECT_EQ(f.SSTab1.TabCaption(2), "Inertia");
+    f.SSTab1.setTab(tab);
     f.mnuEnglish.Press();  // the language already in force
-    EXPECT_EQ(f.SSTab1.Tab(), tab);
+    EXPECT_EQ(f.SSTab1.Tab(), 0);
+    f.SSTab1.setTab(tab);
     f.mnuFrançais.Press();
-    EXPECT_EQ(f.SSTab1.Tab(), tab);
+    EXPECT_EQ(f.SSTab1.Tab(), 0);
+    EXPECT_EQ(f.SSTab1.TabCaption(2), "Inertie");
   }
 }
 

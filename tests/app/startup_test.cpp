@@ -9,6 +9,7 @@
 #include "app/frmContact.h"
 #include "app/frmPatienter.h"
 #include "app_fixture.h"
+#include "imaging/imagetiff.h"
 #include "imaging/helpers.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -102,6 +103,10 @@ TEST_F(Startup, LeavesTheDefaultsAndTheStartScreen) {
   EXPECT_EQ(ExpSousPop, 2);
   EXPECT_EQ(ExpXi, "0");
   EXPECT_EQ(ExpYi, "0");
+  // The TIFF colour map: three grey ramps, its last entry unset.
+  for (auto [k, v] : {std::pair{0, 0}, {255, 255}, {256, 0}, {511, 255}, {512, 0}, {767, 255}, {768, 0}})
+    EXPECT_EQ(TiffColorMap(k), v) << k;
+  EXPECT_EQ(TiffAPalette, 0);
 
   // Decimal comma locale.
   EXPECT_EQ(f.TextEchGr.Text(), "0,1");

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "app/app_fixture.h"
-#include "fixture.h"
+#include "window_fixture.h"
+#include "grainsize/branchement.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
 #include "shared/frmVide.h"
@@ -22,28 +22,10 @@ using namespace zel::test;
 
 namespace {
 
-class TableWindowTest : public MainWindowTest {
- protected:
-  // The main window in mm with FX-8 measured and its result buttons enabled.
-  frmZEL& ouvre() {
-    frmZEL& z = demarre();
-    z.Show();
-    // What the event loop does after the start-up: the platform's own news
-    // of the windows shown then (the table window's too) arrive.
-    QCoreApplication::processEvents();
-    z.unité.setListIndex(1);
-    Fx8();
-    z.chkPhase(0).setEnabled(true);
-    z.chkPhase(0).setValueSilently(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{&z.Command10, &z.CmdC5, &z.Check3, &z.Check4})
-      w->setEnabled(true);
-    return z;
-  }
-  static void clic(QWidget& w, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(&w, b); }
-};
+using TableWindowTest = GrainSizeWindowTest;
 
 TEST_F(TableWindowTest, GrainSizeButtonFillsTheGridLabelsAndAxis) {
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   clic(z.Command10);
   frmTabCSD& t = form<frmTabCSD>();
   ASSERT_TRUE(t.Visible());
@@ -97,7 +79,7 @@ TEST_F(TableWindowTest, GrainSizeButtonFillsTheGridLabelsAndAxis) {
 }
 
 TEST_F(TableWindowTest, CorrectionsUnitResetAndCopyButton) {
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   frmTabCSD& t = form<frmTabCSD>();
   // Without objects the copy button leaves the clipboard alone.
   niobj = 0;
@@ -115,6 +97,16 @@ TEST_F(TableWindowTest, CorrectionsUnitResetAndCopyButton) {
   clic(z.Check4);
   EXPECT_TRUE(t.Visible());
   EXPECT_EQ(t.lblAPhases.Caption(), QStringLiteral("3000"));
+  // "grain moy" rebuilds a shown table too, and opens none that is hidden.
+  TabCSD(100, 7) = 77;  // gone when the table is computed again
+  clic(z.Check3);
+  EXPECT_TRUE(t.Visible());
+  EXPECT_EQ(TabCSD(100, 7), 0);
+  CacheFenetresCSD();
+  TabCSD(100, 7) = 77;
+  clic(z.Check3);
+  EXPECT_FALSE(t.Visible());
+  EXPECT_EQ(TabCSD(100, 7), 77);
 
   // A unit names the table's unit labels and hides both windows.
   z.unité.setListIndex(3);
@@ -129,6 +121,14 @@ TEST_F(TableWindowTest, CorrectionsUnitResetAndCopyButton) {
   EffaceResultats();
   EXPECT_FALSE(t.Visible());
   EXPECT_FALSE(form<frmCSD>().Visible());
+
+  // Closing the table with its close box unloads the graph with it.
+  clic(z.CmdC5);
+  ASSERT_TRUE(isLoaded<frmCSD>());
+  t.close();
+  CollectUnloadedForms();
+  EXPECT_FALSE(isLoaded<frmTabCSD>());
+  EXPECT_FALSE(isLoaded<frmCSD>());
 }
 
 TEST_F(TableWindowTest, LoadHeightButtonAndCaptions) {
@@ -157,7 +157,7 @@ TEST_F(TableWindowTest, LoadHeightButtonAndCaptions) {
 }
 
 TEST_F(TableWindowTest, ReopenedWindowKeepsTheChordCountsAndOpensOnThemAlone) {
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   niobj = 0;
   z.ComboPasCSD.setListIndex(0);  // step 2, before any count
   Cordes(45, 20, 10);
@@ -197,7 +197,7 @@ TEST_F(TableWindowTest, SessionKeepsTheGrainSizeSettings) {
   ASSERT_TRUE(SauveSession(ancien));
   ResetAllState();
 
-  frmZEL& z = ouvre();
+  frmZEL& z = prepare();
   frmTabCSD& t = form<frmTabCSD>();
   dialogs.answerFile(ancien);
   z.mnuOuvrirZEL.Press();

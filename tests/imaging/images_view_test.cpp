@@ -121,6 +121,32 @@ TEST_F(ImageView, TheDrawnViewIsTheZoomedPartOfTheImageAtEveryZoomAndOrigin) {
   }
 }
 
+// From /4 with the whole image in view to x4: the transfer never draws more
+// than the window shows (the previous part enlarged would be 16 times it).
+TEST_F(ImageView, AZoomChangeTransfersOnlyWhatTheWindowShows) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  ImageMotif(1200, 900);
+  Zoom = 0.25;
+  InitialiseVImage();
+  RecadrageVImage();
+  frmVImage& v = form<frmVImage>();
+  ASSERT_EQ(VIxm, 1200);
+  Surface& s = v.Picture2.surface();
+  QSize plusGrande;
+  auto suite = s.Changed;
+  s.Changed = [&] {
+    plusGrande = plusGrande.expandedTo(s.Picture().size());
+    if (suite) suite();
+  };
+  ChoixZoom(4);
+  s.Changed = suite;
+  EXPECT_GT(plusGrande.width(), 0);
+  // At most the window and the image pixel it shows in part.
+  EXPECT_LE(plusGrande.width(), v.width() + 3);
+  EXPECT_LE(plusGrande.height(), v.height() + 3);
+  EXPECT_EQ(PixelsDifferents(Vue(v), ImageZoomee(Bitmap_image, VIxo, VIyo, VIxm, VIym, 4)), 0);
+}
+
 TEST_F(ImageView, FirstShowSizesCentresAndClearsTheOverlays) {
   SetScreenSizeTwips(1280 * 15, 1024 * 15);
   QString xw = "?", yw = "?";

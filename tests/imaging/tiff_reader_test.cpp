@@ -169,7 +169,10 @@ TEST_F(TiffReader, GreyPaletteAndRgbLoadInBothByteOrders) {
               attendu = Pixel24{Echantillon(x, y, 2), Echantillon(x, y, 1), Echantillon(x, y, 0)};
             } else {
               carte = Echantillon(x, y, 0);
-              attendu = c.genre == Palette ? CouleurCarte(carte) : Legende(carte);
+              // Without a colour map, the grey level itself, whatever the
+              // legend palette holds.
+              const uint8_t v = uint8_t(carte);
+              attendu = c.genre == Palette ? CouleurCarte(carte) : Pixel24{v, v, v};
             }
           }
           differents += !(Bitmap_image(x, y) == attendu) + (Carte(x, y) != carte);
@@ -367,9 +370,9 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
       {"no height", avec(gris({8}), [](Image8& d) { d.sansTags = {257}; }), kTiffTaille,
        {"Taille d'image nulle : 5 x 0"}},
       {"huge", avec(rvb(1), [](Image8& d) { d.extra = {{256, tLONG, {60000}}, {257, tLONG, {60000}}}; }),
-       kTiffTaille, {"Image trop grande : 60000 x 60000"}},
+       kTiffTaille, {"Image trop grande : 60000 x 60000 pixels (au plus 67108864 pixels)"}},
       {"huge, English", avec(gris({8}), [](Image8& d) { d.extra = {{256, tLONG, {4294967295u}}}; }), kTiffTaille,
-       {"Image too large: 4294967295 x 3"}, true},
+       {"Image too large: 4294967295 x 3 pixels (67108864 pixels at most)"}, true},
       {"no strips", avec(gris({8}), [](Image8& d) { d.sansTags = {273}; }), kTiffTaille,
        {"Les pixels de l'image sont hors du fichier"}},
       {"strip past the end", avec(gris({8}), [](Image8& d) { d.extra = {{273, tLONG, {1u << 30}}}; }),

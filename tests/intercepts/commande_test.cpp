@@ -6,6 +6,7 @@
 #include "imaging/frmVImage.h"
 #include "intercepts/branchement.h"
 #include "intercepts/etat.h"
+#include "objects/commandes.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "tests/intercepts/fixture.h"
@@ -124,6 +125,19 @@ TEST_F(CommandeTest, ScalePromptAndNoImage) {
   EXPECT_EQ(z.TextColonnes.Text(), QStringLiteral("2.5"));
   EXPECT_EQ(Echelle, 2.5 / 200);
   EXPECT_EQ(SurfPixel, Echelle * Echelle);
+
+  // A width of 0 or below is asked for again like a non-number, from the
+  // button itself.
+  dialogs.shown.clear();
+  z.TextColonnes.setText_(QString());
+  for (const char* w : {"0", "-5", "10"}) dialogs.answerInput(QString::fromLatin1(w));
+  z.CmdC1.Press();
+  int questions = 0;
+  for (const auto& d : dialogs.shown) questions += d.kind == QLatin1String("input");
+  EXPECT_EQ(questions, 3);
+  EXPECT_EQ(z.TextColonnes.Text(), QStringLiteral("10"));
+  EXPECT_EQ(Echelle, 10.0 / 200);
+  EXPECT_EQ(z.lblEchelle.Caption(), QStringLiteral("0.050000"));
 }
 
 TEST_F(CommandeTest, FramingBoxAndClassWidth) {

@@ -70,12 +70,14 @@ TEST_F(ModalTest, MeanGrainCorrection) {
     bool enabled, ticked;
     double d;  // expected correction length, -1 = rectangle untouched
     bool visible;
+    double factor;  // FacteurSurface expected
+    double area;    // SurfAnalyse(0) expected
   } cases[] = {
-      {"ticked", 20, true, true, 20, true},
-      {"enabled, not ticked", 20, true, false, 20, false},
-      {"disabled", 20, false, true, -1, false},
-      {"no length", 0, true, true, 0, true},
-      {"as tall as the image", 300, true, true, 0, true},
+      {"ticked", 20, true, true, 20, true, 0.8867, 380 * 280},
+      {"enabled, not ticked", 20, true, false, 20, false, 1, 120000},
+      {"disabled", 20, false, true, -1, false, 1, 120000},
+      {"no length", 0, true, true, 0, true, 1, 120000},
+      {"as tall as the image", 300, true, true, 0, true, 1, 120000},
   };
   for (const Case& c : cases) {
     zel::ResetAllState();
@@ -95,11 +97,9 @@ TEST_F(ModalTest, MeanGrainCorrection) {
       EXPECT_EQ(Cadres(0, 2), 400 - c.d) << c.name;
       EXPECT_EQ(Cadres(0, 3), 300 - c.d) << c.name;
     }
-    const double f = c.enabled && c.ticked ? (400 - c.d) * (300 - c.d) / 120000.0 : 1.0;
-    EXPECT_DOUBLE_EQ(FacteurSurface, f) << c.name;
-    EXPECT_DOUBLE_EQ(SurfAnalyse(0), 120000 * f) << c.name;
+    EXPECT_NEAR(FacteurSurface, c.factor, 1e-4) << c.name;
+    EXPECT_DOUBLE_EQ(SurfAnalyse(0), c.area) << c.name;
   }
-  EXPECT_NEAR((380.0 * 280) / 120000, 0.8867, 1e-4);
 }
 
 TEST_F(ModalTest, PhaseFractionsAndCounts) {

@@ -162,7 +162,6 @@ class TableauCopie : public TableauTexte {
 TEST_F(TableauCopie, ButtonsCopyFromTheMainWindowAndConfirm) {
   frmZEL& f = demarre();
   remplit();
-  SetAnglais(true);
   f.txtTitre.setText(QStringLiteral("Granite"));
   f.txtPhase(0).setText(QStringLiteral("quartz"));
   f.txtPhase(1).setText(QStringLiteral("feldspar"));
@@ -170,6 +169,9 @@ TEST_F(TableauCopie, ButtonsCopyFromTheMainWindowAndConfirm) {
   f.TextColonnes.setText(QStringLiteral("20"));
   f.unité.setListIndex(f.unité.findText(QStringLiteral("mm")));
   ASSERT_EQ(f.unité.Text(), QStringLiteral("mm"));
+  // The start-up created the table window: its unit button takes the unit
+  // at the next language switch.
+  f.mnuEnglish.Press();
   frmTableau& t = form<frmTableau>();
   EXPECT_EQ(t.Command2.Caption(), QStringLiteral("mm"));
   EXPECT_EQ(t.Command1.Caption(), QStringLiteral("Copy"));

@@ -12,6 +12,7 @@
 #include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/images.h"
 #include "workfiles/session_windows.h"
+#include "workfiles/work_windows.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -327,7 +328,7 @@ TEST_F(SegmentationWindow, OpensAndSessionsUnloadBothWindows) {
   frmZEL& z = demarre();
   ouvre(z);
   ASSERT_TRUE(isLoaded<frmMorpho>());  // loaded by the start-up
-  LiensImage().dechargeFenetres();
+  DechargeFenetresTravail();
   EXPECT_FALSE(isLoaded<frmSegmentation>());
   EXPECT_FALSE(isLoaded<frmMorpho>());
   ouvre(z);

@@ -11,6 +11,7 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/images_fixtures.h"
+#include "imaging/tiff_fixtures.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -97,4 +98,65 @@ TEST_F(ImageCommands, OpenZoomMagnifierAndSaveFromTheMainWindow) {
   EXPECT_TRUE(FeuAllume(FeuRouge));
   EXPECT_FALSE(FeuAllume(FeuOrange));
   EXPECT_EQ(Xmax, 33);
+}
+
+// A file that cannot be read leaves the image, its view, its windows, its
+// labels, its results and the lamps exactly as they were.
+TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  frmZEL& f = demarre();
+  const QString dossier = TempDir();
+  const QString chemin = dossier + "/disques.bmp";
+  ASSERT_TRUE(EcritFichier(chemin, DeuxDisques()));
+  ouvreSeuillee(f, chemin);
+  f.CmdB16.Press();
+  ASSERT_EQ(niobj, 2);
+  ASSERT_TRUE(FeuAllume(FeuVert));
+  form<frmInertiaTAV>().Show();
+  frmVImage& v = form<frmVImage>();
+  const QImage vue = v.Picture2.grab().toImage();
+  const Arr2<Pixel24> image = Image, affichee = Bitmap_image;
+  const Arr2<int32_t> carte = Carte;
+  const QString objets = f.LabelObjets(0).Caption();
+
+  Image8 lzw;
+  lzw.w = 4;
+  lzw.h = 2;
+  lzw.compression = 5;
+  struct Case {
+    const char* nom;
+    QByteArray contenu;
+    const char* message;
+  } cases[] = {
+      {"lzw.tif", TiffImage(lzw, QByteArray(8, '\1')), "Compression LZW ..."},
+      {"texte.bmp", "Ceci est un texte, pas une image.", "Impossible de charger l'image .BMP"},
+      {"vide.bmp", "", "Impossible de charger l'image .BMP"},
+      {"vide.tif", "", "Lecture sans palette (256 niveaux de gris) "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(EcritFichier(dossier + "/" + c.nom, c.contenu));
+    dialogs.shown.clear();
+    dialogs.answerFile(dossier + "/" + c.nom);
+    f.mnuOuvrir.Press();
+    EXPECT_EQ(dialogs.countMsg(c.message), 1);
+    EXPECT_EQ(Xmax, 48);
+    EXPECT_EQ(Ymax, 24);
+    EXPECT_EQ(Xpad, 64);
+    EXPECT_TRUE(Image == image);
+    EXPECT_TRUE(Bitmap_image == affichee);
+    EXPECT_TRUE(Carte == carte);
+    EXPECT_EQ(niobj, 2);
+    EXPECT_TRUE(ObjetsOK);
+    EXPECT_TRUE(FeuAllume(FeuVert));
+    EXPECT_FALSE(FeuAllume(FeuOrange) || FeuAllume(FeuRouge));
+    EXPECT_EQ(f.LabelNomFichier.Caption(), chemin);
+    EXPECT_EQ(f.LabelObjets(0).Caption(), objets);
+    EXPECT_TRUE(f.CmdB1.isEnabled());
+    EXPECT_TRUE(isLoaded<frmInertiaTAV>());
+    ASSERT_TRUE(isLoaded<frmVImage>());
+    EXPECT_EQ(&form<frmVImage>(), &v);
+    EXPECT_TRUE(v.Visible());
+    EXPECT_EQ(v.Picture2.grab().toImage(), vue);
+  }
 }

@@ -114,31 +114,58 @@ TEST_F(ImageSave, AFailedSaveSaysSoAndLeavesNoFile) {
 
 TEST_F(ImageSave, TheDialogChoosesTheFormatFromTheName) {
   ImageAffichee(6, 4);
+  // An existing session beside the images: never offered, never replaced.
+  const QString session = dossier + "/nom.zel";
+  ASSERT_TRUE(EcritFichier(session, "session"));
+  cdg.DefaultExt = ".zel";  // as the last session command left it
   struct Case {
     std::optional<QString> reponse;  // nullopt = cancelled
+    int filtre;                      // 1 TIFF, 2 Bitmap, 3 any file
+    const char* ecrit;               // the file written, "" = none
     const char* ext;
     bool bmp;
   };
   const Case cases[] = {
-      {std::nullopt, "", false},                // cancelled: nothing written, no message
-      {dossier + "/photo.png", "png", true},    // any other name is written as BMP
-      {dossier + "/sansext", "ext", true},
-      {dossier + "/image.bmp", "bmp", true},
+      {std::nullopt, 1, "", "", false},                       // cancelled: nothing written, no message
+      {dossier + "/photo.png", 1, "/photo.png", "png", true},  // any other name is written as BMP
+      {dossier + "/sansext", 3, "/sansext", "ext", true},     // "any file" adds nothing
+      {dossier + "/image.bmp", 1, "/image.bmp", "bmp", true},
+      {dossier + "/nom", 2, "/nom.bmp", "bmp", true},         // the filter's suffix
+      {dossier + "/nom", 1, "/nom.tif", "tif", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ext);
+    SCOPED_TRACE(c.ecrit);
     ExtImage = "jpg";
     dialogs.shown.clear();
-    dialogs.answerFile(c.reponse);
+    dialogs.answerFile(c.reponse, c.filtre);
     EnregistrerImage(cdg);
     ASSERT_EQ(dialogs.shown.size(), 1u);  // the dialog only
     EXPECT_EQ(dialogs.shown[0].kind, "save");
     EXPECT_EQ(dialogs.shown[0].file.title, "Enregistrement de l'image");
     EXPECT_EQ(dialogs.shown[0].file.filterIndex, 1);
     EXPECT_EQ(ExtImage, c.ext);
-    if (c.bmp) {
-      EXPECT_EQ(PixelsDifferents(LitBmpDirect(Contenu(*c.reponse)), Attendue()), 0);
-    }
+    if (c.bmp) EXPECT_EQ(PixelsDifferents(LitBmpDirect(Contenu(dossier + c.ecrit)), Attendue()), 0);
+    if (*c.ecrit && !c.bmp) EXPECT_TRUE(Contenu(dossier + c.ecrit).startsWith("II*"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(dossier + "/nom.zel.bmp"));
+  EXPECT_FALSE(QFileInfo::exists(dossier + "/sansext.zel"));
+
+  // A session file typed as the name is refused, with or without the palette.
+  for (bool palette : {false, true}) {
+    dialogs.shown.clear();
+    dialogs.answerFile(session, 3);
+    LegendeOK = kTrue;
+    if (palette) EnregistrerImagePalette(cdg);
+    else EnregistrerImage(cdg);
+    EXPECT_EQ(dialogs.countMsg("Un fichier ZEL n'est pas une image"), 1);
+    EXPECT_EQ(Contenu(session), QByteArray("session"));
+  }
+  // The palette save takes the TIFF suffix, also under "any file".
+  for (int filtre : {1, 2}) {
+    const QString nom = dossier + QString("/carte%1").arg(filtre);
+    dialogs.answerFile(nom, filtre);
+    EnregistrerImagePalette(cdg);
+    EXPECT_TRUE(Contenu(nom + ".tif").startsWith("II*")) << filtre;
   }
 
   // Without an image nothing is written.

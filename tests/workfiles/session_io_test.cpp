@@ -15,6 +15,7 @@
 
 #include "common/test_env.h"
 #include "session_reference.h"
+#include "intercepts/etat.h"
 #include "session_state.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -88,6 +89,22 @@ class ScopedFileSizeLimit {
   rlimit old_{};
   void (*oldSignal_)(int) = nullptr;
 };
+
+// An image of 2 x 1 pixels, nothing else.
+test::RefSession DeuxPixels() {
+  test::RefSession s;
+  s.image = true;
+  s.line = "Image cm";
+  s.xmax = 2;
+  s.ymax = 1;
+  s.pixels.assign(2, {1, 2, 3});
+  s.map.assign(2, 0);
+  return s;
+}
+// Offset of the first image pair of a session: header, image line, name,
+// path, sizes, width, title, eight phases.
+constexpr size_t kPremierePaire = 32 + 32 + 32 + 256 + 4 + 4 + 8 + 128 + 8 * 36;
+constexpr size_t kXmaxAt = 32 + 32 + 32 + 256;
 
 class SessionFiles : public test::AppTest {
  protected:
@@ -345,7 +362,7 @@ TEST_F(SessionFiles, WriteThenReadGivesEverythingBack) {
     }
     if (s0.csdlmax > 0) {
       EXPECT_EQ(v.txtPasAngulaire, w.txtPasAngulaire);
-      EXPECT_EQ(v.Interligne, w.Interligne);
+      EXPECT_EQ(Interligne, 3);
       EXPECT_EQ(v.ComboC3, w.ComboC3);
       EXPECT_EQ(v.ComboC1, w.ComboC1);
       EXPECT_EQ(v.ComboPasCSD, w.ComboPasCSD);
@@ -492,7 +509,7 @@ TEST_F(SessionFiles, ReadingCallsTheWindowsInOrderAndOldFilesRecomputeModalFract
     EXPECT_EQ(spy.values.Check3, true);
     EXPECT_EQ(spy.values.Combo4, 0);
     EXPECT_EQ(spy.values.ComboPasCSD, 13);
-    EXPECT_EQ(spy.values.Interligne, 4);
+    EXPECT_EQ(Interligne, 4);
     EXPECT_EQ(spy.values.ComboC3, 3);
     EXPECT_FALSE(spy.values.chkTrame);  // the counting covered the whole image
     // Object area 4 of 6 pixels plus 2 boundary pixels: 100 %; no pixel of
@@ -560,13 +577,7 @@ TEST_F(SessionFiles, ModalFractionLabelsOfAMaskedAnalysis) {
 }
 
 TEST_F(SessionFiles, EndKeywordAndExportBlock) {
-  test::RefSession s;
-  s.image = true;
-  s.line = "Image cm";
-  s.xmax = 2;
-  s.ymax = 1;
-  s.pixels.assign(2, {1, 2, 3});
-  s.map.assign(2, 0);
+  test::RefSession s = DeuxPixels();
   const QString path = Path("fin.zel");
   auto load = [&](const test::RefSession& f) {
     std::string bytes = test::RefWrite(f);
@@ -603,6 +614,26 @@ TEST_F(SessionFiles, EndKeywordAndExportBlock) {
   ASSERT_TRUE(load(s));
   EXPECT_EQ(ExpXi, QStringLiteral("0"));
   EXPECT_EQ(ExpYi, QStringLiteral("0"));
+  // An option outside its list keeps the current setting; the rest of the
+  // file is read.
+  s.tail = "0312";
+  s.groupe = 13;
+  s.sousPop = 1;
+  s.moyenne = 8;
+  s.poids = -1;
+  s.format = 3;
+  ExpMoyenne = 5;
+  ExpPoids = 1;
+  ASSERT_TRUE(load(s));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Xmax, 2);
+  EXPECT_EQ(ExpGroupe, 0);
+  EXPECT_EQ(ExpSousPop, 1);
+  EXPECT_EQ(ExpFormat, 3);
+  EXPECT_EQ(ExpMoyenne, 5);
+  EXPECT_EQ(ExpPoids, 1);
+  EXPECT_EQ(ExpXi, QStringLiteral("3"));
+  EXPECT_EQ(ExpYi, QStringLiteral("12"));
 }
 
 // Damaged files: the load-problem message, the progress window hidden, the
@@ -632,8 +663,7 @@ TEST_F(SessionFiles, DamagedFilesLeaveTheCurrentSessionAsItWas) {
   base.block = true;
   base.tail = "0000";
   const std::string good = test::RefWrite(base);
-  const size_t rows = 32 + 32 + 32 + 256 + 4 + 4 + 8 + 128 + 8 * 36;  // first image pair
-  const size_t xmaxAt = 32 + 32 + 32 + 256;
+  const size_t rows = kPremierePaire, xmaxAt = kXmaxAt;
 
   struct Case {
     const char* name;
@@ -673,7 +703,8 @@ TEST_F(SessionFiles, DamagedFilesLeaveTheCurrentSessionAsItWas) {
       {"object count beyond the file", with([](test::RefSession& s) { s.niobj = 1000000; })},
       {"objects without image", with([](test::RefSession& s) { s.image = false; })},
       {"intercept tables cut", good.substr(0, good.size() - 94 - 32 - 8)},
-      {"export option out of range", with([](test::RefSession& s) { s.moyenne = 8; })},
+      // 40 bytes after the tables' start: as long as 2 empty angles and "Fin".
+      {"intercept tables cut to an empty layout", good.substr(0, good.size() - 94 - 2 * (4 + 2 * 28) + 40)},
   };
 
   {
@@ -734,6 +765,46 @@ TEST_F(SessionFiles, FilesThatAreNotSessionsOrCannotBeOpened) {
   EXPECT_FALSE(ProgressWindowState().visible);
   EXPECT_FALSE(services.busy);
   EXPECT_EQ(MainLamps(), (Lamps{true, false, false, false}));
+}
+
+// A few kilobytes can describe a huge image, one run a row: beyond the pixel
+// limit of every image the program takes in, it is refused before anything
+// is allocated, with a message, and the current session stays.
+TEST_F(SessionFiles, AnImageBeyondThePixelLimitIsRefusedBeforeItIsAllocated) {
+  test::RefSession s = DeuxPixels();
+  const std::string small = test::RefWrite(s);
+  const size_t rows = kPremierePaire;
+  auto huge = [&](int32_t w, int32_t h) {
+    std::string b = small.substr(0, rows);
+    std::memcpy(b.data() + kXmaxAt, &w, 4);
+    std::memcpy(b.data() + kXmaxAt + 4, &h, 4);
+    const int32_t run = w - 1, value = 0;
+    for (int y = 0; y < h; ++y) b += std::string("\1\2\3", 3) + std::string(reinterpret_cast<const char*>(&run), 4);
+    for (int y = 0; y < h; ++y)
+      b += std::string(reinterpret_cast<const char*>(&value), 4) + std::string(reinterpret_cast<const char*>(&run), 4);
+    return b + small.substr(rows + 15);
+  };
+  test::BuildState({7, 4, 2, -1, 3, true, 20, 5, 41});
+  ASSERT_TRUE(SauveSession(Path("current.zel")));
+  ASSERT_TRUE(ChargeSession(Path("current.zel")));
+  const Snapshot s0 = Snapshot::Take();
+  const std::string bytes = huge(1000000, 130);
+  EXPECT_LT(bytes.size(), 4000u);
+  WriteBytes(Path("huge.zel"), QByteArray(bytes.data(), qsizetype(bytes.size())));
+  dialogs.shown.clear();
+  EXPECT_FALSE(ChargeSession(Path("huge.zel")));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text,
+            QStringLiteral("Image trop grande : 1000000 x 130 pixels (au plus 67108864 pixels)"));
+  EXPECT_EQ(Xmax, s0.xmax);
+  EXPECT_EQ(Image, s0.image);
+  EXPECT_FALSE(ProgressWindowState().visible);
+  // The same layout within the limit is read.
+  const std::string fits = huge(8000, 100);
+  WriteBytes(Path("fits.zel"), QByteArray(fits.data(), qsizetype(fits.size())));
+  EXPECT_TRUE(ChargeSession(Path("fits.zel")));
+  EXPECT_EQ(Xmax, 8000);
+  EXPECT_EQ(Image(7999, 99), (Pixel24{1, 2, 3}));
 }
 
 // Files of older versions through the whole reading: margins of the oldest

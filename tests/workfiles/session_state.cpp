@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 
+#include "intercepts/etat.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 
@@ -32,7 +33,6 @@ SessionSettings ScenarioSettings(const Scenario& sc) {
   s.Check4 = true;
   s.txtPasAngulaire = QString::number(sc.pasAngle);
   s.ComboC3 = 2;
-  s.Interligne = 3;
   s.ComboC1 = 1;
   s.ComboPasCSD = 4;
   s.tabCsdPasCSD = QStringLiteral("10");
@@ -93,6 +93,7 @@ void BuildState(const Scenario& sc) {
 
   CSDLmax = sc.intercepts ? sc.lmax : 0;
   PasAngle = sc.pasAngle;
+  Interligne = 3;  // the spacing of the count, ComboC3 entry 2
   if (sc.intercepts) {
     for (int q = 0; q <= 8; ++q) NpixPhase(q) = q <= NomaxPhase ? pick(100000) : 0;
     NpixCadre = 3 * Xmax * Ymax;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 
 #include "app/demarrage.h"
 #include "app/frmContact.h"
@@ -10,6 +11,10 @@
 #include "common/test_env.h"
 #include "fabric/fenetres.h"
 #include "imaging/frmVImage.h"
+#include "preprocessing/frmEffacer.h"
+#include "imaging/images_fixtures.h"
+#include "intercepts/etat.h"
+#include "workfiles/reset.h"
 #include "session_state.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -144,6 +149,91 @@ TEST_F(SessionMainWindow, SaveMenuWritesTheControlsAndOpenMenuRestoresThem) {
   EXPECT_TRUE(FeuAllume(FeuVert));
   EXPECT_TRUE(FeuAllume(FeuCyan));
   EXPECT_FALSE(FeuAllume(FeuOrange));
+}
+
+// A count with spacing 3 and class width 6, chosen on the main window, comes
+// back from its session: the settings, the shared values and the copied
+// counts.
+TEST_F(SessionMainWindow, CountSettingsComeBackFromTheSession) {
+  frmZEL& f = Start();
+  f.SSTab1.setTab(3);
+  const QString image = dir + QStringLiteral("/disques.bmp");
+  auto disques = [](int x, int y) {
+    for (int cx : {40, 90, 140})
+      if ((x - cx) * (x - cx) + (y - 60) * (y - 60) <= 15 * 15) return kBlack;
+    return kWhite;
+  };
+  ASSERT_TRUE(test::EcritFichier(image, test::Bmp24(180, 120, disques)));
+  dialogs.answerFile(image);
+  f.mnuOuvrir.Press();
+  ASSERT_EQ(Xmax, 180);
+  PalettePhases(0) = kBlack;  // phase A, as the colour tools define it
+  f.chkPhase(0).setEnabled(true);
+  f.TextColonnes.setText(QStringLiteral("18"));
+  f.ComboC3.setListIndex(2);
+  f.ComboPasCSD.setListIndex(2);
+  f.CmdC1.Press();
+  ASSERT_TRUE(FeuAllume(FeuCyan));
+  ASSERT_GT(CSDLmax, 0);
+  f.CmdC3.Press();
+  const QString copied = services.text;
+  ASSERT_TRUE(copied.contains(QStringLiteral("Delta\t3\t")));
+  const int16_t pasCSD = PasCSD;
+  ASSERT_EQ(pasCSD, 6);
+
+  const QString path = dir + QStringLiteral("/comptes.zel");
+  dialogs.answerFile(path);
+  f.mnuEnregistrerZEL.Press();
+  ASSERT_TRUE(QFile::exists(path));
+
+  // Other settings, the results reset, then the session opened again.
+  f.ComboC3.setListIndex(0);
+  f.ComboPasCSD.setListIndex(1);
+  EffaceResultats();
+  Interligne = 1;
+  ASSERT_EQ(PasCSD, 4);
+  dialogs.answerFile(path);
+  f.mnuOuvrirZEL.Press();
+  EXPECT_EQ(Interligne, 3);
+  EXPECT_EQ(PasCSD, pasCSD);
+  EXPECT_EQ(f.ComboC3.Text(), QStringLiteral("3"));
+  EXPECT_EQ(f.ComboPasCSD.Text(), QStringLiteral("6"));
+  EXPECT_TRUE(FeuAllume(FeuCyan));
+  f.CmdC3.Press();
+  // The view now shows the image's path as its title; every other line is as
+  // before the save.
+  QStringList avant = copied.split(QStringLiteral("\r\n")), apres = services.text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(avant.size(), apres.size());
+  avant.removeAt(3);
+  apres.removeAt(3);
+  EXPECT_EQ(apres, avant);
+}
+
+// The cleaning dialog belongs to the work it was opened for: an image open, a
+// session open and an example open close it.
+TEST_F(SessionMainWindow, TheOpensCloseTheCleaningDialog) {
+  frmZEL& f = Start();
+  const QString image = dir + QStringLiteral("/lame.bmp");
+  ASSERT_TRUE(test::EcritFichier(image, test::Bmp24(8, 6, test::Motif)));
+  test::BuildState({6, 4, 2, -1, 2, false, 20, 5, 71});
+  const QString session = dir + QStringLiteral("/Ex1.zel");
+  ASSERT_TRUE(SauveSession(session));
+  SetDossierExemples(dir);
+  struct Case {
+    const char* nom;
+    std::function<void()> ouvre;
+  } cases[] = {
+      {"image", [&] { dialogs.answerFile(image); f.mnuOuvrir.Press(); }},
+      {"session", [&] { dialogs.answerFile(session); f.mnuOuvrirZEL.Press(); }},
+      {"example", [&] { f.mnuEx1.Press(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    form<frmEffacer>().Show();
+    c.ouvre();
+    EXPECT_GT(Xmax, 0);
+    EXPECT_FALSE(isLoaded<frmEffacer>());
+  }
 }
 
 TEST_F(SessionMainWindow, CommandLineSessionOpensAtStartUp) {

@@ -1,0 +1,270 @@
+// The "Imprimer" button: six figures on the page window, "Impression?", the
+// same page on the printer (a PDF here, rendered back with pdftoppm), the
+// black-and-white mark, the printer set-up, and the figure windows' saved
+// records kept.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "app/demarrage.h"
+#include "app/frmZEL.h"
+#include "app_fixture.h"
+#include "fabric/fenetres.h"
+#include "imaging/vectors.h"
+#include "objects/labelling_fixture.h"
+#include "platform/printer.h"
+#include "platform/surface.h"
+#include "shared/lang.h"
+#include "shared/numbers.h"
+#include "shared/state.h"
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+// Scripted dialogs that also look at the page window when a message shows.
+struct DialoguesPage : ScriptedDialogs {
+  std::function<void()> avantMessage;
+  int msgBox(const QString& text, int style, const QString& title) override {
+    if (avantMessage) avantMessage();
+    return ScriptedDialogs::msgBox(text, style, title);
+  }
+};
+
+// Non-white pixels inside the middle half of each of the six cells (two
+// columns, three rows) of a picture.
+std::vector<int> encreCellules(const QImage& img) {
+  std::vector<int> n;
+  const int w = img.width(), h = img.height();
+  for (int c = 0; c < 6; ++c) {
+    const int x0 = (c % 2) * w / 2, y0 = (c / 2) * h / 3, cw = w / 2, ch = h / 3;
+    int k = 0;
+    for (int y = y0 + ch / 4; y < y0 + 3 * ch / 4; ++y)
+      for (int x = x0 + cw / 4; x < x0 + 3 * cw / 4; ++x) {
+        k += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+      }
+    n.push_back(k);
+  }
+  return n;
+}
+
+class PrintedPage : public ImageTest {
+ protected:
+  void SetUp() override {
+    ImageTest::SetUp();
+    page.onUnexpected = [](const QString& what) { ADD_FAILURE() << "dialog without a scripted answer: " << what.toStdString(); };
+    SetDialogBackend(&page);
+    pdf = TempDir() + QStringLiteral("/page.pdf");
+    SetPrinterPdfOutput(pdf);
+  }
+  void TearDown() override {
+    SetPrinterPdfOutput(QString());
+    ImageTest::TearDown();
+  }
+
+  // Objects measured by "Calcul": ellipses of phase A in several directions.
+  frmZEL& mesure() {
+    SetSortieProgramme([](int) {});
+    frmZEL& f = DemarrePrincipale();
+    image(240, 180);
+    for (int k = 0; k < 12; ++k) {
+      const double cx = 30 + (k % 4) * 60, cy = 30 + (k / 4) * 60, a = 18 + k % 3 * 3, b = 8, t = rad(20 + 12 * k);
+      for (int y = int(cy - a); y <= int(cy + a); ++y)
+        for (int x = int(cx - a); x <= int(cx + a); ++x) {
+          const double u = (x - cx) * std::cos(t) + (y - cy) * std::sin(t), v = -(x - cx) * std::sin(t) + (y - cy) * std::cos(t);
+          if (u * u / (a * a) + v * v / (b * b) <= 1) put(x, y, kBlack);
+        }
+    }
+    f.TextColonnes.setText(QStringLiteral("10"));
+    f.CmdB16.Press();
+    EXPECT_EQ(niobj, 12);
+    EXPECT_TRUE(f.CmdB11.isEnabled());
+    return f;
+  }
+
+  struct Enregistrements {
+    std::vector<ListeMeta> listes;
+    std::vector<float> tailles;
+    bool operator==(const Enregistrements&) const = default;
+  };
+  static Enregistrements enregistrements() {
+    Enregistrements e;
+    for (int k : {kListeFormeMoyenne, kListeTenseurMoyen, kListeRoseDirections}) {
+      e.listes.push_back(ListesMeta(k));
+      e.tailles.push_back(TailleFenetres(0, k));
+      e.tailles.push_back(TailleFenetres(1, k));
+    }
+    return e;
+  }
+
+  // Runs "Imprimer" with this answer; the preview is taken when it asks.
+  void imprime(frmZEL& f, int reponse) {
+    apercu = QImage();
+    page.avantMessage = [this] {
+      frmPage& p = form<frmPage>();
+      apercuVisible = p.isVisible();
+      apercu = p.surface().Picture().copy();
+    };
+    page.answerMsg(reponse);
+    f.CmdB11.Press();
+    page.avantMessage = nullptr;
+    ASSERT_NE(page.lastMsg(), nullptr);
+    EXPECT_EQ(page.lastMsg()->text, QStringLiteral("Impression?"));
+    EXPECT_EQ(page.lastMsg()->style, int(vbOKCancel));
+    EXPECT_TRUE(page.lastMsg()->title.isEmpty());
+    EXPECT_TRUE(apercuVisible);
+    EXPECT_FALSE(form<frmPage>().isVisible());
+    EXPECT_EQ(encreCellules(form<frmPage>().surface().Picture()), std::vector<int>(6, 0));  // cleared
+  }
+
+  DialoguesPage page;
+  QString pdf;
+  QImage apercu;
+  bool apercuVisible = false;
+};
+
+}  // namespace
+
+// Blue, magenta or red pixels in the two mean-shape cells (top row): the
+// figures' lines, which turn grey with the black-and-white mark; the count
+// grid's colour scale has none.
+static int traitsColores(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height() / 3; ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      n += qBlue(p) > qGreen(p) + 60 || (qRed(p) > qGreen(p) + 120 && qGreen(p) < 80);
+    }
+  return n;
+}
+
+// OK, in colour and with the black-and-white mark: the six cells of the
+// preview and of the printed page hold a figure, the mean shapes' lines in
+// colour or in greys;
+// the PDF has one page; the figure windows keep their saved records.
+TEST_F(PrintedPage, PreviewThenOnePrintedPage) {
+  frmZEL& f = mesure();
+  f.CmdB1.Press();
+  f.CmdB8.Press();
+  f.CmdB2.Press();
+  const Enregistrements avant = enregistrements();
+  ASSERT_GT(avant.listes[1].Longueur(), 0);
+  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+
+  for (const bool gris : {false, true}) {
+    SCOPED_TRACE(gris ? "greys" : "colour");
+    if (f.mnuNB.Checked() != gris) f.mnuNB.Press();
+    QFile::remove(pdf);
+    imprime(f, vbOK);
+    for (int n : encreCellules(apercu)) EXPECT_GT(n, 50);
+    EXPECT_EQ(traitsColores(apercu) == 0, gris) << traitsColores(apercu);
+    EXPECT_TRUE(enregistrements() == avant);
+
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (pdfinfo.isEmpty() || pdftoppm.isEmpty()) GTEST_SKIP() << "pdfinfo and pdftoppm (Debian package poppler-utils) are not installed";
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QProcess rendu;
+    const QString png = QFileInfo(pdf).path() + QStringLiteral("/rendu");
+    rendu.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
+    ASSERT_TRUE(rendu.waitForFinished(60000));
+    const QImage imprime(png + QStringLiteral(".png"));
+    ASSERT_FALSE(imprime.isNull());
+    for (int n : encreCellules(imprime)) EXPECT_GT(n, 20);
+    // The text lines of cell 1 end before cell 2 starts.
+    int debord = 0;
+    for (int y = 0; y < imprime.height() / 20; ++y)
+      for (int x = imprime.width() / 2 - imprime.width() / 100; x < imprime.width() / 2; ++x)
+        debord += (imprime.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(debord, 0);
+    EXPECT_EQ(traitsColores(imprime) == 0, gris) << traitsColores(imprime);
+    if (const char* dir = std::getenv("ZEL_CAPTURES")) {
+      const QString base = QString::fromLocal8Bit(dir) + (gris ? "/page_gris" : "/page");
+      apercu.save(base + "_apercu.png");
+      QFile::remove(base + ".pdf");
+      QFile::copy(pdf, base + ".pdf");
+    }
+  }
+}
+
+// Cancel prints nothing and hides the page; without objects the button does
+// nothing.
+TEST_F(PrintedPage, CancelPrintsNothing) {
+  frmZEL& f = mesure();
+  imprime(f, vbCancel);
+  for (int n : encreCellules(apercu)) EXPECT_GT(n, 50);
+  PrinterEndDoc();
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A printer that cannot take the page: a message after "Impression?", the
+// page window hidden, and the program goes on.
+TEST_F(PrintedPage, PrinterFailureIsReported) {
+  frmZEL& f = mesure();
+  const QString ailleurs = QFileInfo(pdf).path() + QStringLiteral("/absent/page.pdf");
+  SetPrinterPdfOutput(ailleurs);
+  page.answerMsg(vbOK);
+  page.answerMsg(vbOK);
+  f.CmdB11.Press();
+  ASSERT_NE(page.lastMsg(), nullptr);
+  EXPECT_EQ(page.lastMsg()->text, Lang("L'impression a échoué.", "Printing failed."));
+  EXPECT_FALSE(form<frmPage>().isVisible());
+  EXPECT_FALSE(QFile::exists(ailleurs));
+  // The next page goes out again.
+  SetPrinterPdfOutput(pdf);
+  imprime(f, vbOK);
+  EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// Black and white: the smoothed rose keeps its colour in its own window and
+// turns grey in cell 6 of the page; a second click takes the mark off.
+TEST_F(PrintedPage, BlackAndWhiteOnThePageOnly) {
+  frmZEL& f = mesure();
+  // Pixels of the smoothed rose's colours (either smoothing mode), or of its
+  // grey, in a picture or in its cell 6.
+  auto compte = [](const QImage& img, bool cellule6, std::initializer_list<QRgb> teintes) {
+    const int x0 = cellule6 ? img.width() / 2 : 0, y0 = cellule6 ? 2 * img.height() / 3 : 0;
+    int n = 0;
+    for (int y = y0; y < img.height(); ++y)
+      for (int x = x0; x < img.width(); ++x)
+        for (QRgb t : teintes) n += (img.pixel(x, y) & 0xFFFFFF) == (t & 0xFFFFFF);
+    return n;
+  };
+  const std::initializer_list<QRgb> couleurs{qRgb(250, 180, 60), qRgb(30, 80, 200)};
+  EXPECT_FALSE(f.mnuNB.Checked());
+  f.mnuNB.Press();
+  EXPECT_TRUE(f.mnuNB.Checked());
+  f.CmdB2.Press();
+  EXPECT_GT(compte(form<frmDirectionTAV>().surface().Picture(), false, couleurs), 20);
+  imprime(f, vbCancel);
+  EXPECT_EQ(compte(apercu, true, couleurs), 0);
+  EXPECT_GT(compte(apercu, true, {qRgb(100, 100, 100)}), 20);
+  f.mnuNB.Press();
+  EXPECT_FALSE(f.mnuNB.Checked());
+  imprime(f, vbCancel);
+  EXPECT_GT(compte(apercu, true, couleurs), 20);
+}
+
+// The printer set-up: Cancel and OK show no message.
+TEST_F(PrintedPage, PrinterSetUp) {
+  frmZEL& f = mesure();
+  page.shown.clear();
+  page.answerPrinter(false);
+  f.mnuImprimante.Press();
+  page.answerPrinter(true);
+  f.mnuImprimante.Press();
+  ASSERT_EQ(page.shown.size(), 2u);
+  for (const auto& s : page.shown) EXPECT_EQ(s.kind, QStringLiteral("printer"));
+}
