@@ -4,10 +4,13 @@ DEBS := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-t
         xvfb xauth poppler-utils
 # Linked by the benchmarks only: the application and the tests never use it.
 BENCH_DEBS := libopencv-dev
+# The fuzzing build only: clang with libFuzzer and lld.
+FUZZ_DEBS := clang lld libclang-rt-14-dev
+FUZZ_SECONDS ?= 180
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps bench-deps run build test tsan bench clean
+.PHONY: deps bench-deps run build test tsan bench fuzz fuzz-corpus clean
 
 define install_debs
 	@missing=""; for p in $(1); do \
@@ -54,6 +57,18 @@ bench: bench-deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF -DZEL_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+
+# The file readers under libFuzzer (clang, ASan + UBSan), FUZZ_SECONDS each.
+fuzz: deps
+	$(call install_debs,$(FUZZ_DEBS))
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DZEL_SANITIZE=ON -DZEL_FUZZ=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	tests/fuzz/run_fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+# Regenerates the seed corpora of the fuzz targets (tiffcp adds libtiff's layouts).
+fuzz-corpus: deps
+	tests/fuzz/make_corpus.sh
 
 clean:
 	rm -rf build

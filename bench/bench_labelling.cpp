@@ -14,6 +14,7 @@
 
 #include "bench_app.h"
 #include "objects/labelling.h"
+#include "objects/parallel.h"
 #include "objects/staining.h"
 #include "shared/state.h"
 #include "synthetic_grains.h"
@@ -143,17 +144,18 @@ int main(int argc, char** argv) {
   t0 = std::chrono::steady_clock::now();
   premier.run(in);
   premierOpenCvMs = millisecondsSince(t0);
-  std::printf("First call of the process: ComptageObjets %.1f ms (%d objects), connectedComponentsWithStats %.1f ms\n",
-              premierAppelMs, niobj, premierOpenCvMs);
+  std::printf(
+      "First call of the process: ComptageObjets %.1f ms (%d objects, %d threads), connectedComponentsWithStats %.1f ms\n",
+      premierAppelMs, niobj, NombreFils(), premierOpenCvMs);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (comparaison.runs > 0)
     std::printf(
-        "ComptageObjets / connectedComponentsWithStats (1 thread): ratio %.2f (medians %.1f ms / %.1f ms; "
+        "ComptageObjets (%d threads) / connectedComponentsWithStats (1 thread): ratio %.2f (medians %.1f ms / %.1f ms; "
         "best %.1f ms / %.1f ms; %d runs in turn; first calls %.1f ms / %.1f ms)\n",
-        comparaison.zel / comparaison.cv, comparaison.zel, comparaison.cv, comparaison.zelMin, comparaison.cvMin,
+        NombreFils(), comparaison.zel / comparaison.cv, comparaison.zel, comparaison.cv, comparaison.zelMin, comparaison.cvMin,
         comparaison.runs, premierAppelMs, premierOpenCvMs);
   return 0;
 }

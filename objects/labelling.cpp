@@ -346,8 +346,21 @@ void EtiquetageObjets::run() {
   unit();
   numerote();
   afficheNombre(niobj);
-  // The object map, and the grain boundaries when there are objects.
-  EnParallele(int(a_.bandes.size()), [&](int i) { ecritCarte(a_.bandes[size_t(i)]); });
+  // The object map, and the grain boundaries when there are objects; the
+  // object arrays grow meanwhile on one thread (their fresh memory is slow
+  // to fill on the first count of a process).
+  const bool agrandit = capacite_ != niobjmax;
+  const int32_t capacite = capacite_;
+  EnParallele(int(a_.bandes.size()) + agrandit, [&](int i) {
+    if (agrandit && i == 0) {
+      TabCouleurs.redim(1, capacite + 2);
+      TabObjets.redim(1, capacite + 2, 0, 25, 0.0);
+      TabPalette.redim(1, capacite + 2, 0);
+      return;
+    }
+    ecritCarte(a_.bandes[size_t(i - agrandit)]);
+  });
+  niobjmax = capacite;
   for (const BandeLignes& b : a_.bandes)
     for (const auto& [j, y] : b.reportes) {
       const SegmentPhase& r = b.segments[size_t(j)];
@@ -357,12 +370,6 @@ void EtiquetageObjets::run() {
   for (const BandeLignes& b : a_.bandes)
     for (int k = 0; k < nPhases_; ++k) TabPhases(k, 5) += b.bordures[size_t(k)];
   p.setValue(2 * Ymax);
-  if (capacite_ != niobjmax) {
-    niobjmax = capacite_;
-    TabCouleurs.redim(1, niobjmax + 2);
-    TabObjets.redim(1, niobjmax + 2, 0, 25, 0.0);
-    TabPalette.redim(1, niobjmax + 2, 0);
-  }
   if (niobj == 0) {
     ObjetsOK = false;
     return;

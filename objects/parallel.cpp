@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 class Equipe {
  public:
   Equipe() {
-    const int n = getenv("ZTH") ? atoi(getenv("ZTH")) : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int n = NombreFils();
     for (int i = 1; i < n; ++i) fils_.emplace_back([this] { attend(); });
   }
   ~Equipe() {
@@ -92,6 +93,17 @@ Equipe& equipe() {
 }
 
 }  // namespace
+
+// ZEL_THREADS (1 to 64) overrides the count, to time the loops on fewer threads.
+int NombreFils() {
+  static const int n = [] {
+    const char* v = std::getenv("ZEL_THREADS");
+    const int demande = v ? std::atoi(v) : 0;
+    if (demande >= 1 && demande <= 64) return demande;
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  }();
+  return n;
+}
 
 void EnParallele(int parts, const std::function<void(int)>& fn) { equipe().lance(parts, fn); }
 

@@ -6,6 +6,9 @@
 
 namespace zel {
 
+// Threads that run the parts, the calling one included.
+int NombreFils();
+
 // Calls fn(i) for every i in 0..parts-1, on the workers and on the calling
 // thread, and returns when every call has returned. Parts are handed out in
 // increasing order; fn must not call EnParallele itself.

@@ -40,7 +40,7 @@ void InstalleCommandesPretraitement(const CommandesPretraitement& c) {
       {c.mnuCGris, 0},    {c.mnuCRouge, 1},   {c.mnuCVert, 2},    {c.mnuCBleu, 3},    {c.mnuCJaune, 4},
       {c.mnuCCyan, 5},    {c.mnuCMagenta, 6}, {c.mnuIndiceR, -1}, {c.mnuIndiceV, -2}, {c.mnuIndiceB, -3},
       {c.mnuIndiceJ, -4}, {c.mnuIndiceC, -5}, {c.mnuIndiceM, -6}};
-  for (const auto& [item, code] : conversions) Relie(item, [code] { ConversionGris(code); });
+  for (const auto& [item, code] : conversions) Relie(item, [n = code] { ConversionGris(n); });
   Relie(c.mnuSeuilR, [] { SeuillageCouleur(1); });
   Relie(c.mnuSeuilV, [] { SeuillageCouleur(2); });
   Relie(c.mnuSeuilB, [] { SeuillageCouleur(3); });

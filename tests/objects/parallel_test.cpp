@@ -16,7 +16,10 @@ TEST(Parallel, EveryPartOnceAndAllDoneOnReturn) {
     for (int lancement = 0; lancement < 20; ++lancement) {
       std::vector<int> fois(size_t(parts), 0);  // each part writes its own entry
       EnParallele(parts, [&](int i) {
-        for (volatile int travail = 0; travail < 2000; travail = travail + 1) {
+        volatile int travail = 0;
+        while (travail < 2000) {
+          const int suivant = travail + 1;
+          travail = suivant;
         }
         ++fois[size_t(i)];
       });

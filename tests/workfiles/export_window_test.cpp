@@ -10,6 +10,7 @@
 
 #include "export_fixture.h"
 #include "imaging/frmVImage.h"
+#include "imaging/vectors.h"
 #include "objects/labelling.h"
 #include "session_state.h"
 #include "shared/lamps.h"
@@ -288,6 +289,28 @@ TEST_F(ExportWindow, PrincipalSectionsOfAnEllipsoidCombine) {
   }
   EXPECT_NEAR(R[1] / (R[0] * R[2]), 1, 0.03) << R[0] << " " << R[1] << " " << R[2];
   EXPECT_NEAR(R[1], 3, 0.09);
+}
+
+// While the export window is shown, the mean-tensor button also draws the
+// sub-populations of its mode; once it is closed, the figure alone.
+TEST_F(ExportWindow, MeanTensorFigureReadsTheShownWindow) {
+  frmZEL& z = ouvre();
+  metsObjets({{6, 3, 30, 0, 100, 100}, {5, 2, 70, 0, 500, 100}, {8, 4, 130, 0, 100, 300}});
+  z.CmdB8.setEnabled(true);  // as after "Calcul"
+  z.cmdSynth.setEnabled(true);
+  auto sousPopulations = [] {
+    int n = 0;
+    const ListeMeta& l = ListesMeta(kListeTenseurMoyen);
+    for (int i = 1; i <= l.Longueur(); ++i) n += l(i).MetaCouleur == RGB(0, 200, 250);
+    return n;
+  };
+  z.cmdSynth.Press();
+  exportation().Option1(0).setValue(true);  // odd and even numbers
+  z.CmdB8.Press();
+  EXPECT_EQ(sousPopulations(), 2);
+  exportation().Unload();
+  z.CmdB8.Press();
+  EXPECT_EQ(sousPopulations(), 0);
 }
 
 }  // namespace
