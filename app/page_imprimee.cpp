@@ -71,12 +71,7 @@ void CommandePage() {
   page.Show();
   // The same French text in both languages.
   if (MsgBox(QStringLiteral("Impression?"), vbOKCancel) == vbOK) {
-    if (!SharedPrinter().isValid()) {
-      MsgBox(Lang("Aucune imprimante n'est disponible.", "No printer is available."), vbExclamation);
-    } else {
-      DessinePageFigures(PrinterSurface(), 10);
-      if (!PrinterEndDoc()) MsgBox(Lang("L'impression a échoué.", "Printing failed."), vbExclamation);
-    }
+    ImprimePage([](Surface& s) { DessinePageFigures(s, 10); });
   }
   page.surface().Cls();
   page.Hide();

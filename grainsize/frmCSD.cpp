@@ -211,10 +211,10 @@ void ImprimeCSD() {
   else HistogrammeCSD();
   page.Show();
   if (MsgBox(QStringLiteral("Impression?"), vbOKCancel) == vbOK) {
-    if (!donnees) GraphiqueCSD(PrinterSurface(), 13);
+    // The data view puts no figure on the printed page.
+    if (!donnees) ImprimePage([](Surface& s) { GraphiqueCSD(s, 13); });
     else HistogrammeCSD();
     page.Show();
-    PrinterEndDoc();
   }
   page.surface().Cls();
   page.Hide();

@@ -127,6 +127,7 @@ void ChargeImageTIFF(const QString& path) {
       if (!LitLigneTIFF(f, derniere, uint32_t(y), TiffLigne.data())) ++manquantes;
       ConvertitLigneTIFF(TiffLigne.data(), TiffCanaux, Xmax, palette, Bitmap_image.row(y), Carte.row(y));
     }
+    progres.setValue(Ymax);
     f.close();
     TiffLigne.assign(1, 0);
     Image = Bitmap_image;

@@ -32,8 +32,13 @@ enum : uint32_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4 };
 // Tags the reader uses.
 enum : uint32_t {
   kLargeur = 256, kHauteur = 257, kBits = 258, kCompression = 259, kPhotometrie = 262, kBandes = 273,
-  kEchantillons = 277, kLignesParBande = 278, kPlans = 284, kColorMap = 320,
+  kEchantillons = 277, kLignesParBande = 278, kOctetsBandes = 279, kPlans = 284, kColorMap = 320,
+  kFillOrder = 266, kTileWidth = 322, kTileLength = 323, kTileOffsets = 324, kTileByteCounts = 325,
+  kSampleFormat = 339,
 };
+
+// TIFF version of a file with 64-bit offsets.
+constexpr uint32_t kVersionBigTIFF = 43;
 
 struct NomTag {
   uint16_t tag;
@@ -160,17 +165,29 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   const int ordre = h[0] == 'I' ? kTiffII : h[0] == 'M' ? kTiffMM : -1;
   d += QStringLiteral("Type: ") + (ordre < 0 ? QStringLiteral("?") : QString(QLatin1Char(char(h[0])))) + kCrLf;
 
-  // A sample size of 0 means "not given": the further samples then share the first one's.
+  // A sample size of 0 means "not given": the further samples then share the
+  // first one's, and a file that gives none has 1-bit samples.
   uint32_t bits[3] = {0, 0, 0};
+  bool bitsDonnes = false, tuiles = false;
+  uint32_t fillOrder = 1, formatEchantillon = 1;
   bool compressionDonnee = false, echantillonsDonnes = false;
   uint32_t compression = 1, photometrie = 0, echantillons = 0, lignesParBande = 0, plans = 1;
-  EntreeBandes bandes;
+  EntreeBandes bandes, octetsBandes;
   // The header and the directory: no pixel may lie there.
   uint64_t debutRepertoire = 0, finRepertoire = 0;
 
   if (ordre >= 0) {
+    const uint32_t version = ValeurEntier(h[2], h[3], ordre);
     d += hex(h[2]) + QLatin1Char(' ') + hex(h[3]) + kTab + QStringLiteral("version: ") +
-         QStringLiteral("%1").arg(ValeurEntier(h[2], h[3], ordre), 2, 10, QLatin1Char('0')) + kCrLf;
+         QStringLiteral("%1").arg(version, 2, 10, QLatin1Char('0')) + kCrLf;
+    if (version == kVersionBigTIFF) {
+      // Its header and directory are laid out with 64-bit fields: nothing
+      // further can be read as a classic directory.
+      t.messages.push_back({Lang("Fichier BigTIFF : ce format n'est pas lu", "BigTIFF file: this format is not supported"), 48});
+      t.statut = kTiffBigTIFF;
+      t.montre = true;
+      return t;
+    }
     const uint32_t ifd = ValeurLong(h[4], h[5], h[6], h[7], ordre);
     d += hex(h[4]) + QLatin1Char(' ') + hex(h[5]) + QLatin1Char(' ') + hex(h[6]) + QLatin1Char(' ') + hex(h[7]) +
          kTab + QString::fromUtf8("début: ") + num(ifd) + kCrLf;
@@ -204,7 +221,7 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
         switch (tag) {
           case kLargeur: t.largeur = v; d += QStringLiteral(" ImageWidth="); break;
           case kHauteur: t.hauteur = v; d += QStringLiteral(" ImageLength="); break;
-          case kBits: bits[0] = v; break;
+          case kBits: bits[0] = v; bitsDonnes = true; break;
           case kCompression: compression = v; compressionDonnee = true; break;
           case kPhotometrie: photometrie = v; break;
           case kBandes:
@@ -213,6 +230,10 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
           case kEchantillons: echantillons = v; echantillonsDonnes = true; break;
           case kLignesParBande: lignesParBande = v; break;
           case kPlans: plans = v; break;
+          case kOctetsBandes: octetsBandes = EntreeBandes{true, {}, type, count, v}; break;
+          case kFillOrder: fillOrder = v; break;
+          case kSampleFormat: formatEchantillon = v; break;
+          case kTileWidth: case kTileLength: case kTileOffsets: case kTileByteCounts: tuiles = true; break;
           default: break;
         }
         d += num(v);
@@ -222,9 +243,17 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
         if (tag == kBits) {
           const std::vector<uint32_t> v = valeurs(s, e, type, count, ordre, 3);
           for (size_t i = 0; i < v.size(); ++i) bits[i] = v[i];
-        } else if (tag == kBandes) {
-          bandes = EntreeBandes{true, {}, type, count, 0};
-          std::memcpy(bandes.e, e, 12);
+          bitsDonnes = bitsDonnes || !v.empty();
+        } else if (tag == kBandes || tag == kOctetsBandes) {
+          EntreeBandes& b = tag == kBandes ? bandes : octetsBandes;
+          b = EntreeBandes{true, {}, type, count, 0};
+          std::memcpy(b.e, e, 12);
+        } else if (tag == kSampleFormat) {
+          // One format per sample: any that is not unsigned integers refuses the file.
+          for (uint32_t f : valeurs(s, e, type, count, ordre, 3))
+            if (f != 1) formatEchantillon = f;
+        } else if (tag >= kTileWidth && tag <= kTileByteCounts) {
+          tuiles = true;
         } else if (tag == kColorMap && count > 1) {
           t.aPalette = true;
           d += kCrLf + QStringLiteral("OffsetPalette=") + num(off) + kCrLf;
@@ -255,29 +284,47 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
 
   // Status: the sample size first, then the compression, then what the
   // pixel rows need to be read as they are.
-  if (bits[0] == 8) {
-    t.canaux = photometrie == 2 ? 3 : 1;
-    t.statut = int16_t(t.canaux);
-  } else {
-    t.messages.push_back({Lang("Lecture sans palette (256 niveaux de gris) ", "Reading without lut (256 gray levels)"), 48});
-    t.statut = kTiffEchantillon;
-    t.canaux = 0;
-  }
   auto refuse = [&t](int16_t statut, const QString& texte) {
     t.messages.push_back({texte, 48});
     t.statut = statut;
     t.canaux = 0;
   };
+  if (ordre >= 0 && !bitsDonnes) bits[0] = 1;
+  if (ordre >= 0 && formatEchantillon != 1) {
+    refuse(kTiffFormatEchantillon,
+           formatEchantillon == 2   ? Lang("Échantillons signés : seuls les entiers non signés sont lus",
+                                           "Signed samples: only unsigned integers are supported")
+           : formatEchantillon == 3 ? Lang("Échantillons en virgule flottante : seuls les entiers non signés sont lus",
+                                           "Floating-point samples: only unsigned integers are supported")
+                                    : Lang("Format d'échantillon %1 : seuls les entiers non signés sont lus",
+                                           "Sample format %1: only unsigned integers are supported")
+                                          .arg(formatEchantillon));
+  } else if (bits[0] == 8) {
+    t.canaux = photometrie == 2 ? 3 : 1;
+    t.statut = int16_t(t.canaux);
+  } else if (ordre >= 0) {
+    refuse(kTiffEchantillon, Lang("Échantillons sur %1 bit(s) : seuls les échantillons de 8 bits sont lus",
+                                  "%1-bit samples: only 8-bit samples are supported")
+                                 .arg(bits[0]));
+  } else {
+    refuse(kTiffEchantillon, Lang("Lecture sans palette (256 niveaux de gris) ", "Reading without lut (256 gray levels)"));
+  }
   if (compression == 5) {
     refuse(kTiffLZW, QStringLiteral("Compression LZW ..."));
   } else if (compression >= 2 && compression <= 4) {
     refuse(kTiffCCITT, QStringLiteral("Compression CCITT ..."));
   } else if (compression == 32773) {
-    refuse(kTiffPackBits, QStringLiteral("-> 256 niveaux de gris / gray levels"));
+    refuse(kTiffPackBits, Lang("Compression PackBits : fichier non lu", "PackBits compression: file not read"));
   } else if (compressionDonnee && compression != 1) {
     refuse(kTiffCompression, Lang("Compression %1 : fichier non lu", "Compression %1: file not read").arg(compression));
   }
 
+  if (t.statut > 0 && tuiles)
+    refuse(kTiffTuiles, Lang("Image en tuiles : seules les images en bandes sont lues",
+                             "Tiled image: only images stored in strips are supported"));
+  if (t.statut > 0 && fillOrder == 2)
+    refuse(kTiffFillOrder, Lang("FillOrder=2 (bits inversés dans chaque octet) : fichier non lu",
+                                "FillOrder=2 (bits reversed in each byte): file not read"));
   if (t.statut > 0) {
     QString disposition;
     if (echantillonsDonnes && echantillons != uint32_t(t.canaux)) {
@@ -318,8 +365,15 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   t.offset = t.bandes.empty() ? 0 : t.bandes.front();
   if (t.statut > 0 && (t.bandes.empty() || t.bandes.front() >= s.taille()))
     refuse(kTiffTaille, Lang("Les pixels de l'image sont hors du fichier", "The image pixels lie outside the file"));
+  // The byte counts of the strips, when given, as many as the offsets read.
+  std::vector<uint32_t> octets;
+  if (t.statut > 0 && octetsBandes.presente)
+    octets = octetsBandes.count == 1 ? std::vector<uint32_t>{octetsBandes.unique}
+                                     : valeurs(s, octetsBandes.e, octetsBandes.type, octetsBandes.count, ordre,
+                                               std::max<size_t>(t.bandes.size(), 1));
   if (t.statut > 0) {
-    // Strips over the header or the directory are damage, not pixels.
+    // Strips over the header or the directory are damage, not pixels; and
+    // every row must be in the file before anything is allocated for it.
     const uint64_t ligne = uint64_t(t.canaux) * t.largeur;
     for (size_t k = 0; k < t.bandes.size(); ++k) {
       const uint64_t premiere = uint64_t(k) * t.lignesParBande;
@@ -327,6 +381,13 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
       const uint64_t lignes = k + 1 < t.bandes.size() ? std::min<uint64_t>(t.lignesParBande, t.hauteur - premiere)
                                                       : t.hauteur - premiere;
       const uint64_t debut = t.bandes[k], fin = debut + lignes * ligne;
+      if (fin > s.taille() || (k < octets.size() && debut + octets[k] > s.taille())) {
+        refuse(kTiffTaille, Lang("Fichier TIFF incomplet : %1 x %2 pixels annoncés, les bandes dépassent la fin du fichier",
+                                 "Incomplete TIFF file: %1 x %2 pixels declared, the strips run past the end of the file")
+                                .arg(t.largeur)
+                                .arg(t.hauteur));
+        break;
+      }
       if (debut < 8 || (debut < finRepertoire && fin > debutRepertoire)) {
         refuse(kTiffTaille, Lang("Fichier TIFF endommagé : les pixels recouvrent son répertoire",
                                  "Damaged TIFF file: the pixels overlap its directory"));

@@ -33,7 +33,11 @@ enum : int16_t {
   kTiffPackBits = -5,
   kTiffCompression = -6,     // any other compression scheme
   kTiffDisposition = -7,     // samples per pixel, planes or sample sizes not readable
-  kTiffTaille = -8,          // zero or too large a size, or no pixel data in the file
+  kTiffTaille = -8,          // zero or too large a size, or pixels that do not fit in the file
+  kTiffBigTIFF = -9,         // version 43: 64-bit offsets
+  kTiffTuiles = -10,         // pixels stored in tiles, not strips
+  kTiffFillOrder = -11,      // bits stored lowest first in each byte
+  kTiffFormatEchantillon = -12,  // signed, floating-point or other sample format
 };
 
 struct TiffMessage {

@@ -3,7 +3,9 @@
 #include <QPrinter>
 #include <memory>
 
+#include "platform/dialogs.h"
 #include "platform/surface.h"
+#include "shared/lang.h"
 
 namespace zel {
 
@@ -35,6 +37,17 @@ bool PrinterEndDoc() {
     surface.reset();
   }
   return ok;
+}
+
+bool ImprimePage(const std::function<void(Surface&)>& dessine) {
+  if (!SharedPrinter().isValid()) {
+    MsgBox(Lang("Aucune imprimante n'est disponible.", "No printer is available."), vbExclamation);
+    return false;
+  }
+  dessine(PrinterSurface());
+  if (PrinterEndDoc()) return true;
+  MsgBox(Lang("L'impression a échoué.", "Printing failed."), vbExclamation);
+  return false;
 }
 
 void SetPrinterPdfOutput(const QString& path) {

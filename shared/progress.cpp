@@ -48,6 +48,7 @@ void Progress::end() {
 
 void Progress::caption(const QString& text) {
   frmDécompte& f = progressForm(window_);
+  if (f.ProgressBar1.value() != value_) showValue();
   f.Label1.setCaption(text);
   f.Label1.repaint();
 }
@@ -59,11 +60,19 @@ void Progress::setMax(int max) {
   frmDécompte& f = progressForm(window_);
   f.ProgressBar1.setValue(0);
   f.ProgressBar1.setMaximum(max_);
+  value_ = 0;
+  shown_.invalidate();
 }
 
 void Progress::setValue(int value) {
+  value_ = std::clamp(value, 0, max_);
+  if (!shown_.isValid() || value_ == max_ || shown_.elapsed() >= kRepaintMs) showValue();
+}
+
+void Progress::showValue() {
   // The bar repaints itself only when its drawn length changes.
-  progressForm(window_).ProgressBar1.setValue(std::clamp(value, 0, max_));
+  progressForm(window_).ProgressBar1.setValue(value_);
+  shown_.start();
 }
 
 ProgressState ProgressWindowState(int window) {

@@ -6,6 +6,9 @@
 #include "grainsize/frmTabCSD.h"
 #include "imaging/helpers.h"
 #include "imaging/vue.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "platform/dialogs.h"
 #include "preprocessing/frmHisto.h"
@@ -15,6 +18,7 @@
 #include "shared/numbers.h"
 #include "shared/progress.h"
 #include "shared/state.h"
+#include "spatial/frmFry.h"
 #include "spatial/segmentation.h"
 #include "workfiles/images.h"
 
@@ -78,15 +82,16 @@ void classesVersPhases(frmSegmentation& f, const ClassesSegmentation& c, const C
   CSDLmax = 0;
   ObjetsOK = false;
 
-  // The other result windows (intercept roses, object card,
-  // centre-to-centre picture, Fourier, companion export) are hidden here as
-  // each exists.
   cacheSiChargee<frmTableau>();
   cacheSiChargee<frmInertiaTAV>();
   cacheSiChargee<frmInertiaTAVa>();
+  cacheSiChargee<frmInterceptsTAV>();
   cacheSiChargee<frmTabCSD>();
   cacheSiChargee<frmCSD>();
+  cacheSiChargee<frmObjetSel>();
   cacheSiChargee<frmHisto>();
+  cacheSiChargee<frmFry>();
+  cacheSiChargee<frmFourier>();
   cacheSiChargee<frmDirectionTAV>();
 
   if (LiensImage().desactiveResultats) LiensImage().desactiveResultats();

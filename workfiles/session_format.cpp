@@ -446,9 +446,11 @@ SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, c
       d.phaseColours[size_t(i)] = r.i32();
       if (d.phaseColours[size_t(i)] != kSessionNoPhase) d.nbmaxPhases = d.nomaxPhase = i;
     }
-    // The pairs must at least exist for every row before anything is allocated.
+    // The pairs must at least exist for every row before anything is
+    // allocated. A one-column row stores none, so no file can hold such an
+    // image: it is counted as one pair a row like any other width.
     const size_t pairSize = V >= 3 ? 7 : 8;
-    if (d.xmax >= 2 && r.remaining() / (pairSize + 8) < size_t(d.ymax)) return damaged("image rows truncated");
+    if (r.remaining() / (pairSize + 8) < size_t(d.ymax)) return damaged("image rows truncated");
     size_t pos = r.pos();
     d.imageRowsAt = pos;
     if (rows == SessionRows::Decode) {

@@ -3,6 +3,8 @@
 // platform services for every test.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/dialogs.h"
 #include "platform/services.h"
 
@@ -22,5 +24,14 @@ void InstallQuietBackends();
 
 // A folder removed at the end of the test.
 QString TempDir();
+
+#ifdef ZEL_TESTS_DIR
+// A fixture file, named from the tests folder ("imaging/fixtures/x.tif").
+inline QByteArray Fixture(const char* name) {
+  QFile f(QString::fromUtf8(ZEL_TESTS_DIR "/") + QString::fromUtf8(name));
+  if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "missing fixture " << name;
+  return f.readAll();
+}
+#endif
 
 }  // namespace zel::test

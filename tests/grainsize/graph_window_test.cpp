@@ -307,6 +307,18 @@ TEST_F(GraphWindowTest, PrintingAsksThenWritesOnePage) {
   for (const auto& e : trace) legende |= e.kind == 'T' && e.text == QStringLiteral("CSD : /lames/granite.zel");
   EXPECT_TRUE(legende);
   EXPECT_FALSE(form<frmPage>().Visible());
+
+  // A printer that cannot take the page says so, and the window is hidden.
+  const QString ailleurs = TempDir() + QStringLiteral("/absent/csd.pdf");
+  SetPrinterPdfOutput(ailleurs);
+  dialogs.shown.clear();
+  dialogs.answerMsg(vbOK);
+  dialogs.answerMsg(vbOK);
+  QTest::mouseClick(&t.Command2, Qt::LeftButton);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.back().text, Lang("L'impression a échoué.", "Printing failed."));
+  EXPECT_FALSE(QFile::exists(ailleurs));
+  EXPECT_FALSE(form<frmPage>().Visible());
   SetPrinterPdfOutput(QString());
 
   // Without objects nothing happens.

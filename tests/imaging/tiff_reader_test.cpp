@@ -200,6 +200,22 @@ TEST_F(TiffReader, GreyPaletteAndRgbLoadInBothByteOrders) {
     }
 }
 
+// An 8-bit grey file as tifffile writes it (no colour map, minimum is black):
+// every level v reads as (v, v, v) and as map index v, whatever the legend
+// palette holds from the last staining.
+TEST_F(TiffReader, AGreyFileFromTifffileKeepsItsLevels) {
+  for (int i = 0; i <= 255; ++i) PaletteLegende(i) = Legende(i);
+  ASSERT_EQ(Lit(Fichier("gris.tif", Fixture("imaging/fixtures/grey_levels_tifffile.tif"))), kTiffGris);
+  ASSERT_EQ(Xmax, 16);
+  ASSERT_EQ(Ymax, 16);
+  for (int v = 0; v <= 255; ++v) {
+    const uint8_t g = uint8_t(v);
+    EXPECT_EQ(Bitmap_image(v % 16, v / 16), (Pixel24{g, g, g})) << v;
+    EXPECT_EQ(Carte(v % 16, v / 16), v) << v;
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
 // A small file written out by hand, in either byte order, and its dump.
 TEST_F(TiffReader, DumpShowsEveryEntryAsTheFileHoldsIt) {
   for (bool mm : {false, true}) {
@@ -340,19 +356,33 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
     return d;
   };
   const QString echantillon = "Lecture sans palette (256 niveaux de gris) ";
+  const QString seize = QString::fromUtf8("Échantillons sur 16 bit(s) : seuls les échantillons de 8 bits sont lus");
   std::vector<Champ> cent;
   for (uint16_t t = 400; t < 400 + 90; ++t) cent.push_back({t, tSHORT, {1}});
   std::vector<Champ> centUn = cent;
   centUn.push_back({600, tSHORT, {1}});
   const Case cases[] = {
-      {"16-bit grey", gris({16}), -1, {echantillon}},
-      {"16-bit grey, English", gris({16}), -1, {"Reading without lut (256 gray levels)"}, true},
+      {"16-bit grey", gris({16}), -1, {seize}},
+      {"16-bit grey, English", gris({16}), -1, {"16-bit samples: only 8-bit samples are supported"}, true},
+      {"no sample size: 1 bit", avec(gris({8}), [](Image8& d) { d.sansTags = {258}; }), -1,
+       {QString::fromUtf8("Échantillons sur 1 bit(s) : seuls les échantillons de 8 bits sont lus")}},
+      {"signed samples", avec(gris({8}), [](Image8& d) { d.extra = {{339, tSHORT, {2}}}; }), kTiffFormatEchantillon,
+       {QString::fromUtf8("Échantillons signés : seuls les entiers non signés sont lus")}},
+      {"float samples, English", avec(gris({32}), [](Image8& d) { d.extra = {{339, tSHORT, {3}}}; }),
+       kTiffFormatEchantillon, {"Floating-point samples: only unsigned integers are supported"}, true},
+      {"rgb, one signed sample", avec(rvb(1), [](Image8& d) { d.extra = {{339, tSHORT, {1, 2, 1}}}; }),
+       kTiffFormatEchantillon, {QString::fromUtf8("Échantillons signés : seuls les entiers non signés sont lus")}},
+      {"fill order 2", avec(gris({8}), [](Image8& d) { d.extra = {{266, tSHORT, {2}}}; }), kTiffFillOrder,
+       {QString::fromUtf8("FillOrder=2 (bits inversés dans chaque octet) : fichier non lu")}},
+      {"tiles, English", avec(gris({8}), [](Image8& d) { d.extra = {{322, tSHORT, {16}}, {323, tSHORT, {16}}}; }),
+       kTiffTuiles, {"Tiled image: only images stored in strips are supported"}, true},
       {"LZW rgb", rvb(5), -3, {"Compression LZW ..."}},
       {"CCITT 2", gris({8}, 2), -4, {"Compression CCITT ..."}},
       {"CCITT 3", gris({8}, 3), -4, {"Compression CCITT ..."}},
       {"CCITT 4", gris({8}, 4), -4, {"Compression CCITT ..."}},
-      {"PackBits", rvb(32773), -5, {"-> 256 niveaux de gris / gray levels"}},
-      {"16-bit LZW: both, the compression last", gris({16}, 5), -3, {echantillon, "Compression LZW ..."}},
+      {"PackBits", rvb(32773), -5, {"Compression PackBits : fichier non lu"}},
+      {"PackBits, English", rvb(32773), -5, {"PackBits compression: file not read"}, true},
+      {"16-bit LZW: both, the compression last", gris({16}, 5), -3, {seize, "Compression LZW ..."}},
       {"deflate", rvb(8), kTiffCompression, {"Compression 8 : fichier non lu"}},
       {"JPEG, English", rvb(7), kTiffCompression, {"Compression 7: file not read"}, true},
       {"compression 0", gris({8}, 0), kTiffCompression, {"Compression 0 : fichier non lu"}},
@@ -377,6 +407,10 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
        {"Les pixels de l'image sont hors du fichier"}},
       {"strip past the end", avec(gris({8}), [](Image8& d) { d.extra = {{273, tLONG, {1u << 30}}}; }),
        kTiffTaille, {"Les pixels de l'image sont hors du fichier"}},
+      {"more rows than the file holds", avec(gris({8}), [](Image8& d) { d.extra = {{257, tSHORT, {300}}}; }),
+       kTiffTaille, {QString::fromUtf8("Fichier TIFF incomplet : 5 x 300 pixels annoncés, les bandes dépassent la fin du fichier")}},
+      {"byte counts past the end, English", avec(gris({8}), [](Image8& d) { d.extra = {{279, tLONG, {1u << 20}}}; }),
+       kTiffTaille, {"Incomplete TIFF file: 5 x 3 pixels declared, the strips run past the end of the file"}, true},
       {"101 entries", avec(gris({8}), [&](Image8& d) { d.extra = centUn; }), kTiffTropEntrees, {}},
       {"unknown byte order", {}, -1, {echantillon}, false, QByteArray("XX*\0\x08\0\0\0", 8)},
   };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "common/test_env.h"
 #include "platform/forms.h"
 #include "platform/surface.h"
+#include "shared/frmDecompte.h"
 #include "shared/progress.h"
 #include "shared/types.h"
 
@@ -84,6 +87,26 @@ TEST_F(ProgressWindow, EndsHiddenAtZeroAfterAnEarlyReturn) {
   EXPECT_EQ(st.value, 0);
   EXPECT_EQ(st.caption, "Compte");
   EXPECT_FALSE(services.busy);
+}
+
+// A loop that moves the bar for every one of many rows redraws it only every
+// few tens of milliseconds, yet the bar ends on the exact last value.
+TEST_F(ProgressWindow, ManyRowsRedrawTheBarAFewTimesAndShowTheLastValue) {
+  ProgressBar& bar = form<frmDécompte>().ProgressBar1;
+  int redraws = 0;
+  QObject::connect(&bar, &QProgressBar::valueChanged, [&redraws] { ++redraws; });
+  Progress p;
+  p.setMax(200000);
+  QElapsedTimer temps;
+  temps.start();
+  for (int i = 0; i < 200000; ++i) p.setValue(i);
+  const qint64 ms = temps.elapsed();
+  EXPECT_LE(redraws, 2 + ms / Progress::kRepaintMs);
+  // A caption shows the value last given; the maximum is shown at once.
+  p.caption(QStringLiteral("suite"));
+  EXPECT_EQ(ProgressWindowState().value, 199999);
+  p.setValue(200000);
+  EXPECT_EQ(ProgressWindowState().value, 200000);
 }
 
 #include <QFile>

@@ -6,7 +6,16 @@
 
 #include "morphology_fixture.h"
 #include "segmentation_window_fixture.h"
+#include "fabric/fenetres.h"
+#include "grainsize/frmCSD.h"
+#include "grainsize/frmTabCSD.h"
+#include "intercepts/frmFourier.h"
+#include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmObjetSel.h"
+#include "objects/frmTableau.h"
+#include "preprocessing/frmHisto.h"
 #include "shared/lamps.h"
+#include "spatial/frmFry.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
 #include "workfiles/session_windows.h"
@@ -229,12 +238,19 @@ TEST_F(SegmentationWindow, OkTurnsTheClassesIntoPhases) {
   FeuxPrincipaux(false, false, true, true);
   for (QWidget* w : std::initializer_list<QWidget*>{&z.CmdB2, &z.CmdB18, &z.Command9, &z.CmdC5}) w->setEnabled(true);
   z.Frame1.setVisible(true);
+  // Result windows of the old objects, shown: every one goes.
+  const std::vector<QWidget*> resultats{&form<frmTableau>(), &form<frmInertiaTAV>(), &form<frmInertiaTAVa>(),
+                                        &form<frmInterceptsTAV>(), &form<frmTabCSD>(), &form<frmCSD>(),
+                                        &form<frmObjetSel>(), &form<frmHisto>(), &form<frmFry>(),
+                                        &form<frmFourier>(), &form<frmDirectionTAV>()};
+  for (QWidget* w : resultats) w->show();
   frmSegmentation& f = ouvre(z);
   f.Combo1.setListIndex(2);
   seuils(f.txtSeuil, {"0", "10", "20"});
   f.Command2.Press();
 
   EXPECT_FALSE(f.Visible());
+  for (QWidget* w : resultats) EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
   EXPECT_EQ(Image(0, 0), kBleuClasse);
   EXPECT_EQ(Image(3, 0), kMagentaClasse);
   EXPECT_EQ(Image(0, 3), kWhite);

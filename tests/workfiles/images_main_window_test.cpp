@@ -132,6 +132,20 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       {"texte.bmp", "Ceci est un texte, pas une image.", "Impossible de charger l'image .BMP"},
       {"vide.bmp", "", "Impossible de charger l'image .BMP"},
       {"vide.tif", "", "Lecture sans palette (256 niveaux de gris) "},
+      // A few hundred bytes declaring a huge image: refused before anything
+      // is allocated, beyond the pixel limit or with strips past the end.
+      {"huge_grey_126.tif", Fixture("imaging/fixtures/huge_grey_126.tif"), "Image trop grande : 32768 x 4096 pixels (au plus 67108864 pixels)"},
+      {"limit_grey_273.tif", Fixture("imaging/fixtures/limit_grey_273.tif"),
+       "Fichier TIFF incomplet : 8192 x 8192 pixels annoncés, les bandes dépassent la fin du fichier"},
+      // Files from libtiff's tiffcp and from tifffile the reader does not take.
+      {"bigtiff.tif", Fixture("imaging/fixtures/bigtiff.tif"), "Fichier BigTIFF : ce format n'est pas lu"},
+      {"tiled.tif", Fixture("imaging/fixtures/tiled.tif"), "Image en tuiles : seules les images en bandes sont lues"},
+      {"packbits.tif", Fixture("imaging/fixtures/packbits.tif"), "Compression PackBits : fichier non lu"},
+      {"fill_lsb.tif", Fixture("imaging/fixtures/fill_lsb.tif"), "FillOrder=2 (bits inversés dans chaque octet) : fichier non lu"},
+      {"signed.tif", Fixture("imaging/fixtures/signed.tif"), "Échantillons signés : seuls les entiers non signés sont lus"},
+      {"float.tif", Fixture("imaging/fixtures/float.tif"), "Échantillons en virgule flottante : seuls les entiers non signés sont lus"},
+      {"grey16.tif", Fixture("imaging/fixtures/grey16.tif"), "Échantillons sur 16 bit(s) : seuls les échantillons de 8 bits sont lus"},
+      {"bilevel.tif", Fixture("imaging/fixtures/bilevel.tif"), "Échantillons sur 1 bit(s) : seuls les échantillons de 8 bits sont lus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
@@ -139,7 +153,8 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
     dialogs.shown.clear();
     dialogs.answerFile(dossier + "/" + c.nom);
     f.mnuOuvrir.Press();
-    EXPECT_EQ(dialogs.countMsg(c.message), 1);
+    EXPECT_EQ(dialogs.countMsg(QString::fromUtf8(c.message)), 1);
+    EXPECT_EQ(dialogs.shown.size(), 2u);  // the file dialog and the one message
     EXPECT_EQ(Xmax, 48);
     EXPECT_EQ(Ymax, 24);
     EXPECT_EQ(Xpad, 64);

@@ -799,6 +799,44 @@ TEST_F(SessionFiles, AnImageBeyondThePixelLimitIsRefusedBeforeItIsAllocated) {
   EXPECT_EQ(Xmax, s0.xmax);
   EXPECT_EQ(Image, s0.image);
   EXPECT_FALSE(ProgressWindowState().visible);
+
+  // Two small files found to load hundreds of megabytes: a whole row in one
+  // run pair, and a one-column image, whose rows store no pair at all.
+  const struct {
+    const char* fichier;
+    const char* message;
+  } reproducers[] = {
+      {"workfiles/fixtures/runs_1000000x130.zel", "Image trop grande : 1000000 x 130 pixels (au plus 67108864 pixels)"},
+      {"workfiles/fixtures/column_1x1000000.zel", "Un probleme est apparu lors du chargement de TAV"},
+  };
+  const Lamps lamps0 = MainLamps();
+  for (const auto& r : reproducers) {
+    SCOPED_TRACE(r.fichier);
+    WriteBytes(Path("reproducer.zel"), test::Fixture(r.fichier));
+    dialogs.shown.clear();
+    EXPECT_FALSE(ChargeSession(Path("reproducer.zel")));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QString::fromLatin1(r.message));
+    EXPECT_EQ(Xmax, s0.xmax);
+    EXPECT_EQ(Ymax, s0.ymax);
+    EXPECT_EQ(Image, s0.image);
+    EXPECT_EQ(Carte, s0.carte);
+    EXPECT_EQ(niobj, s0.niobj);
+    EXPECT_EQ(HistoInter, s0.histo);
+    EXPECT_EQ(MainLamps(), lamps0);
+    EXPECT_FALSE(ProgressWindowState().visible);
+  }
+  // A one-column image the file can back is still read.
+  test::RefSession colonne = DeuxPixels();
+  colonne.xmax = 1;
+  colonne.pixels.assign(1, {1, 2, 3});
+  colonne.map.assign(1, 0);
+  const std::string petite = test::RefWrite(colonne);
+  WriteBytes(Path("colonne.zel"), QByteArray(petite.data(), qsizetype(petite.size())));
+  EXPECT_TRUE(ChargeSession(Path("colonne.zel")));
+  EXPECT_EQ(Xmax, 1);
+  EXPECT_EQ(Ymax, 1);
+
   // The same layout within the limit is read.
   const std::string fits = huge(8000, 100);
   WriteBytes(Path("fits.zel"), QByteArray(fits.data(), qsizetype(fits.size())));
