@@ -31,7 +31,7 @@ bench-deps: deps
 # Configure once; ninja reruns CMake by itself when a CMakeLists.txt changes.
 build: deps
 	@[ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target zelvane
+	cmake --build build/release -j $(JOBS) --target zelvane exemples
 
 run: build
 	./build/release/zelvane $(ARGS)

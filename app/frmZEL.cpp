@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/commandes_aide.h"
+#include "app/commandes_fenetre.h"
 #include "app/demarrage.h"
 #include "app/frmContact.h"
 #include "app/langue.h"
@@ -547,6 +548,7 @@ void frmZEL::installeGestionnaires() {
   BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
   BrancheAideEtPage(*this);
+  BrancheCommandesFenetre(*this);
 }
 
 void frmZEL::ChoisitLangue(bool anglais) {

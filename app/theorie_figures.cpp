@@ -496,6 +496,19 @@ std::vector<GrainE> grainsAlignes() {
   return g;
 }
 
+// Where the line o + s·u crosses the ellipse e: s1 < s2; false when it misses.
+bool coupeEllipse(const GrainE& e, QPointF o, QPointF u, double& s1, double& s2) {
+  const QPointF ea = dir(e.az), eb = dir(e.az + 90), d = o - e.c;
+  const double px = d.x() * ea.x() + d.y() * ea.y(), py = d.x() * eb.x() + d.y() * eb.y();
+  const double vx = u.x() * ea.x() + u.y() * ea.y(), vy = u.x() * eb.x() + u.y() * eb.y();
+  const double A = vx * vx / (e.a * e.a) + vy * vy / (e.b * e.b), B = 2 * (px * vx / (e.a * e.a) + py * vy / (e.b * e.b)),
+               C = px * px / (e.a * e.a) + py * py / (e.b * e.b) - 1, D = B * B - 4 * A * C;
+  if (D <= 0) return false;
+  s1 = (-B - std::sqrt(D)) / (2 * A);
+  s2 = (-B + std::sqrt(D)) / (2 * A);
+  return true;
+}
+
 QImage lignes() {
   Toile t;
   QPainter& p = t.p;
@@ -510,13 +523,9 @@ QImage lignes() {
     trait(p, o - u * 300, o + u * 300, kGris, 0.8);
     // Crossings of the line with each ellipse.
     for (const GrainE& e : g) {
-      const QPointF ea = dir(e.az), eb = dir(e.az + 90), d = o - e.c;
-      const double px = d.x() * ea.x() + d.y() * ea.y(), py = d.x() * eb.x() + d.y() * eb.y();
-      const double vx = u.x() * ea.x() + u.y() * ea.y(), vy = u.x() * eb.x() + u.y() * eb.y();
-      const double A = vx * vx / (e.a * e.a) + vy * vy / (e.b * e.b), B = 2 * (px * vx / (e.a * e.a) + py * vy / (e.b * e.b)),
-                   C = px * px / (e.a * e.a) + py * py / (e.b * e.b) - 1, D = B * B - 4 * A * C;
-      if (D <= 0) continue;
-      for (double s : {(-B - std::sqrt(D)) / (2 * A), (-B + std::sqrt(D)) / (2 * A)}) {
+      double s1, s2;
+      if (!coupeEllipse(e, o, u, s1, s2)) continue;
+      for (double s : {s1, s2}) {
         const QPointF x = o + u * s;
         if (x.x() < 0 || x.x() > 270 || x.y() < 0 || x.y() > kH) continue;
         p.setPen(Qt::NoPen);
@@ -704,14 +713,9 @@ QImage cordes() {
     trait(p, {0, double(y)}, {270, double(y)}, kGris, 0.6);
     for (const GrainE& e : g) {
       // Chord of the horizontal line through the ellipse.
-      const QPointF ea = dir(e.az), eb = dir(e.az + 90);
-      const double py = y - e.c.y();
-      const double A = ea.x() * ea.x() / (e.a * e.a) + eb.x() * eb.x() / (e.b * e.b);
-      const double B = 2 * py * (ea.x() * ea.y() / (e.a * e.a) + eb.x() * eb.y() / (e.b * e.b));
-      const double Cc = py * py * (ea.y() * ea.y() / (e.a * e.a) + eb.y() * eb.y() / (e.b * e.b)) - 1;
-      const double D = B * B - 4 * A * Cc;
-      if (D <= 0) continue;
-      const double x1 = e.c.x() + (-B - std::sqrt(D)) / (2 * A), x2 = e.c.x() + (-B + std::sqrt(D)) / (2 * A);
+      double s1, s2;
+      if (!coupeEllipse(e, {e.c.x(), double(y)}, {1, 0}, s1, s2)) continue;
+      const double x1 = e.c.x() + s1, x2 = e.c.x() + s2;
       trait(p, {x1, double(y)}, {x2, double(y)}, kRougeAxe, 2.2);
       longueurs.push_back(x2 - x1);
     }

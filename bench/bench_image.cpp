@@ -14,21 +14,15 @@
 #include "shared/state.h"
 #include "workfiles/images.h"
 
+#include "bench/bench_app.h"
+
 namespace {
 
 // A photograph-like picture: smooth colour fields with fine texture.
 QString Photo() {
   static QString chemin;
   if (!chemin.isEmpty()) return chemin;
-  static int argc = 1;
-  static char nom[] = "bench_image";
-  static char* argv[] = {nom, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  static zel::ScriptedDialogs dialogues;
-  static zel::RecordingServices services;
-  zel::SetDialogBackend(&dialogues);
-  zel::SetPlatform(&services);
+  zel::bench::App();
   zel::SetScreenSizeTwips(1280 * 15, 1024 * 15);
 
   QImage img(4000, 3000, QImage::Format_RGB32);

@@ -12,6 +12,7 @@
 #include "shared/state.h"
 
 #include "bench/bench_app.h"
+#include "bench/bench_picture.h"
 
 using namespace zel;
 
@@ -24,29 +25,17 @@ const Pixel24 kP{40, 30, 200};
 
 // Grains of phase A on white, with specks and pin holes.
 const Arr2<Pixel24>& Source() {
-  static Arr2<Pixel24> src = [] {
-    Arr2<Pixel24> a(0, PaddedWidth(W) - 1, 0, H - 1, kWhite);
-    std::mt19937 rng(1);
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        bool grain = ((x / 23) + (y / 17)) % 2 == 0;
-        if (rng() % 20 == 0) grain = !grain;
-        a(x, y) = grain ? kP : kWhite;
-      }
-    return a;
-  }();
+  static const Arr2<Pixel24> src = bench::GrainPicture(W, H, [](bool grain, std::mt19937& rng) {
+    if (rng() % 20 == 0) grain = !grain;
+    return grain ? kP : kWhite;
+  });
   return src;
 }
 
 template <class Step>
 void Etape(benchmark::State& state, Step step) {
   App();
-  ResetAllState();
-  Xmax = W;
-  Ymax = H;
-  Xpad = PaddedWidth(W);
-  Bitmap_image = Source();
-  Carte.redim(0, Xpad - 1, 0, H - 1, 0);
+  bench::LoadPicture(Source(), W, H);
   PalettePhases(0) = kP;
   for (auto _ : state) {
     state.PauseTiming();

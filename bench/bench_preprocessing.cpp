@@ -11,6 +11,7 @@
 #include "shared/state.h"
 
 #include "bench/bench_app.h"
+#include "bench/bench_picture.h"
 
 using namespace zel;
 
@@ -22,30 +23,17 @@ constexpr int W = 4000, H = 3000;
 
 // A picture of grains: about half the pixels coloured, the rest white.
 const Arr2<Pixel24>& Source() {
-  static Arr2<Pixel24> src = [] {
-    Arr2<Pixel24> a(0, PaddedWidth(W) - 1, 0, H - 1, kWhite);
-    std::mt19937 rng(1);
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        const bool grain = ((x / 23) + (y / 17)) % 2 == 0 || rng() % 10 == 0;
-        const uint32_t v = rng();
-        a(x, y) = grain ? Pixel24{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)} : kWhite;
-      }
-    return a;
-  }();
+  static const Arr2<Pixel24> src = bench::GrainPicture(W, H, [](bool grain, std::mt19937& rng) {
+    grain = grain || rng() % 10 == 0;
+    const uint32_t v = rng();
+    return grain ? Pixel24{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)} : kWhite;
+  });
   return src;
 }
 
 void Charge() {
   App();
-  if (Xmax != W) {
-    ResetAllState();
-    Xmax = W;
-    Ymax = H;
-    Xpad = PaddedWidth(W);
-    Bitmap_image = Source();
-    Carte.redim(0, Xpad - 1, 0, H - 1, 0);
-  }
+  if (Xmax != W) bench::LoadPicture(Source(), W, H);
   Image = Source();
 }
 

@@ -11,6 +11,8 @@
 #include "platform/twips.h"
 #include "shared/state.h"
 
+#include "bench/bench_app.h"
+
 namespace {
 
 // The platform, and a 4000 x 3000 image with an object map of 3000 objects.
@@ -18,15 +20,7 @@ void Prepare() {
   static bool fait = false;
   if (fait) return;
   fait = true;
-  static int argc = 1;
-  static char nom[] = "bench_tiff";
-  static char* argv[] = {nom, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  static zel::ScriptedDialogs dialogues;
-  static zel::RecordingServices services;
-  zel::SetDialogBackend(&dialogues);
-  zel::SetPlatform(&services);
+  zel::bench::App();
   zel::SetScreenSizeTwips(1280 * 15, 1024 * 15);
   zel::ResetAllState();
   zel::Xmax = 4000;

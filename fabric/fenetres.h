@@ -105,4 +105,15 @@ void InscritFenetreTaille() {
   InscritFenetreTaille(typeid(T), []() -> Form& { return form<T>(); });
 }
 
+// A figure drawn in cell 0 goes to its own window, cleared and shown; on a
+// page cell there is no window.
+template <class T>
+T* FenetreFigure(int16_t cellule, Surface& cible) {
+  if (cellule != 0) return nullptr;
+  T& fen = form<T>();
+  cible.Cls();
+  fen.Show();
+  return &fen;
+}
+
 }  // namespace zel

@@ -212,13 +212,8 @@ void DessinFormeMoyenne(Surface& cible, int16_t kind, int16_t& cell, OptionsFigu
   const float h = float(cible.TextHeight(QStringLiteral("0000")) * 12 / 9);
   MetaCommence(kListeFormeMoyenne, float(cible.ScaleWidth()), float(cible.ScaleHeight()));
 
-  frmInertiaTAVa* fen = nullptr;
-  if (f.cellule == 0) {
-    fen = &form<frmInertiaTAVa>();
-    fen->setCaption(Lang("Forme moyenne", "Mean object"));
-    cible.Cls();
-    fen->Show();
-  }
+  frmInertiaTAVa* fen = FenetreFigure<frmInertiaTAVa>(f.cellule, cible);
+  if (fen) fen->setCaption(Lang("Forme moyenne", "Mean object"));
   GeometrieCellule(f.cellule, cible.ScaleWidth(), cible.ScaleHeight(), f);
   ReferenceAxeX(o, f);
 

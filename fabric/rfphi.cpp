@@ -102,12 +102,7 @@ void DessinRfPhi(Surface& cible, int16_t flag, int16_t& cell, OptionsFigures& o)
   GardePlume garde(cible);
   CadreFigure f;
   PlumeFigure(cible, cell, o, f);
-  frmDirectionRfPhi* fen = nullptr;
-  if (f.cellule == 0) {
-    fen = &form<frmDirectionRfPhi>();
-    cible.Cls();
-    fen->Show();
-  }
+  frmDirectionRfPhi* fen = FenetreFigure<frmDirectionRfPhi>(f.cellule, cible);
   GeometrieCellule(f.cellule, cible.ScaleWidth(), cible.ScaleHeight(), f);
   // The centre falls on a whole pixel of its cell.
   double offX = 0, offY = 0;

@@ -107,12 +107,7 @@ void DessinRoseDirections(Surface& cible, int16_t& cell, OptionsFigures& o) {
   CadreFigure f;
   PlumeFigure(cible, cell, o, f);
   MetaCommence(kListeRoseDirections, float(cible.ScaleWidth()), float(cible.ScaleHeight()));
-  frmDirectionTAV* fen = nullptr;
-  if (f.cellule == 0) {
-    fen = &form<frmDirectionTAV>();
-    cible.Cls();
-    fen->Show();
-  }
+  frmDirectionTAV* fen = FenetreFigure<frmDirectionTAV>(f.cellule, cible);
   GeometrieCellule(f.cellule, cible.ScaleWidth(), cible.ScaleHeight(), f);
   RayonReference(f, 0.85, 0.75);
   if (fen) fen->setCaption(Lang(kPoids[choix].captionFr, kPoids[choix].captionEn));

@@ -147,12 +147,7 @@ void DessinTenseurMoyen(Surface& cible, int16_t kind, int16_t& cell, OptionsFigu
   PlumeFigure(cible, cell, o, f);
   MetaCommence(kListeTenseurMoyen, float(cible.ScaleWidth()), float(cible.ScaleHeight()));
 
-  frmInertiaTAV* fen = nullptr;
-  if (f.cellule == 0) {
-    fen = &form<frmInertiaTAV>();
-    cible.Cls();
-    fen->Show();
-  }
+  frmInertiaTAV* fen = FenetreFigure<frmInertiaTAV>(f.cellule, cible);
   GeometrieCellule(f.cellule, cible.ScaleWidth(), cible.ScaleHeight(), f);
   f.x0 = float(CRound(f.x0));
   f.y0 = float(CRound(f.y0));

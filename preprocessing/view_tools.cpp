@@ -209,12 +209,18 @@ void SourisVueRelache(int button, int, double, double) {
 }
 
 void ChoixOutilVue(int outil) {
+  // The scale-line tool shows the pen sample, the others the paint swatch.
+  if (frmZEL* f = principale()) {
+    f->Line1.setVisible(outil == OutilCalibration);
+    f->Shape8.setVisible(outil != OutilCalibration);
+  }
   frmVImage& v = form<frmVImage>();
   switch (outil) {
     case OutilDessiner: v.Picture2.setCursor(v.imgCrayon); break;
     case OutilEffacer: v.Picture2.setCursor(v.imgEffacerObj); break;
     default: v.Picture2.setCursor(v.imgSélection); break;
   }
+  v.Picture2.Refresh();
   if (outil == OutilCalibration)
     MsgBox(Lang("Dessiner une ligne sur l'échelle de l'image", "Draw a line on the scale of the image"));
 }

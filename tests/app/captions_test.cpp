@@ -7,10 +7,12 @@
 #include "app/frmContact.h"
 #include "app_fixture.h"
 #include "fabric/fenetres.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "intercepts/frmFourier.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmFondBlanc.h"
@@ -150,6 +152,39 @@ const std::vector<Row>& rows() {
       ROW(frmMorpho, Label7.Caption(), "moy", "mean"),
       ROW(frmMorpho, Command1.Caption(), "copier", "copy"),
       ROW(frmMorpho, txtPas.Text(), "0.1", "0.1"),
+      // Grain-size table.
+      ROW(frmTabCSD, Caption(), "Tableau CSD", "CSD Table"),
+      ROW(frmTabCSD, Frame1.Caption(), "Inertie", "Inertia"),
+      ROW(frmTabCSD, Frame3.Caption(), "Inertie", "Inertia"),
+      ROW(frmTabCSD, lblTaille.Caption(), "Diamètre disque", "Circle diametre"),
+      ROW(frmTabCSD, ComboB3.ToolTipText(), "Taille du : D - cercle de même surface;  A - axe long; B - axe court",
+          "Size of : D - same area circle; A - long axis; B - short axis"),
+      ROW(frmTabCSD, ComboB1.ToolTipText(), "Tensor: moment d'inertie; Box: boite contenant l'objet",
+          "Tensor: inertia tensor; Box: bounding box"),
+      ROW(frmTabCSD, CheckD1.Caption(), "log", "log"),
+      ROW(frmTabCSD, CheckD2.Caption(), "Filtre", "Filtre"),
+      ROW(frmTabCSD, chkPenteO.Caption(), "Objets", "Objects"),
+      ROW(frmTabCSD, chkCourbeO.Caption(), "Objets", "Objects"),
+      ROW(frmTabCSD, chkPenteI.Caption(), "Intercepts", "Intercepts"),
+      ROW(frmTabCSD, chkCourbeI.Caption(), "Intercepts", "Intercepts"),
+      ROW(frmTabCSD, Option1(3).Caption(), "N brut", "raw N"),
+      ROW(frmTabCSD, CmdD1.Caption(), "Copier tableau", "Copy table"),
+      ROW(frmTabCSD, CmdD2.Caption(), "mise à jour", "update"),
+      ROW(frmTabCSD, CmdD3.Caption(), "Ajuster", "Adjust"),
+      ROW(frmTabCSD, CmdD4.Caption(), "Copier graphique", "Copy graphic"),
+      ROW(frmTabCSD, lblMask.Caption(), "- masque", "- mask"),
+      ROW(frmTabCSD, LabelD1.Caption(), "Surface phase(s)", "Phase(s) area"),
+      ROW(frmTabCSD, LabelD2.Caption(), "Surface d'analyse", "Analysis area"),
+      ROW(frmTabCSD, LabelD3.Caption(), "minimum", "minimum"),
+      ROW(frmTabCSD, LabelD4.Caption(), "intervalle", "interval"),
+      ROW(frmTabCSD, LabelD5.Caption(), "Fraction modale", "Modal fraction"),
+      ROW(frmTabCSD, LabelD12.Caption(), "Graduation", "Graduation"),
+      ROW(frmTabCSD, LabelD13.Caption(), "no", "no"),
+      ROW(frmTabCSD, LabelD21.Caption(), "no", "no"),
+      ROW(frmTabCSD, LabelD14.Caption(), "pente", "slope"),
+      ROW(frmTabCSD, LabelD20.Caption(), "pente", "slope"),
+      // Object card.
+      ROW(frmObjetSel, Caption(), "Objet sélectionné", "Selected object"),
       // Segmentation.
       ROW(frmSegmentation, Option1(0).Caption(), "diamètre", "diameter"),
       ROW(frmSegmentation, Option1(1).Caption(), "rapport de forme", "shape ratio"),

@@ -5,6 +5,7 @@
 
 #include "common/test_env.h"
 #include "imaging/helpers.h"
+#include "objects/ellipse_rows.h"
 #include "objects/tensor.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
@@ -13,42 +14,8 @@ using namespace zel;
 
 namespace {
 
-
-struct Obj {
-  double a, b, alphaDeg;  // axes and long-axis angle (degrees, convention of column 5)
-  int row;                // phase row
-  double xc, yc;
-};
-
-// Fills object row i with measures consistent with an ellipse of axes a, b at
-// angle alpha: moments whose principal direction is alpha − 90°, a box a bit
-// larger than the ellipse.
-void putObject(int i, const Obj& o) {
-  const double s = kPi * o.a * o.b, phi = (o.alphaDeg - 90) * kPi / 180;
-  const double l1 = o.a * o.a / 4, l2 = o.b * o.b / 4;
-  TabObjets(i, 0) = i;
-  TabObjets(i, 1) = o.xc;
-  TabObjets(i, 2) = o.yc;
-  TabObjets(i, 3) = s;
-  TabObjets(i, 4) = 2 * std::sqrt(s / kPi);
-  TabObjets(i, 5) = o.alphaDeg;
-  TabObjets(i, 6) = o.a / o.b;
-  TabObjets(i, 7) = o.a;
-  TabObjets(i, 8) = o.b;
-  TabObjets(i, 14) = o.alphaDeg * kPi / 180;
-  TabObjets(i, 15) = l1 * std::cos(phi) * std::cos(phi) + l2 * std::sin(phi) * std::sin(phi);
-  TabObjets(i, 16) = (l1 - l2) * std::cos(phi) * std::sin(phi);
-  TabObjets(i, 17) = l1 * std::sin(phi) * std::sin(phi) + l2 * std::cos(phi) * std::cos(phi);
-  TabObjets(i, 18) = o.a + 0.3;
-  TabObjets(i, 19) = -(o.a + 0.2);
-  TabObjets(i, 22) = 1.05 * o.a / o.b + 0.1;
-  TabObjets(i, 23) = o.row;
-}
-
-void putObjects(const std::vector<Obj>& objs) {
-  niobj = int32_t(objs.size());
-  for (size_t k = 0; k < objs.size(); ++k) putObject(int(k) + 1, objs[k]);
-}
+using zel::test::metsObjets;
+using zel::test::Objet;
 
 // Phase rows 0 and 1 hold slots A and B.
 void twoPhases() {
@@ -73,9 +40,9 @@ class TensorTest : public zel::test::AppTest {};
 // Each method against an eigen-decomposition of the mean tensor computed here.
 TEST_F(TensorTest, EveryMethodMatchesAnEigenDecomposition) {
   twoPhases();
-  const std::vector<Obj> objs = {{6, 3, 30, 0, 10, 10}, {5, 2, 50, 1, 20, 10}, {8, 4, 100, 0, 30, 20},
+  const std::vector<Objet> objs = {{6, 3, 30, 0, 10, 10}, {5, 2, 50, 1, 20, 10}, {8, 4, 100, 0, 30, 20},
                                  {4, 2.5, 20, 1, 40, 30}, {7, 2, 60, 0, 50, 40}, {3, 2, 140, 1, 60, 50}};
-  putObjects(objs);
+  metsObjets(objs);
 
   enum Axes { Doubled, Inverse, Plain };
   struct Method {
@@ -179,7 +146,7 @@ TEST_F(TensorTest, EveryMethodMatchesAnEigenDecomposition) {
 // One object by the moment tensor gives back its own angle and axes.
 TEST_F(TensorTest, OneObjectGivesItsOwnEllipse) {
   twoPhases();
-  putObjects({{6, 3, 30, 0, 10, 10}, {5, 2, 50, 1, 20, 10}});
+  metsObjets({{6, 3, 30, 0, 10, 10}, {5, 2, 50, 1, 20, 10}});
   PopulationTenseur onlyA;
   onlyA.phaseCochee = [](int slot) { return slot == 0; };
   ResultatsTenseur r;

@@ -1,13 +1,13 @@
 // Removal of the objects cut by the edge of the picture.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
 #include "fixture.h"
+#include "flood_pictures.h"
 #include "preprocessing/objets_coupes.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -17,38 +17,7 @@ using namespace zel::test;
 
 namespace {
 
-const Pixel24 kA = Rvb(200, 30, 40);
-const Pixel24 kB = Rvb(0, 150, 0);
-const Pixel24 kM = Rvb(20, 20, 220);
-
-// Picture from rows of characters: 'a' phase A, 'm' mask, 'b' phase B, '.' white.
-void Dessin(const std::vector<const char*>& lignes) {
-  const int h = int(lignes.size()), w = int(strlen(lignes[0]));
-  ChargeImage(w, h, [&](int x, int y) {
-    switch (lignes[size_t(y)][x]) {
-      case 'a': return kA;
-      case 'm': return kM;
-      case 'b': return kB;
-      default: return kWhite;
-    }
-  });
-  PalettePhases(0) = kA;
-  PalettePhases(1) = kB;
-  PalettePhases(2) = kM;
-}
-
-std::vector<std::string> Resultat() {
-  std::vector<std::string> r;
-  for (int y = 0; y < Ymax; ++y) {
-    std::string s;
-    for (int x = 0; x < Xmax; ++x) {
-      const Pixel24 q = Image(x, y);
-      s += q == kA ? 'a' : q == kM ? 'm' : q == kWhite ? '.' : '?';
-    }
-    r.push_back(s);
-  }
-  return r;
-}
+const Pixel24 kA = kFloodA, kB = kFloodB, kM = kFloodM;
 
 }  // namespace
 
@@ -58,7 +27,7 @@ TEST_F(CutObjects, HandDrawnCases) {
   struct Cas {
     const char* nom;
     int masque;  // mask list index (0 = none, 3 = slot 2)
-    std::vector<const char*> avant, apres;
+    std::vector<std::string> avant, apres;
   } cas[] = {
       {"second row and column are cut; two pixels inside stays; diagonal contact is separate",
        0,
@@ -101,11 +70,11 @@ TEST_F(CutObjects, HandDrawnCases) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    Dessin(c.avant);
+    DessinFlood(c.avant);
     Carte(3, 3) = 77;
     ObjetsOK = true;
     RechercheObjetsCoupes(c.masque);
-    const std::vector<std::string> r = Resultat();
+    const std::vector<std::string> r = ResultatFlood();
     for (size_t y = 0; y < r.size(); ++y) EXPECT_EQ(r[y], c.apres[y]) << "row " << y;
     EXPECT_EQ(Carte(3, 3), 77);
     EXPECT_FALSE(ObjetsOK);
@@ -167,7 +136,7 @@ using CutObjectsMenu = MainWindowTest;
 
 TEST_F(CutObjectsMenu, MenuRemovesThenResets) {
   frmZEL& f = demarre();
-  Dessin({"......", ".a....", "......", "...a..", "......"});
+  DessinFlood({"......", ".a....", "......", "...a..", "......"});
   FeuxPrincipaux(false, false, true, false);
   niobj = 4;
   f.mnuObjetsCoupés.Press();

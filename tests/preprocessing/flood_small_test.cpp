@@ -7,6 +7,7 @@
 
 #include "app/app_fixture.h"
 #include "fixture.h"
+#include "flood_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "preprocessing/frmEffacer.h"
@@ -19,9 +20,7 @@ using namespace zel::test;
 
 namespace {
 
-const Pixel24 kA = Rvb(200, 30, 40);
-const Pixel24 kB = Rvb(0, 150, 0);
-const Pixel24 kM = Rvb(20, 20, 220);
+const Pixel24 kA = kFloodA, kB = kFloodB, kM = kFloodM;
 
 // Reference: classes, then 4-connected components by union-find; a region
 // is judged when one of its interior pixels has a left or right neighbour
@@ -65,35 +64,6 @@ struct Reference {
   }
 };
 
-void Charge(int w, int h, const std::vector<Pixel24>& v) {
-  ChargeImage(w, h, [&](int x, int y) { return v[size_t(y) * w + x]; });
-  PalettePhases(0) = kA;
-  PalettePhases(1) = kB;
-  PalettePhases(2) = kM;
-}
-
-// Picture from rows of characters: 'a' phase A, 'm' mask, 'b' phase B, '.' white.
-void Dessin(const std::vector<std::string>& lignes) {
-  const int h = int(lignes.size()), w = int(lignes[0].size());
-  std::vector<Pixel24> v;
-  for (const std::string& l : lignes)
-    for (char c : l) v.push_back(c == 'a' ? kA : c == 'm' ? kM : c == 'b' ? kB : kWhite);
-  Charge(w, h, v);
-}
-
-std::vector<std::string> Resultat() {
-  std::vector<std::string> r;
-  for (int y = 0; y < Ymax; ++y) {
-    std::string s;
-    for (int x = 0; x < Xmax; ++x) {
-      const Pixel24 q = Image(x, y);
-      s += q == kA ? 'a' : q == kM ? 'm' : q == kWhite ? '.' : '?';
-    }
-    r.push_back(s);
-  }
-  return r;
-}
-
 }  // namespace
 
 using SmallObjects = AppTest;
@@ -116,7 +86,7 @@ TEST_F(SmallObjects, RandomPicturesMatchComponentSizes) {
         const bool bord = x == 0 || y == 0 || x == w - 1 || y == h - 1;
         ref.cls.push_back(bord ? 255 : (masque && q == kM) ? 32 : q == kA ? 0 : 255);
       }
-    Charge(w, h, v);
+    ChargeFlood(w, h, v);
     EffaceTrousObjetsTaille(mode, t, masque ? 3 : 0);
     if (mode != 1) ref.Passe(0, 255, t);
     if (mode != 0) ref.Passe(255, 0, t);
@@ -175,21 +145,21 @@ TEST_F(SmallObjects, HandDrawnCases) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    Dessin(avant);
+    DessinFlood(avant);
     frmEffacer& f = form<frmEffacer>();
     f.Show();
     f.Option1(c.option).setValue(true);
     f.txt.setText_("16");
     f.cmdEffacer.Click();
     EXPECT_FALSE(f.Visible());
-    EXPECT_EQ(Resultat(), c.apres);
+    EXPECT_EQ(ResultatFlood(), c.apres);
   }
 }
 
 TEST_F(SmallObjects, MaskKeepsItsColourAndShieldsAnObject) {
-  Dessin({".........", ".mam.....", ".m.m..a..", ".........", "........."});
+  DessinFlood({".........", ".mam.....", ".m.m..a..", ".........", "........."});
   EffaceTrousObjetsTaille(2, 16, 3);
-  EXPECT_EQ(Resultat(), (std::vector<std::string>{".........", ".mam.....", ".m.m.....", ".........", "........."}));
+  EXPECT_EQ(ResultatFlood(), (std::vector<std::string>{".........", ".mam.....", ".m.m.....", ".........", "........."}));
   EXPECT_EQ(NomaxPhase, 2);
   EXPECT_EQ(Carte(2, 1), 0);
   EXPECT_EQ(Carte(1, 1), 32);
@@ -197,15 +167,15 @@ TEST_F(SmallObjects, MaskKeepsItsColourAndShieldsAnObject) {
 }
 
 TEST_F(SmallObjects, SizeOfZeroOnlyRepaintsAndABadSizeIsRefused) {
-  Dessin({"aaaaa", "a.ab.", "a....", "bbbbb"});
+  DessinFlood({"aaaaa", "a.ab.", "a....", "bbbbb"});
   EffaceTrousObjetsTaille(2, 0, 0);
-  EXPECT_EQ(Resultat(), (std::vector<std::string>{".....", "..a..", ".....", "....."}));
+  EXPECT_EQ(ResultatFlood(), (std::vector<std::string>{".....", "..a..", ".....", "....."}));
   EffaceTrousObjetsTaille(0, -5, 0);  // negative counts as 0
   EXPECT_EQ(Image(2, 1), kA);
 
   for (const char* texte : {"abc", "", "3000000000"}) {
     SCOPED_TRACE(texte);
-    Dessin({".....", ".a...", ".....", "....."});
+    DessinFlood({".....", ".a...", ".....", "....."});
     frmEffacer& f = form<frmEffacer>();
     f.Show();
     f.txt.setText_(texte);

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 #include "app/app_fixture.h"
-#include "centre_fixtures.h"
+#include "centre_window_fixture.h"
 #include "imaging/tiff_fixtures.h"
 #include "shared/lamps.h"
 #include "shared/progress.h"
@@ -22,20 +22,14 @@ using namespace zel::test;
 
 namespace {
 
-class CentreDessinTest : public MainWindowTest {
+class CentreDessinTest : public CentreWindowTest {
  protected:
   // Two objects 10 pixels apart in a 200 × 200 image, radius 20.
   frmZEL& prepareDeux() {
-    frmZEL& z = demarre();
-    Xmax = Ymax = 200;
-    metsObjetsCentres({{100, 100}, {110, 100}});
-    z.chkPhase(0).setEnabled(true);
-    z.chkPhase(0).setValueSilently(1);
-    InitialiseCentreCentre();
+    frmZEL& z = prepare(200, 200, {{100, 100}, {110, 100}});
     st().HScroll1.setValue_(20);
     return z;
   }
-  frmFryStat& st() { return form<frmFryStat>(); }
   frmFry& fry() { return form<frmFry>(); }
   int W2() { return arrondi(fry().width() / 2.0); }
   int H2() { return arrondi(fry().height() / 2.0); }
@@ -72,12 +66,7 @@ TEST_F(CentreDessinTest, AccurateFilterLevelsColoursAndMask) {
 }
 
 TEST_F(CentreDessinTest, FastFilterWithoutAnyVectorEndInsideIsEmpty) {
-  frmZEL& z = demarre();
-  Xmax = Ymax = 200;
-  metsObjetsCentres({{50, 100}, {98, 100}});
-  z.chkPhase(0).setEnabled(true);
-  z.chkPhase(0).setValueSilently(1);
-  InitialiseCentreCentre();
+  prepare(200, 200, {{50, 100}, {98, 100}});
   st().HScroll1.setValue_(50);
   // Display scale 6: the vector ends lie 288 pixels out, beyond the picture.
   st().cmbEchelleFry.setListIndex(5);

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "app/app_fixture.h"
-#include "centre_fixtures.h"
+#include "centre_window_fixture.h"
 #include "imaging/frmVImage.h"
 #include "shared/lamps.h"
 #include "shared/progress.h"
@@ -23,21 +23,8 @@ using namespace zel::test;
 
 namespace {
 
-class CentreFenetreTest : public MainWindowTest {
+class CentreFenetreTest : public CentreWindowTest {
  protected:
-  // Main window started, an image of w × h, the objects in phase A (checked),
-  // the centre-to-centre sliders set up as the image open does it.
-  frmZEL& prepare(int32_t w, int32_t h, const std::vector<ObjetCentre>& objets) {
-    frmZEL& z = demarre();
-    Xmax = w;
-    Ymax = h;
-    metsObjetsCentres(objets);
-    z.chkPhase(0).setEnabled(true);
-    z.chkPhase(0).setValueSilently(1);
-    InitialiseCentreCentre();
-    return z;
-  }
-  frmFryStat& st() { return form<frmFryStat>(); }
   bool lampes(bool p, bool m, bool i) {
     return FeuAllume(FeuFryParam) == p && FeuAllume(FeuFryMasque) == m && FeuAllume(FeuFryImage) == i &&
            (st().Feu(4).FillStyle() == kFillSolid) == p && (st().Feu(5).FillStyle() == kFillSolid) == m &&

@@ -1,0 +1,55 @@
+// The eight example sessions the build writes beside the executable: each
+// opens from the Examples menu with its results, and its figures redraw.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app_fixture.h"
+#include "fabric/fenetres.h"
+#include "intercepts/frmInterceptsTAV.h"
+#include "shared/lamps.h"
+#include "shared/state.h"
+#include "workfiles/session_zel.h"
+
+using namespace zel;
+using zel::test::MainWindowTest;
+
+using Examples = MainWindowTest;
+
+TEST_F(Examples, EachOpensFromTheMenuWithItsResultsAndItsFiguresRedraw) {
+  const QString dossier = QStringLiteral(ZEL_BINARY_DIR);
+  SetDossierExemples(dossier);
+  frmZEL& f = demarre(1033);
+  Menu* menu[8] = {&f.mnuEx1, &f.mnuEx2, &f.mnuEx3, &f.mnuEx4, &f.mnuEx5, &f.mnuEx6, &f.mnuEx7, &f.mnuEx8};
+  const char* titres[8] = {"2 ellipses 1 rectangle", "24 x 4 formes sr=1", "24 x 4 formes sr=2", "Litage",
+                           "Quartzite", "Oolites", "OPX Bushveld", "Plagioclases"};
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    dialogs.shown.clear();
+    menu[n - 1]->Press();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+    EXPECT_EQ(f.lblFichierZEL.Caption(), QDir(dossier).filePath(QStringLiteral("Ex%1.zel").arg(n)));
+    EXPECT_EQ(f.txtTitre.Text(), titres[n - 1]);
+    EXPECT_GT(Xmax, 0);
+    // Objects and intercepts were counted before the save: green and cyan lit.
+    EXPECT_GT(niobj, 1);
+    EXPECT_GT(CSDLmax, 0);
+    EXPECT_TRUE(FeuAllume(FeuVert));
+    EXPECT_TRUE(FeuAllume(FeuCyan));
+    EXPECT_TRUE(f.CmdB8.isEnabled());
+    EXPECT_TRUE(f.CmdC2.isEnabled());
+
+    // The figures redraw from what was read, with no refusal.
+    f.CmdB8.Press();
+    f.CmdB2.Press();
+    f.CmdC2.Press();
+    EXPECT_TRUE(form<frmInertiaTAV>().Visible());
+    EXPECT_TRUE(form<frmDirectionTAV>().Visible());
+    EXPECT_TRUE(form<frmInterceptsTAV>().Visible());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+  }
+  // Example 7 has two phases and its section's outside masked.
+  f.mnuEx7.Press();
+  EXPECT_EQ(NbmaxPhases, 1);
+  EXPECT_EQ(f.Combo4.Text(), "C");
+}
