@@ -205,7 +205,8 @@ frmExportTriaxelid::frmExportTriaxelid()
   for (Label* l : {&Label9, &Label8}) l->setForeColor(kExportBleu);
   for (int i = 0; i <= 1; ++i) {
     Combo3.add(i, new ComboBox(&Frame2));
-    Combo3(i).Place(i == 0 ? 630 : 1440, 1020, 540, 315);
+    // A little wider than drawn at first, so that "30" shows beside the arrow.
+    Combo3(i).Place(i == 0 ? 615 : 1440, 1020, 585, 315);
     ApplyForeColor(&Combo3(i), kExportBleu);
   }
   Check1.Place(2160, 1080, 975, 195);
