@@ -23,6 +23,7 @@
 #include "spatial/frmFryStat.h"
 #include "spatial/morphology_wiring.h"
 #include "workfiles/association.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/session_zel.h"
 
 namespace zel {
@@ -199,9 +200,10 @@ void DemarrageZEL(frmZEL& f) {
   f.cmbLigne.setListIndex(0);
   //    The lists of the other windows follow here, window by window, as each
   //    exists: grain-size table (then shown and hidden), centre-to-centre
-  //    control, companion export (morphology and segmentation: step 13).
+  //    control (morphology and segmentation: step 13).
   ListesCentreCentreDemarrage();
   DemarrageTabCSD();
+  DemarrageExportTriaxelid();
 
   // 10. The pen tables and the colour-class limits are built here by their owners.
   InitialiseClassesCouleur();

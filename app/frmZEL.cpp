@@ -25,6 +25,7 @@
 #include "shared/types.h"
 #include "spatial/centre_branchement.h"
 #include "spatial/morphology_wiring.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
@@ -548,6 +549,7 @@ void frmZEL::installeGestionnaires() {
   BrancheMorphologie(*this);
   BrancheCentreCentre(*this);
   BrancheAideEtPage(*this);
+  InstalleExportTriaxelid(*this);
   BrancheCommandesFenetre(*this);
 }
 

@@ -18,6 +18,7 @@
 #include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
@@ -63,7 +64,7 @@ void AppliqueLangue() {
   LangueInertiaTAV();
   LangueMorpho();
   LangueSegmentation();
-  // LangueExportTriaxelid(); companion export frmExportTriaxelid
+  LangueExportTriaxelid();
 }
 
 void LangueContact() {

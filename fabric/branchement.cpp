@@ -5,6 +5,7 @@
 #include "fabric/figures.h"
 #include "fabric/options.h"
 #include "imaging/helpers.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
@@ -49,6 +50,15 @@ void lit(OptionsFigures& o) {
   o.chkRfm1 = z.chkRfm1.Value() == 1;
   o.chkRfRose = z.chkRfRose.Value() == 1;
   o.chkPal = z.chkPal.Value() == 1;
+  // The companion export window while it is shown.
+  if (isLoaded<frmExportTriaxelid>()) {
+    frmExportTriaxelid& e = form<frmExportTriaxelid>();
+    o.exportVisible = e.Visible();
+    o.exportOption = 0;
+    for (int i = 0; i <= 2; ++i)
+      if (e.Option1(i).Value()) o.exportOption = i;
+    o.exportDivisions = {e.Combo3(0).ListIndex(), e.Combo3(1).ListIndex()};
+  }
 }
 
 // Only what a figure changed goes back, silently: no handler runs.

@@ -99,4 +99,21 @@ void MetaEnregistreListe(int k) {
   }
 }
 
+void MetaPrevoit(size_t n) { ListeMetaVive.entrees.reserve(n); }
+
+void MetaTransfereListe(int k) {
+  if (nMeta <= 0 || MetaDebut) return;
+  ListeMeta& s = ListesMeta(k);
+  std::vector<EntreeMeta>& e = ListeMetaVive.entrees;
+  e.resize(std::min(size_t(nMeta), e.size()));
+  // The saved list's former room goes back to the live list for the next
+  // record, whose pages are then already mapped.
+  s.entrees.swap(e);
+  e.clear();
+  if (nMetaTextes > 0) {
+    s.MetaTextes = ListeMetaVive.MetaTextes;
+    s.MetaTextes.resize(size_t(nMetaTextes));
+  }
+}
+
 }  // namespace zel

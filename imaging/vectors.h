@@ -74,5 +74,12 @@ void MetaCommence(int k, float width, float height, bool zeroCounts = false);
 // since the start; the texts too when nMetaTextes > 0. Otherwise list k keeps
 // its previous content.
 void MetaEnregistreListe(int k);
+// The same, moving the live list's entries into saved list k instead of
+// copying them (the live list is left empty, keeping the room the saved list
+// had): for the long records of the shapes drawn on the image.
+void MetaTransfereListe(int k);
+// Room for n entries in the live list, so that a long record is not copied
+// as it grows.
+void MetaPrevoit(size_t n);
 
 }  // namespace zel

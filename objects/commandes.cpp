@@ -6,11 +6,13 @@
 #include "imaging/vue.h"
 #include "objects/calcul.h"
 #include "objects/frmCodeCouleur.h"
+#include "objects/image_shapes.h"
 #include "objects/inspection.h"
 #include "objects/labelling.h"
 #include "objects/modal.h"
 #include "platform/dialogs.h"
 #include "preprocessing/phase_palette.h"
+#include "preprocessing/traitements.h"
 #include "platform/surface.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
@@ -219,6 +221,16 @@ void InstalleCommandesObjets(frmZEL& f) {
       if (button == 1) ChoixColoriage(i);
     };
   f.Command2.Click = [] { NumerotationObjets(); };
+  f.CmdB10.Click = [] {
+    ColoriageObjets(ModeCouleur);
+    DessinFormes();
+  };
+  f.cmdB100.Click = [] {
+    PageBlanche();
+    DessinFormes();
+    if (niobj > 0) ProposeMetafichierFormes();
+  };
+  f.Slider1.Change = [&f] { f.Label4.setCaption(QString::fromUtf8("× ") + QString::number(f.Slider1.Value())); };
   f.Command14.Click = [] {
     if (ModeCouleur <= 0) ReaffichageImage(1);
     else ColoriageObjets(ModeCouleur);

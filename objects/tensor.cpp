@@ -73,8 +73,14 @@ bool phaseRetenue(const PopulationTenseur& pop, int i) {
 double FacteurForme(double x) { return (x * x - 1) / (x * x + 1); }
 double RapportDeFacteur(double x) { return 1 / std::pow((1 - x) / (1 + x), 0.5); }
 
-void CalculTenseurMoyen(const PopulationTenseur& pop, int16_t methode, const FenetreTenseur* fenetre,
-                        ResultatsTenseur& r) {
+namespace {
+
+// The sums over the objects that `candidats` visits (ascending numbers), then
+// the eigen-decomposition and the factors. Every caller sums in ascending
+// object order, so a candidate list gives the plain loop's bits.
+template <class Parcours>
+void calculTenseur(const PopulationTenseur& pop, int16_t methode, const FenetreTenseur* fenetre,
+                   Parcours&& candidats, ResultatsTenseur& r) {
   const bool impair = pop.impair || !pop.pair, pair = pop.pair || !pop.impair;
   const int premier = impair ? 1 : 2, pas = impair && pair ? 1 : 2;
   const int dernier = std::min(niobj, TabObjets.hi1());
@@ -82,11 +88,11 @@ void CalculTenseurMoyen(const PopulationTenseur& pop, int16_t methode, const Fen
   int32_t n = 0;
   double ss = 0, sd = 0, sR = 0, sh = 0;
   Somme t;
-  for (int i = premier; i <= dernier; i += pas) {
-    if (!phaseRetenue(pop, i)) continue;
+  candidats(premier, pas, dernier, [&](int i) {
+    if (!phaseRetenue(pop, i)) return;
     if (fenetre) {
       const double xc = TabObjets(i, 1), yc = TabObjets(i, 2);
-      if (!(fenetre->x0 <= xc && xc < fenetre->x1 && fenetre->y0 <= yc && yc < fenetre->y1)) continue;
+      if (!(fenetre->x0 <= xc && xc < fenetre->x1 && fenetre->y0 <= yc && yc < fenetre->y1)) return;
     }
     ++n;
     ss += TabObjets(i, 3);
@@ -94,7 +100,7 @@ void CalculTenseurMoyen(const PopulationTenseur& pop, int16_t methode, const Fen
     sR += TabObjets(i, 6);
     sh += TabObjets(i, 22);
     ajouteTenseur(i, methode, t);
-  }
+  });
 
   if (n == 0) {
     r.angle = r.rapport = r.a = r.b = 0;
@@ -151,6 +157,29 @@ void CalculTenseurMoyen(const PopulationTenseur& pop, int16_t methode, const Fen
   r.gRapport = r.fRapport > 0 && r.sRapport > -1 && r.sRapport < 1 ? RapportDeFacteur(r.sRapport) : 0;
   r.sBoite = r.fBoite > 0 ? r.fTenseur / r.fBoite : 0;
   r.gBoite = r.fBoite > 0 && r.sBoite > -1 && r.sBoite < 1 ? RapportDeFacteur(r.sBoite) : 0;
+}
+
+}  // namespace
+
+void CalculTenseurMoyen(const PopulationTenseur& pop, int16_t methode, const FenetreTenseur* fenetre,
+                        ResultatsTenseur& r) {
+  calculTenseur(pop, methode, fenetre,
+                [](int premier, int pas, int dernier, auto&& visite) {
+                  for (int i = premier; i <= dernier; i += pas) visite(i);
+                },
+                r);
+}
+
+void CalculTenseurMoyenCandidats(const PopulationTenseur& pop, int16_t methode, const FenetreTenseur& fenetre,
+                                 const int32_t* objets, size_t nombre, ResultatsTenseur& r) {
+  calculTenseur(pop, methode, &fenetre,
+                [objets, nombre](int premier, int pas, int dernier, auto&& visite) {
+                  for (size_t k = 0; k < nombre; ++k) {
+                    const int i = objets[k];
+                    if (i >= premier && i <= dernier && (i - premier) % pas == 0) visite(i);
+                  }
+                },
+                r);
 }
 
 void SetControlesPopulation(ControlesPopulation c) { controles = std::move(c); }

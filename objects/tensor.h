@@ -1,6 +1,7 @@
 #pragma once
 // Mean tensor of a population of objects of the object table by one of eight
 // methods, with its orientation, axes and shape factors.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -59,6 +60,11 @@ double RapportDeFacteur(double x);
 // Objects with an isotropic mean draw one number from the shared sequence.
 void CalculTenseurMoyen(const PopulationTenseur& pop, int16_t methode, const FenetreTenseur* fenetre,
                         ResultatsTenseur& r);
+// The same over a window for the objects of a list in ascending numbers that
+// holds at least every object centred in the window (the others are
+// skipped): the result equals CalculTenseurMoyen's bit for bit.
+void CalculTenseurMoyenCandidats(const PopulationTenseur& pop, int16_t methode, const FenetreTenseur& fenetre,
+                                 const int32_t* objets, size_t nombre, ResultatsTenseur& r);
 
 // The main window installs the readers of its population boxes chkPop1
 // ("odd") and chkPop2 ("even") (their Value), and what ticks both and

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 
 #include "platform/forms.h"
@@ -30,6 +32,12 @@ int VbKeyCode(int k) {
     case Qt::Key_Minus: return 189;
     default: return k & 0xFFFF;
   }
+}
+
+int VbKeyCode(const QKeyEvent* e) {
+  const int k = e->key();
+  if ((e->modifiers() & Qt::KeypadModifier) && (k == Qt::Key_Period || k == Qt::Key_Comma)) return vbKeyDecimal;
+  return VbKeyCode(k);
 }
 
 QColor ColourForControl(int32_t c, QPalette::ColorRole role) {
@@ -174,6 +182,25 @@ void OptionButton::mousePressEvent(QMouseEvent* e) {
   QRadioButton::mousePressEvent(e);
 }
 
+void OptionButton::paintEvent(QPaintEvent* e) {
+  if (!WordWrap) return QRadioButton::paintEvent(e);
+  QStyleOptionButton o;
+  initStyleOption(&o);
+  QPainter p(this);
+  const int w = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &o, this);
+  const int h = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &o, this);
+  const int marge = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &o, this);
+  const QFontMetrics fm(font());
+  const QRect texte = rect().adjusted(w + marge, 0, 0, 0);
+  const QRect occupe = fm.boundingRect(texte, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text());
+  QStyleOptionButton indicateur = o;
+  indicateur.rect = QRect(0, occupe.top() + (fm.height() - h) / 2, w, h);
+  style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicateur, &p, this);
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(texte, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+bool OptionButton::hitButton(const QPoint& p) const { return WordWrap ? rect().contains(p) : QRadioButton::hitButton(p); }
+
 // ComboBox --------------------------------------------------------------------
 ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
   setEditable(editable);
@@ -241,10 +268,10 @@ TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent)
 }
 void TextBox::keyReleaseEvent(QKeyEvent* e) {
   QLineEdit::keyReleaseEvent(e);
-  if (KeyUp) RunHandler([&] { KeyUp(VbKeyCode(e->key()), VbShift(e->modifiers())); });
+  if (KeyUp) RunHandler([&] { KeyUp(VbKeyCode(e), VbShift(e->modifiers())); });
 }
 void TextBox::keyPressEvent(QKeyEvent* e) {
-  if (KeyDown) RunHandler([&] { KeyDown(VbKeyCode(e->key()), VbShift(e->modifiers())); });
+  if (KeyDown) RunHandler([&] { KeyDown(VbKeyCode(e), VbShift(e->modifiers())); });
   if (KeyPress && !e->text().isEmpty()) {
     int ascii = e->text().at(0).unicode();
     RunHandler([&] { KeyPress(ascii); });

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +40,8 @@ using Handler = std::function<void()>;
 enum VbKey : int { vbKeyBack = 8, vbKeyReturn = 13, vbKeyShift = 16, vbKeyEscape = 27, vbKeyLeft = 37,
                    vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyDelete = 46, vbKeyDecimal = 110 };
 int VbKeyCode(int qtKey);
+// The same for a key event: the keypad's decimal key gives vbKeyDecimal.
+int VbKeyCode(const QKeyEvent* e);
 
 // Properties every control shares, over any widget.
 struct ControlProps {
@@ -156,9 +159,13 @@ class OptionButton : public QRadioButton {
   // When set, a left press selects the button and runs MouseDown only, and
   // selecting it by code runs nothing (options that act on the press).
   bool actsOnMouseDownOnly = false;
+  // A caption wider than the button goes on over several lines.
+  bool WordWrap = false;
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  bool hitButton(const QPoint& p) const override;
 };
 
 class ComboBox : public QComboBox {

@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <stdexcept>
@@ -47,12 +48,56 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->setMinimumSectionSize(1);
   setRowCount(2);
   setColumnCount(2);
+  connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
+    if (r < 0 || c < 0) return;  // rows or columns removed
+    if (LeaveCell) RunHandler(LeaveCell);
+    row_ = r;
+    col_ = c;
+  });
   connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
     row_ = r;
     col_ = c;
     if (Click) RunHandler(Click);
   });
 }
+
+void FlexGrid::focusInEvent(QFocusEvent* e) {
+  QTableWidget::focusInEvent(e);
+  if (GotFocus) RunHandler(GotFocus);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e) {
+  const QString t = e->text();
+  const bool caractere = !t.isEmpty() && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab;
+  if (KeyPress && caractere) {
+    int code = t.at(0).unicode();
+    RunHandler([&] { KeyPress(code); });
+    e->accept();
+    return;
+  }
+  QTableWidget::keyPressEvent(e);
+}
+
+void FlexGrid::MoveCurrent(int r, int c) {
+  if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount()) throw std::out_of_range("grid cell out of range");
+  if (r == currentRow() && c == currentColumn()) {
+    row_ = r;
+    col_ = c;
+    return;
+  }
+  setCurrentCell(r, c);
+}
+
+void FlexGrid::setCellAlignment(int r, int c, Qt::Alignment a) { cell(r, c)->setTextAlignment(a); }
+
+QRect FlexGrid::cellRect() const {
+  const QRect v = visualRect(model()->index(row_, col_));
+  return v.translated(viewport()->pos());
+}
+double FlexGrid::CellLeft() const { return PixelsToTwips(cellRect().x()); }
+double FlexGrid::CellTop() const { return PixelsToTwips(cellRect().y()); }
+double FlexGrid::CellWidth() const { return PixelsToTwips(cellRect().width()); }
+double FlexGrid::CellHeight() const { return PixelsToTwips(cellRect().height()); }
 
 void FlexGrid::setRows(int n) {
   setRowCount(std::max(n, 0));

@@ -40,6 +40,18 @@ class FlexGrid : public QTableWidget {
   void setCellBackColor(int32_t c);
   void setCellForeColor(int32_t c);
 
+  // Alignment of a cell's text.
+  void setCellAlignment(int r, int c, Qt::Alignment a);
+
+  // Position and size of the current cell in twips, from the grid's top left.
+  double CellLeft() const;
+  double CellTop() const;
+  double CellWidth() const;
+  double CellHeight() const;
+
+  // Makes (r, c) the current cell as the user's move would (LeaveCell runs).
+  void MoveCurrent(int r, int c);
+
   // Extends the selection from the current cell to column c of its row.
   void setColSel(int c);
 
@@ -56,8 +68,21 @@ class FlexGrid : public QTableWidget {
 
   // A click on a cell, after the current cell has moved there.
   std::function<void()> Click;
+  // The user is leaving the current cell (runs before it changes).
+  std::function<void()> LeaveCell;
+  // The grid receives the focus.
+  std::function<void()> GotFocus;
+  // A character typed on the grid (control characters included); a handler
+  // that sets the code to 0 swallows it.
+  std::function<void(int& keyAscii)> KeyPress;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  QRect cellRect() const;
+
   friend class DelegueGrille;
   QTableWidgetItem* cell(int r, int c);
   bool source(int r) const {

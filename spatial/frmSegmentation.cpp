@@ -20,6 +20,7 @@
 #include "shared/state.h"
 #include "spatial/frmFry.h"
 #include "spatial/segmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/images.h"
 
 namespace zel {
@@ -93,6 +94,7 @@ void classesVersPhases(frmSegmentation& f, const ClassesSegmentation& c, const C
   cacheSiChargee<frmFry>();
   cacheSiChargee<frmFourier>();
   cacheSiChargee<frmDirectionTAV>();
+  cacheSiChargee<frmExportTriaxelid>();
 
   if (LiensImage().desactiveResultats) LiensImage().desactiveResultats();
   if (z) z->Command9.setEnabled(false);

@@ -11,6 +11,7 @@
 #include "shared/state.h"
 #include "spatial/centre_centre.h"
 #include "spatial/frmFry.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
@@ -66,6 +67,7 @@ void EffaceResultats() {
   form<frmFry>().Hide();
   form<frmFourier>().Hide();
   form<frmDirectionTAV>().Hide();
+  form<frmExportTriaxelid>().Hide();
 
   // 7. Only the red lamp, here and on the centre-to-centre control window.
   FeuxPrincipaux(true, false, false, false);

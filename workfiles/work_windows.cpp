@@ -14,16 +14,18 @@
 #include "spatial/frmFry.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 
 void DechargeFenetresTravail() {
   // Each window of another subsystem joins this list as it comes to exist:
-  // frmExportTriaxelid, frmResults, frmResultsCSD.
+  // frmResults, frmResultsCSD.
   unloadForm<frmDetail>();
   unloadForm<frmDirectionTAV>();
   unloadForm<frmDirectionRfPhi>();
   unloadForm<frmEffacer>();
+  unloadForm<frmExportTriaxelid>();
   unloadForm<frmFormat>();
   unloadForm<frmFourier>();
   unloadForm<frmFry>();

@@ -80,6 +80,12 @@ void check(QWidget* w, std::vector<Cut>& cuts) {
     o.initFrom(b);
     o.text = b->text();
     const QRect r = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, b);
+    if (const auto* ob = qobject_cast<const OptionButton*>(b); ob && ob->WordWrap) {
+      // A caption that goes on over several lines: all of them in the button.
+      const int h = fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, b->text()).height();
+      if (h > b->height()) cuts.push_back({nameOf(w), b->text(), h, b->height()});
+      return;
+    }
     const QString t = shown(b->text(), true);
     if (!t.isEmpty()) add(t, need(t), r.width());
   } else if (auto* b = qobject_cast<QPushButton*>(w)) {

@@ -18,6 +18,7 @@
 #include "spatial/frmFry.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/session_windows.h"
 #include "workfiles/work_windows.h"
 
@@ -242,7 +243,7 @@ TEST_F(SegmentationWindow, OkTurnsTheClassesIntoPhases) {
   const std::vector<QWidget*> resultats{&form<frmTableau>(), &form<frmInertiaTAV>(), &form<frmInertiaTAVa>(),
                                         &form<frmInterceptsTAV>(), &form<frmTabCSD>(), &form<frmCSD>(),
                                         &form<frmObjetSel>(), &form<frmHisto>(), &form<frmFry>(),
-                                        &form<frmFourier>(), &form<frmDirectionTAV>()};
+                                        &form<frmFourier>(), &form<frmDirectionTAV>(), &form<frmExportTriaxelid>()};
   for (QWidget* w : resultats) w->show();
   frmSegmentation& f = ouvre(z);
   f.Combo1.setListIndex(2);
