@@ -230,7 +230,7 @@ void InstalleCommandesObjets(frmZEL& f) {
     DessinFormes();
     if (niobj > 0) ProposeMetafichierFormes();
   };
-  f.Slider1.Change = [&f] { f.Label4.setCaption(QString::fromUtf8("× ") + QString::number(f.Slider1.Value())); };
+  f.Slider1.Scroll = [&f] { f.Label4.setCaption(QString::fromUtf8("× ") + QString::number(f.Slider1.Value())); };
   f.Command14.Click = [] {
     if (ModeCouleur <= 0) ReaffichageImage(1);
     else ColoriageObjets(ModeCouleur);

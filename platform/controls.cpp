@@ -1,5 +1,8 @@
 #include "platform/controls.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -371,8 +374,17 @@ ScrollBar::ScrollBar(Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent)
   connect(this, &QScrollBar::valueChanged, this, [this](int) { call(Change); });
 }
 Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
-  connect(this, &QSlider::valueChanged, this, [this](int) { call(Change); });
-  connect(this, &QSlider::sliderMoved, this, [this](int) { call(Scroll); });
+  // A user's move (drag, key, click on the groove) first triggers an action
+  // that sets the position; Scroll runs once that value is taken.
+  auto bouge = std::make_shared<std::optional<int>>();
+  connect(this, &QAbstractSlider::actionTriggered, this, [this, bouge](int a) {
+    if (a != SliderNoAction) *bouge = sliderPosition();
+  });
+  connect(this, &QSlider::valueChanged, this, [this, bouge](int v) {
+    const bool parUtilisateur = std::exchange(*bouge, std::nullopt) == v;
+    call(Change);
+    if (parUtilisateur) call(Scroll);
+  });
 }
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
   setRange(0, 100);

@@ -23,6 +23,7 @@
 #include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "platform/forms.h"
 
 namespace zel::test {
@@ -58,6 +59,7 @@ inline void ChargeToutesLesFenetres() {
   form<frmFryStat>();
   form<frmMorpho>();
   form<frmSegmentation>();
+  form<frmExportTriaxelid>();
 }
 
 }  // namespace zel::test

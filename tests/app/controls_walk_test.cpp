@@ -38,13 +38,18 @@ bool luSeulement(frmZEL& f, QWidget* w) {
 }
 
 // The other windows' options that the routines read when they run (the
-// histogram's grey bars at its next redraw), and the overlay indicator of
-// the centre-to-centre window that nothing reads.
+// histogram's grey bars at its next redraw, the export's weight and
+// divisions), and the overlay indicator of the centre-to-centre window that
+// nothing reads.
 bool luSeulementAilleurs(QWidget* w) {
   std::set<QWidget*> lus = {&form<frmFryStat>().ComboB1,  &form<frmFryStat>().cmbEchelleFry, &form<frmFryStat>().Combo3,
                             &form<frmFryStat>().chkFry,   &form<frmFryStat>().chkFryElli,    &form<frmFryStat>().Check1,
                             &form<frmInertiaTAVa>().chkMeta, &form<frmFourier>().Check1,     &form<frmTabCSD>().chkPenteO,
                             &form<frmTabCSD>().chkPenteI, &form<frmTabCSD>().unité,      &form<frmHisto>().Check1(3)};
+  for (int k = 0; k < 2; ++k) {
+    lus.insert(&form<frmExportTriaxelid>().Option3(k));
+    lus.insert(&form<frmExportTriaxelid>().Combo3(k));
+  }
   for (int k = 0; k < 3; ++k) {
     lus.insert(&form<frmEffacer>().Option1(k));
     lus.insert(&form<frmFryStat>().Option3(k));
@@ -52,8 +57,6 @@ bool luSeulementAilleurs(QWidget* w) {
   return lus.count(w) > 0;
 }
 
-// Controls wired with the fitted shapes on the image and the companion export.
-bool attendu(frmZEL& f, QWidget* w) { return w == &f.CmdB10 || w == &f.cmdB100 || w == &f.cmdSynth || w == &f.Slider1; }
 
 // Everything a user can see, as one digest.
 class Empreinte {
@@ -195,8 +198,7 @@ class ControlsWalk : public MainWindowTest {
     } else if (auto* s = dynamic_cast<ScrollBar*>(w)) {
       s->setValue(s->value() == s->minimum() ? s->maximum() : s->minimum());
     } else if (auto* s = dynamic_cast<Slider*>(w)) {
-      s->setValue(s->value() == s->minimum() ? s->maximum() : s->minimum());
-      emit s->sliderMoved(s->value());
+      QTest::keyClick(s, s->value() == s->minimum() ? Qt::Key_End : Qt::Key_Home);
     } else {
       QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     }
@@ -251,7 +253,7 @@ TEST_F(ControlsWalk, EveryEnabledControlOfTheMainWindowDoesSomething) {
     ASSERT_NE(w, nullptr) << k.toStdString();
     SCOPED_TRACE(nom(w).toStdString());
     if (!aUnGestionnaire(w)) {
-      EXPECT_TRUE(luSeulement(*f, w) || attendu(*f, w)) << "no handler";
+      EXPECT_TRUE(luSeulement(*f, w)) << "no handler";
       continue;
     }
     f = &base();
