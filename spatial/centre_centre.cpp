@@ -42,12 +42,14 @@ QString longueurFry(double v, double facteur) {
 
 // Slider writes stay inside the slider's range (its Change runs when the
 // value moves); limits are 16-bit.
-void valeurCurseur(ScrollBar& b, double v) {
-  const double borne = std::clamp(CRound(v), double(b.Min()), double(b.Max()));
-  b.setValue_(int(borne));
+// A damaged session can bring a value that is not a number: it takes the
+// lower limit.
+int bornePlage(double v, double bas, double haut) {
+  return std::isnan(v) ? int(bas) : int(std::clamp(CRound(v), bas, haut));
 }
-void maxCurseur(ScrollBar& b, double v) { b.setMax(int(std::clamp(CRound(v), double(b.Min()), 32767.0))); }
-void pasCurseur(ScrollBar& b, double v) { b.setLargeChange(int(std::clamp(CRound(v), 1.0, 32767.0))); }
+void valeurCurseur(ScrollBar& b, double v) { b.setValue_(bornePlage(v, b.Min(), b.Max())); }
+void maxCurseur(ScrollBar& b, double v) { b.setMax(bornePlage(v, b.Min(), 32767.0)); }
+void pasCurseur(ScrollBar& b, double v) { b.setLargeChange(bornePlage(v, 1.0, 32767.0)); }
 
 // Display scale: the number chosen in cmbEchelleFry (1 to 6).
 int32_t echelleAffichageFry(frmFryStat& f) {
