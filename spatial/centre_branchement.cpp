@@ -1,6 +1,7 @@
 #include "spatial/centre_branchement.h"
 
 #include "app/frmZEL.h"
+#include "app/onglets.h"
 #include "imaging/frmVImage.h"
 #include "spatial/centre_centre.h"
 #include "spatial/frmFry.h"
@@ -43,6 +44,10 @@ void ajouteApres(Handler& h, Handler ensuite) {
 
 void BrancheCentreCentre(frmZEL& z) {
   z.CmdB19.Click = [&z] { basculeCentreCentre(z); };
+  // Leaving for a tab other than "Inertie" puts the control window away.
+  LiensOngletsPrincipaux().cacheCentreCentre = [] {
+    if (isLoaded<frmFryStat>()) form<frmFryStat>().Hide();
+  };
   // The window-size items size the picture window too, loading it hidden.
   ajouteApres(z.mnuWindowP.Click, [] { TailleFenetreFry(5600); });
   ajouteApres(z.mnuWindowM.Click, [] { TailleFenetreFry(8000); });

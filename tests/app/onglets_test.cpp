@@ -11,6 +11,7 @@
 #include "imaging/images_fixtures.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
+#include "spatial/frmFryStat.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -115,4 +116,18 @@ TEST_F(Onglets, WithoutAnImageOnlyTheHelpFollows) {
   EXPECT_GE(aides, 1);
   EXPECT_FALSE(isLoaded<frmVImage>() && form<frmVImage>().CadreObjet.Visible());
   EXPECT_EQ(Cadres(1, 2), 0);
+}
+
+// The centre-to-centre control window stays on the "Inertie" tab and goes
+// on the others.
+TEST_F(Onglets, CentreToCentreWindowOnlyOnTheInertiaTab) {
+  frmZEL& f = imageSeuillee();
+  f.CmdB16.Press();
+  ASSERT_GT(niobj, 0);
+  f.CmdB19.Press();
+  ASSERT_TRUE(form<frmFryStat>().Visible());
+  surOnglet(f, 2);
+  EXPECT_TRUE(form<frmFryStat>().Visible());
+  surOnglet(f, 0);
+  EXPECT_FALSE(form<frmFryStat>().Visible());
 }
