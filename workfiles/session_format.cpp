@@ -397,6 +397,16 @@ bool tailFits(int64_t tail) {
 
 SessionReadResult DecodeSession(const char* data, size_t size, SessionData& d, const SessionLimits& lim,
                                 SessionObserver* obs, SessionRows rows) {
+  if (rows == SessionRows::Decode) {
+    // The whole file is checked before the rows' arrays are allocated: a
+    // few bytes can declare a huge image.
+    SessionReadResult res = DecodeSession(data, size, d, lim, obs, SessionRows::Check);
+    if (res.status == SessionStatus::Ok && d.hasImage && !DecodeSessionRows(data, size, d, d.image, d.carte, obs)) {
+      res.status = SessionStatus::Damaged;
+      res.detail = QStringLiteral("image or map rows");
+    }
+    return res;
+  }
   SessionObserver none;
   if (!obs) obs = &none;
   SessionReadResult res;
