@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include "app/application.h"
@@ -487,4 +488,55 @@ TEST_F(Startup, DesignStatesOfTheControls) {
     EXPECT_EQ(f.Feu(k).Width(), 165);
     EXPECT_EQ(f.Feu(k).Height(), 255);
   }
+}
+
+// The result controls follow the analysis: the image open enables the image
+// tools, "Calcul" the object results and the image copy, "Comptage" the
+// intercept results; a pre-processing command disables the results again and
+// leaves the image tools and the copy.
+TEST_F(Startup, ResultControlsFollowTheAnalysis) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  frmZEL& f = demarre();
+  const QString chemin = zel::test::TempDir() + "/disques.bmp";
+  ASSERT_TRUE(zel::test::EcritFichier(chemin, DeuxDisques()));
+  using Groupe = std::vector<QWidget*>;
+  const Groupe image{&f.Command5, &f.Command6, &f.Command11, &f.Command12, &f.cmdFondBlanc};
+  const Groupe objets{&f.Check3,  &f.Check4,  &f.CmdB1,   &f.CmdB6,  &f.CmdB61,   &f.CmdB8,    &f.CmdB9,
+                      &f.CmdB91,  &f.CmdB2,   &f.CmdB3,   &f.ComboRfPhi, &f.Command10, &f.CmdB18, &f.CmdB19,
+                      &f.CmdB20,  &f.Command2, &f.CmdB17, &f.CmdB10, &f.cmdB100, &f.CmdB11,  &f.cmdSynth};
+  const Groupe intercepts{&f.CmdC2, &f.CmdC3, &f.CmdC5};
+  auto etat = [](const char* quand, const Groupe& g, bool actif) {
+    for (size_t i = 0; i < g.size(); ++i)
+      EXPECT_EQ(ControlProps::enabled(g[i]), actif) << quand << ": " << g[i]->metaObject()->className() << " " << i;
+  };
+
+  ouvreSeuillee(f, chemin);
+  etat("image open", image, true);
+  etat("image open", objets, false);
+  etat("image open", intercepts, false);
+  EXPECT_TRUE(f.mnuPrétraitement.isEnabled());
+  EXPECT_FALSE(f.Command9.Enabled());
+  EXPECT_FALSE(f.Command12.Visible());
+
+  QTest::mouseClick(&f.Option2(2), Qt::LeftButton);
+  f.CmdB16.Press();
+  ASSERT_GT(niobj, 0);
+  etat("Calcul", objets, true);
+  etat("Calcul", intercepts, false);
+  EXPECT_TRUE(f.Command9.Enabled());
+  EXPECT_TRUE(f.Frame1.Visible());
+  EXPECT_TRUE(f.Frame2.Visible());
+  EXPECT_TRUE(f.Option2(0).Value());  // the paint tool
+  EXPECT_TRUE(f.Option1(1).Value());  // direction staining
+
+  f.CmdC1.Press();
+  etat("Comptage", intercepts, true);
+
+  f.mnuInversion.Press();
+  etat("pre-processing", objets, false);
+  etat("pre-processing", intercepts, false);
+  etat("pre-processing", image, true);
+  EXPECT_TRUE(f.Command9.Enabled());
+  EXPECT_FALSE(f.Frame1.Visible());
+  EXPECT_FALSE(f.Frame2.Visible());
 }
