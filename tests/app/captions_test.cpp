@@ -300,6 +300,8 @@ TEST_F(OtherWindowCaptions, SwitchRecreatesWindowsClosedByTheirCloseBox) {
       CLOSED(frmMorpho, Label3.Caption(), "class size"),
       CLOSED(frmSegmentation, Command1.Caption(), "Test"),
       CLOSED(frmExportTriaxelid, Frame5.Caption(), "Weight"),
+      CLOSED(frmObjetSel, Caption(), "Selected object"),
+      CLOSED(frmTabCSD, LabelD5.Caption(), "Modal fraction"),
   };
   for (const Closed& w : windows) {
     w.window().Show();
@@ -314,6 +316,9 @@ TEST_F(OtherWindowCaptions, SwitchRecreatesWindowsClosedByTheirCloseBox) {
     EXPECT_FALSE(w.window().Visible());
     EXPECT_EQ(w.caption(), QString::fromUtf8(w.en));
   }
+  // The white-background dialog and the mean-shape window are not in the pass.
+  EXPECT_FALSE(isLoaded<frmFondBlanc>());
+  EXPECT_FALSE(isLoaded<frmInertiaTAVa>());
 }
 
 // Typing another class interval in the morphology window does not survive a

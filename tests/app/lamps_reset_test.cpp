@@ -165,6 +165,9 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
       {"counting filter changed", "---d", rien, [&] { f.ComboC1.setListIndex((f.ComboC1.ListIndex() + 1) % 3); }},
       {"scan-line spacing changed", "---d", rien, [&] { f.ComboC3.setListIndex((f.ComboC3.ListIndex() + 1) % 10); }},
       {"angular step typed", "---d", rien, [&] { QTest::keyClick(&f.txtPasAngulaire, Qt::Key_5); }},
+      {"arrow key in the angular step", "---d", rien, [&] { QTest::keyClick(&f.txtPasAngulaire, Qt::Key_Left); }},
+      {"key in an empty angular step", "----", [&] { f.txtPasAngulaire.setText(""); },
+       [&] { QTest::keyClick(&f.txtPasAngulaire, Qt::Key_Left); }},
       {"bucket paint of a disc", "dLdd", [&] { outil(0); }, [&] { souris().clique(12, 12, Qt::RightButton); }, true},
       {"pen stroke", "dLdd", [&] { outil(1); }, [&] { souris().glisse({QPoint(20, 3), QPoint(28, 3)}); }},
       // The rectangle erases each object it touches with the bucket.

@@ -293,6 +293,39 @@ TEST_F(Language, SwitchRecaptionsTheMainWindow) {
   expectCaptions(f, false);
 }
 
+// A switch writes texts only: values, check states, list positions, list
+// contents, enabled and visible states stay as the user left them.
+TEST_F(Language, SwitchLeavesValuesAndStatesAlone) {
+  frmZEL& f = demarre(1036);
+  f.chkTensor.setValue(0);
+  f.Option2(1).setValue(true);
+  f.cmbStepAngle.setListIndex(7);
+  f.txtTitre.setText(QStringLiteral("granite"));
+  f.CmdB8.setEnabled(true);
+  f.Frame2.setVisible(true);
+  auto etat = [&f] {
+    QStringList e;
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+      QString t = QString::fromLatin1(w->metaObject()->className()) + QString::number(ControlProps::enabled(w)) +
+                  QString::number(ControlProps::visible(w));
+      if (auto* c = dynamic_cast<CheckBox*>(w)) t += QString::number(c->Value());
+      if (auto* o = dynamic_cast<OptionButton*>(w)) t += QString::number(o->Value());
+      if (auto* c = dynamic_cast<ComboBox*>(w)) {
+        t += QString::number(c->ListIndex()) + c->Text();
+        for (int i = 0; i < c->ListCount(); ++i) t += c->List(i);
+      }
+      if (auto* b = dynamic_cast<TextBox*>(w)) t += b->Text();
+      e << t;
+    }
+    return e;
+  };
+  const QStringList avant = etat();
+  f.mnuEnglish.Press();
+  EXPECT_EQ(etat(), avant);
+  f.mnuFrançais.Press();
+  EXPECT_EQ(etat(), avant);
+}
+
 // The phase buttons name their letters A to H in order.
 TEST_F(Language, PhaseButtonTooltipsNameTheirLetter) {
   frmZEL& f = demarre(1033);
