@@ -527,6 +527,45 @@ TEST_F(Startup, DesignStatesOfTheControls) {
   EXPECT_EQ(f.lblUnité(1).Caption(), "cm");
   EXPECT_EQ(f.Shape8.FillColor(), 0);
   EXPECT_EQ(f.Shape1.FillColor(), 16777215);
+  EXPECT_EQ(f.Shape2.FillColor(), 0);
+  EXPECT_EQ(f.Picture1.BackColor(), RGB(128, 128, 128));
+  EXPECT_FALSE(f.Line1.Visible());
+  // Names and read-outs start empty; the file, scale and window buttons are on.
+  for (Label* l : {&f.LabelNomFichier, &f.lblFichierZEL, &f.LabelNomImage, &f.LabelColonnes, &f.LabelLignes,
+                   &f.lblEchelle, &f.lblX, &f.lblY, &f.lblXw, &f.lblYw, &f.lblIr, &f.lblIv, &f.lblIb, &f.lblR, &f.lblV,
+                   &f.lblB, &f.lblNo, &f.lblObjR, &f.lblObjAngle, &f.lblP})
+    EXPECT_EQ(l->Caption(), "") << l->Caption().toStdString();
+  EXPECT_EQ(f.txtTitre.Text(), "");
+  EXPECT_EQ(f.TextColonnes.Text(), "");
+  for (int k = 0; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    for (Label* l : {&f.LabelObjets(k), &f.LabelMode(k), &f.LabelModeI(k)}) EXPECT_EQ(l->Caption(), "");
+    if (k > 0) {
+      EXPECT_EQ(f.txtPhase(k).Text(), "");
+      EXPECT_EQ(f.cmdPhaseC(k).BackColor(), 16777215);
+    }
+  }
+  for (CommandButton* b : {&f.Command3, &f.Command8, &f.Command7, &f.Command4, &f.Command14, &f.CmdC4, &f.Command1,
+                           &f.CmdC6})
+    EXPECT_TRUE(b->Enabled()) << b->Caption().toStdString();
+  // A fixed window without minimise or maximise box.
+  EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  // The colour of a button or read-out marks its group.
+  struct Fond {
+    int32_t couleur;
+    std::vector<int32_t> controles;
+  };
+  for (const Fond& g : {Fond{RGB(0, 255, 0), {f.CmdB16.BackColor()}},
+                        Fond{RGB(255, 224, 192), {f.CmdB2.BackColor()}},
+                        Fond{RGB(255, 255, 192), {f.CmdB3.BackColor()}},
+                        Fond{RGB(128, 255, 255), {f.CmdC1.BackColor()}},
+                        Fond{RGB(192, 255, 255), {f.CmdC2.BackColor(), f.CmdC3.BackColor(), f.CmdC5.BackColor(),
+                                                  f.LabelModeI(0).BackColor()}},
+                        Fond{RGB(192, 255, 192), {f.CmdB1.BackColor(), f.LabelObjets(0).BackColor(),
+                                                  f.LabelMode(0).BackColor()}},
+                        Fond{RGB(128, 255, 128), {f.CmdB8.BackColor()}}})
+    for (int32_t c : g.controles) EXPECT_EQ(c, g.couleur) << g.couleur;
+
   // The lamps' places on the status strip.
   const double x[4] = {45, 240, 450, 645};
   for (int k = 0; k <= 3; ++k) {
