@@ -9,6 +9,13 @@
 #include "app/application.h"
 #include "app/frmContact.h"
 #include "app/frmPatienter.h"
+#include "grainsize/frmTabCSD.h"
+#include "imaging/frmImage.h"
+#include "imaging/frmVImage.h"
+#include "imaging/vectors.h"
+#include "intercepts/etat.h"
+#include "objects/couleurs.h"
+#include "spatial/frmFryStat.h"
 #include "app_fixture.h"
 #include "imaging/imagetiff.h"
 #include "imaging/helpers.h"
@@ -140,6 +147,85 @@ TEST_F(Startup, LeavesTheDefaultsAndTheStartScreen) {
   EXPECT_EQ(w.Left(), (19200 - w.Width()) / 2);
   EXPECT_EQ(w.Top(), (14400 - w.Height()) / 2);
   EXPECT_EQ(w.Label1.Caption(), QString::fromUtf8("Merci de patienter pendant la mise à jour de l'image"));
+}
+
+// Every entry of the main window's lists, the values their default entries
+// leave, the other windows' lists and places, and the shared tables.
+TEST_F(Startup, ListsTheirDefaultsAndTheTablesBehindThem) {
+  frmZEL& f = demarre();
+  auto entrees = [](ComboBox& c) {
+    QStringList l;
+    for (int k = 0; k < c.ListCount(); ++k) l << c.List(k);
+    return l.join(' ');
+  };
+  struct List {
+    ComboBox& box;
+    const char* items;
+  };
+  for (const List& l : {List{f.unité, "µm mm cm dm m hm km pxl dpi"}, List{f.cmbYo, "+90 -90"},
+                        List{f.cmbRoseDirDL, "1 D a r a' r'"}, List{f.cmbLigne, "1 2 3 4 5"},
+                        List{f.Combo1, "/4 /2 x1 x2 x4"}, List{f.ComboC1, "6 8 10"}, List{f.Combo2, "1 2 3 4 5"},
+                        List{f.Combo3, "FH FC"}, List{f.Combo4, "no A B C D E F G H"},
+                        List{f.cmbStepAngle, "1 2 3 4 5 6 9 10 12 15 18 20 30 36 45 90"},
+                        List{f.ComboC3, "1 2 3 4 5 6 7 8 9 10"},
+                        List{f.ComboPasCSD, "2 4 6 8 10 12 14 16 18 20 22 24 26 28"}})
+    EXPECT_EQ(entrees(l.box), QString::fromUtf8(l.items));
+
+  // What the default entries' handlers leave.
+  EXPECT_EQ(PasCSD, 4);
+  EXPECT_EQ(f.Line1.BorderWidth(), 1);
+  EXPECT_EQ(f.Line2.BorderWidth(), 1);
+  frmTabCSD& t = form<frmTabCSD>();
+  EXPECT_EQ(t.ComboPasCSD.Text(), "4");
+  for (Label* l : {&t.Label1, &t.Label2, &t.Label3, &t.Label4, &t.Label5}) EXPECT_EQ(l->Caption(), "cm");
+  EXPECT_EQ(t.LabelD10.Caption(), QString::fromUtf8("cm²"));
+  EXPECT_EQ(form<frmFryStat>().lblUnité(0).Caption(), "cm");
+
+  // The grain-size table's lists, filled with no objects, and its arrow.
+  EXPECT_FALSE(t.Visible());
+  EXPECT_EQ(t.Command1.Caption(), QString(QChar(0x2193)));
+  for (const List& l : {List{t.unité, "µm mm cm dm m hm km"}, List{t.ComboD1, "CSD Data"},
+                        List{t.ComboB1, "Tensor Box"}, List{t.ComboB3, "d a b R"}})
+    EXPECT_EQ(entrees(l.box), QString::fromUtf8(l.items));
+  EXPECT_EQ(t.unité.Text(), "cm");
+  EXPECT_EQ(t.ComboD1.Text(), "CSD");
+  EXPECT_EQ(t.ComboB1.Text(), "Tensor");
+  EXPECT_EQ(t.ComboB3.Text(), "d");
+  EXPECT_EQ(t.ComboPasCSD.ListCount(), 14);
+
+  // The centre-to-centre control: first entries, hidden.
+  frmFryStat& c = form<frmFryStat>();
+  EXPECT_FALSE(c.Visible());
+  EXPECT_EQ(c.ComboB1.Text(), "Tensor");
+  EXPECT_EQ(c.Combo3.Text(), "1");
+  EXPECT_EQ(c.cmbEchelleFry.Text(), "1");
+  EXPECT_EQ(entrees(c.cmbEchelleFry), "1 2 3 4 5 6");
+
+  // The image windows at (-1, -1), the raw one on black; the eraser swatch.
+  EXPECT_NEAR(form<frmImage>().Left(), -1, 15);  // twips, at the pixel nearest
+  EXPECT_NEAR(form<frmImage>().Top(), -1, 15);
+  EXPECT_EQ(form<frmImage>().palette().color(QPalette::Window), QColor(0, 0, 0));
+  EXPECT_NEAR(form<frmVImage>().Left(), -1, 15);
+  EXPECT_NEAR(form<frmVImage>().Top(), -1, 15);
+  EXPECT_EQ(f.Shape1.palette().color(QPalette::Window), QColor(0, 0, 0));
+
+  // Shared values and the staining classes: four groups of ten, group g
+  // starting at 10 g.
+  EXPECT_EQ(EchelleMeta, 48.0f);
+  EXPECT_EQ(ModeCouleur, 0);
+  EXPECT_EQ(niobj, 0);
+  EXPECT_EQ(nobjsel, 0);
+  EXPECT_EQ(ExpFormat, 0);
+  EXPECT_EQ(ExpMoyenne, 0);
+  EXPECT_EQ(ExpPoids, 0);
+  EXPECT_EQ(ExpDirection, 0.0);
+  EXPECT_EQ(ExpPendage, 0.0);
+  EXPECT_EQ(ExpLegende, "");
+  EXPECT_EQ(Nbfaces, 0);
+  for (int k = 0; k <= 3; ++k) EXPECT_EQ(CouleurChoisie(k), 0) << k;
+  const double limites[10] = {0, 1, 1.5, 2, 3, 4, 6, 8, 12, 22};
+  for (int g = 0; g <= 3; ++g)
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(ClassesCouleur(10 * g + i), i == 0 ? 10.0 * g : limites[i]) << g << " " << i;
 }
 
 // The display tables the start-up builds: the grey legend palette and, with
