@@ -141,8 +141,6 @@ void DemarrageZEL(frmZEL& f) {
   f.TextEchGr.setText(locale.toString(0.1));
   form<frmPatienter>().Hide();
   Zoom = 1.0;
-  TiffAPalette = 0;
-  for (int k = 0; k <= 767; ++k) TiffColorMap(k) = k % 256;  // three grey ramps
   f.Label33.setCaption(QString());
 
   // 5. Top right of the screen.

@@ -280,7 +280,6 @@ void frmExportTriaxelid::Form_Load() {
 void frmExportTriaxelid::Form_Unload() { cacheSelectionExport(); }
 
 void LangueExportTriaxelid() {
-  if (!isLoaded<frmExportTriaxelid>()) return;
   frmExportTriaxelid& f = form<frmExportTriaxelid>();
   f.setCaption(Lang("Formatage des données pour Triaxelide 2003", "Data format for Triaxelide 2003"));
   f.Frame1.setCaption(Lang("Format des données", "Data format"));

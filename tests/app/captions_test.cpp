@@ -23,6 +23,7 @@
 #include "spatial/frmFryStat.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 using namespace zel;
 using zel::test::MainWindowTest;
@@ -193,6 +194,43 @@ const std::vector<Row>& rows() {
       ROW(frmSegmentation, Command1.Caption(), "Tester", "Test"),
       ROW(frmSegmentation, Label5.Caption(), "Classes", "Classes"),
       ROW(frmSegmentation, Label1.Caption(), "Objets", "Objects"),
+      // Companion export.
+      ROW(frmExportTriaxelid, Caption(), "Formatage des données pour Triaxelide 2003", "Data format for Triaxelide 2003"),
+      ROW(frmExportTriaxelid, Frame1.Caption(), "Format des données", "Data format"),
+      ROW(frmExportTriaxelid, OptionD(0).Caption(), "axe long - court", "short - long axis"),
+      ROW(frmExportTriaxelid, OptionD(1).Caption(), "+surface", "+area"),
+      ROW(frmExportTriaxelid, OptionD(2).Caption(), "+densité", "+density"),
+      ROW(frmExportTriaxelid, OptionD(3).Caption(), "rapport de forme", "shape ratio"),
+      ROW(frmExportTriaxelid, Frame2.Caption(), "Type de copie", "Copy format"),
+      ROW(frmExportTriaxelid, Frame3.Caption(), "Orientation de la face 2-D (XY)", "2-D face(XY) Orientation"),
+      ROW(frmExportTriaxelid, Label3.Caption(), "azimut", "strike"),
+      ROW(frmExportTriaxelid, Label4.Caption(), "pendage", "dip"),
+      ROW(frmExportTriaxelid, Label5.Caption(), "pitch/rake", "pitch/rake"),
+      ROW(frmExportTriaxelid, Label6.Caption(), "orientation de l'image (XY)", "(XY) image orientation"),
+      ROW(frmExportTriaxelid, Label2.Caption(), "direction de [X] sur le plan (XY)", "[X] direction on the (XY) plan"),
+      ROW(frmExportTriaxelid, Frame4.Caption(), "Type de moyenne 2-D", "2-D mean type"),
+      ROW(frmExportTriaxelid, Option2(0).Caption(), "tenseur", "tensor"),
+      ROW(frmExportTriaxelid, Option2(1).Caption(), "/A", "/A"),
+      ROW(frmExportTriaxelid, Option2(2).Caption(), "ellipse", "ellipse"),
+      ROW(frmExportTriaxelid, Option2(3).Caption(), "cosinus", "cosinus"),
+      ROW(frmExportTriaxelid, Option2(4).Caption(), "Rf ellipse", "Rf ellipse"),
+      ROW(frmExportTriaxelid, Option2(5).Caption(), "a ellipse", "a ellipse"),
+      ROW(frmExportTriaxelid, Option2(6).Caption(), "a boîte", "a box"),
+      ROW(frmExportTriaxelid, Option2(7).Caption(), "Rf boîte", "Rf box"),
+      ROW(frmExportTriaxelid, Frame5.Caption(), "Poids", "Weight"),
+      ROW(frmExportTriaxelid, Option1(0).Caption(),
+          "à partir de la sélection de l'onglet Phases et par numéro d'ordre pair  impair",
+          "from the phase selection and with odd and even sub-populations"),
+      ROW(frmExportTriaxelid, Option1(1).Caption(),
+          "en considérant que les phases sont des secteurs à combiner entre eux avec Triaxelid2003",
+          "considering phases as data sectors to be combined with each others in Triaxelid2003"),
+      ROW(frmExportTriaxelid, Option1(2).Caption(), "à sous populations divisées en secteurs :",
+          "from sub-populations divided in sectors :"),
+      ROW(frmExportTriaxelid, Label7.Caption(), "Groupe", "Set"),
+      ROW(frmExportTriaxelid, Label1.Caption(), "légende", "caption"),
+      ROW(frmExportTriaxelid, Command1.Caption(), "Tab", "Tab"),
+      ROW(frmExportTriaxelid, Command2.Caption(), "Transfert", "Transfer"),
+      ROW(frmExportTriaxelid, Command3.Caption(), "Copier", "Copy"),
   };
   return table;
 }
@@ -261,6 +299,9 @@ TEST_F(OtherWindowCaptions, SwitchRecreatesWindowsClosedByTheirCloseBox) {
       CLOSED(frmInertiaTAV, Caption(), "ZEL"),
       CLOSED(frmMorpho, Label3.Caption(), "class size"),
       CLOSED(frmSegmentation, Command1.Caption(), "Test"),
+      CLOSED(frmExportTriaxelid, Frame5.Caption(), "Weight"),
+      CLOSED(frmObjetSel, Caption(), "Selected object"),
+      CLOSED(frmTabCSD, LabelD5.Caption(), "Modal fraction"),
   };
   for (const Closed& w : windows) {
     w.window().Show();
@@ -275,6 +316,9 @@ TEST_F(OtherWindowCaptions, SwitchRecreatesWindowsClosedByTheirCloseBox) {
     EXPECT_FALSE(w.window().Visible());
     EXPECT_EQ(w.caption(), QString::fromUtf8(w.en));
   }
+  // The white-background dialog and the mean-shape window are not in the pass.
+  EXPECT_FALSE(isLoaded<frmFondBlanc>());
+  EXPECT_FALSE(isLoaded<frmInertiaTAVa>());
 }
 
 // Typing another class interval in the morphology window does not survive a

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QSet>
 
 #include "app_fixture.h"
 #include "fabric/fenetres.h"
@@ -15,6 +17,18 @@ using namespace zel;
 using zel::test::MainWindowTest;
 
 using Examples = MainWindowTest;
+
+namespace {
+
+// How many colours a picture holds.
+int couleurs(const QImage& img) {
+  QSet<QRgb> vues;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) vues.insert(img.pixel(x, y));
+  return int(vues.size());
+}
+
+}  // namespace
 
 TEST_F(Examples, EachOpensFromTheMenuWithItsResultsAndItsFiguresRedraw) {
   const QString dossier = QStringLiteral(ZEL_BINARY_DIR);
@@ -31,9 +45,12 @@ TEST_F(Examples, EachOpensFromTheMenuWithItsResultsAndItsFiguresRedraw) {
     EXPECT_EQ(f.lblFichierZEL.Caption(), QDir(dossier).filePath(QStringLiteral("Ex%1.zel").arg(n)));
     EXPECT_EQ(f.txtTitre.Text(), titres[n - 1]);
     EXPECT_GT(Xmax, 0);
-    // Objects and intercepts were counted before the save: green and cyan lit.
+    // Objects and intercepts were counted before the save: green and cyan
+    // lit, red and orange dark.
     EXPECT_GT(niobj, 1);
     EXPECT_GT(CSDLmax, 0);
+    EXPECT_FALSE(FeuAllume(FeuRouge));
+    EXPECT_FALSE(FeuAllume(FeuOrange));
     EXPECT_TRUE(FeuAllume(FeuVert));
     EXPECT_TRUE(FeuAllume(FeuCyan));
     EXPECT_TRUE(f.CmdB8.isEnabled());
@@ -43,9 +60,12 @@ TEST_F(Examples, EachOpensFromTheMenuWithItsResultsAndItsFiguresRedraw) {
     f.CmdB8.Press();
     f.CmdB2.Press();
     f.CmdC2.Press();
-    EXPECT_TRUE(form<frmInertiaTAV>().Visible());
-    EXPECT_TRUE(form<frmDirectionTAV>().Visible());
-    EXPECT_TRUE(form<frmInterceptsTAV>().Visible());
+    for (Form* w : std::initializer_list<Form*>{&form<frmInertiaTAV>(), &form<frmDirectionTAV>(),
+                                                &form<frmInterceptsTAV>()}) {
+      SCOPED_TRACE(w->metaObject()->className());
+      EXPECT_TRUE(w->Visible());
+      EXPECT_GT(couleurs(w->surface().Picture()), 2);  // a figure, not a blank window
+    }
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
   }
   // Example 7 has two phases and its section's outside masked.

@@ -9,9 +9,11 @@
 
 #include "app/frmContact.h"
 #include "app_fixture.h"
+#include "common/souris.h"
 #include "imaging/images_fixtures.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
+#include "spatial/frmSegmentation.h"
 #include "workfiles/reset.h"
 #include "workfiles/session_format.h"
 #include "workfiles/session_zel.h"
@@ -117,26 +119,45 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
   fichier("Ex1.zel", Session(""));
   SetDossierExemples(dossier);
 
+  // Hand edits with the mouse on the image view, a tool picked first.
+  auto outil = [&](int k) {
+    ouvre(image);
+    QTest::mouseClick(&f.Option2(k), Qt::LeftButton);
+  };
+  auto souris = [&] { return test::SourisVue(form<frmVImage>()); };
+  // Two classes of diameter after "Calcul", ready to become phases.
+  auto classes = [&] {
+    seuillee(image);
+    f.CmdB16.Press();
+    f.CmdB20.Press();
+    frmSegmentation& s = form<frmSegmentation>();
+    s.Combo1.setListIndex(2);
+    for (int k : {0, 1, 2}) s.txtSeuil(k).setText(QString::number(k * 100));
+  };
+
   struct Row {
     const char* who;
     const char* pattern;
     std::function<void()> prepare, routine;
+    // The centre-to-centre window's lamps go back to their first state.
+    bool centre = false;
   };
   const std::function<void()> rien = [] {};
   const Row rows[] = {
-      {"reset after a pre-processing command", "Lddd", rien, [] { EffaceResultats(); }},
-      {"image loaded", "dLdd", rien, [&] { ouvre(image); }},
-      {"image open cancelled", "Lddd", rien, [&] { ouvre(std::nullopt); }},
+      {"reset after a pre-processing command", "Lddd", rien, [] { EffaceResultats(); }, true},
+      {"pre-processing menu command", "Lddd", [&] { ouvre(image); }, [&] { f.mnuInversion.Press(); }, true},
+      {"image loaded", "dLdd", rien, [&] { ouvre(image); }, true},
+      {"image open cancelled", "Lddd", rien, [&] { ouvre(std::nullopt); }, true},
       {"image that cannot be read", "----", rien, [&] { ouvre(autre); }},
       // A reading that fails leaves the lamps of the current work.
       {"session not recognised", "----", rien, [&] { session(autre); }},
       {"session damaged", "----", rien, [&] { session(abime); }},
       // The open darkens orange after the reading, the example open does not.
-      {"session of an image", "dddd", rien, [&] { session(imageSeule); }},
-      {"example of an image", "dLdd", rien, [&] { f.mnuEx1.Press(); }},
-      {"session with objects", "ddLd", rien, [&] { session(objets); }},
-      {"session with intercept counts", "dddL", rien, [&] { session(comptes); }},
-      {"session with both", "ddLL", rien, [&] { session(tout); }},
+      {"session of an image", "dddd", rien, [&] { session(imageSeule); }, true},
+      {"example of an image", "dLdd", rien, [&] { f.mnuEx1.Press(); }, true},
+      {"session with objects", "ddLd", rien, [&] { session(objets); }, true},
+      {"session with intercept counts", "dddL", rien, [&] { session(comptes); }, true},
+      {"session with both", "ddLL", rien, [&] { session(tout); }, true},
       {"Calcul finds objects", "ddL-", [&] { seuillee(image); }, [&] { f.CmdB16.Press(); }},
       {"Calcul finds nothing", "----", [&] { seuillee(blanche); }, [&] { f.CmdB16.Press(); }},
       {"Comptage counts", "dd-L", [&] { seuillee(image); }, [&] { f.CmdC1.Press(); }},
@@ -144,6 +165,27 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
       {"counting filter changed", "---d", rien, [&] { f.ComboC1.setListIndex((f.ComboC1.ListIndex() + 1) % 3); }},
       {"scan-line spacing changed", "---d", rien, [&] { f.ComboC3.setListIndex((f.ComboC3.ListIndex() + 1) % 10); }},
       {"angular step typed", "---d", rien, [&] { QTest::keyClick(&f.txtPasAngulaire, Qt::Key_5); }},
+      {"arrow key in the angular step", "---d", rien, [&] { QTest::keyClick(&f.txtPasAngulaire, Qt::Key_Left); }},
+      {"key in an empty angular step", "----", [&] { f.txtPasAngulaire.setText(""); },
+       [&] { QTest::keyClick(&f.txtPasAngulaire, Qt::Key_Left); }},
+      {"bucket paint of a disc", "dLdd", [&] { outil(0); }, [&] { souris().clique(12, 12, Qt::RightButton); }, true},
+      {"pen stroke", "dLdd", [&] { outil(1); }, [&] { souris().glisse({QPoint(20, 3), QPoint(28, 3)}); }},
+      // The rectangle erases each object it touches with the bucket.
+      {"selection rectangle erased",
+       "dLdd",
+       [&] {
+         outil(2);
+         dialogs.answerMsg(vbOK);
+       },
+       [&] { souris().glisse({QPoint(4, 4), QPoint(16, 18)}); }, true},
+      {"image cropped",
+       "dLdd",
+       [&] {
+         seuillee(image);
+         f.txtLeftImg.setText("2");
+       },
+       [&] { f.CmdC6.Press(); }, true},
+      {"segmentation classes made phases", "dLdd", classes, [&] { form<frmSegmentation>().Command2.Press(); }, true},
   };
   const std::array<bool, 4> starts[] = {
       {true, false, false, false}, {false, true, false, false}, {false, false, true, true}, {false, false, false, true}};
@@ -153,8 +195,14 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
                    std::to_string(s[2]) + std::to_string(s[3]));
       r.prepare();
       FeuxPrincipaux(s[0], s[1], s[2], s[3]);
+      AllumeFeu(FeuFryParam, false);
+      AllumeFeu(FeuFryMasque, true);
+      AllumeFeu(FeuFryImage, true);
       r.routine();
       expectLamps(f, apply(s, r.pattern));
+      EXPECT_EQ(FeuAllume(FeuFryParam), r.centre);
+      EXPECT_EQ(FeuAllume(FeuFryMasque), !r.centre);
+      EXPECT_EQ(FeuAllume(FeuFryImage), !r.centre);
     }
   }
 }

@@ -46,20 +46,33 @@ const std::vector<Caption>& captions() {
       CAP(mnuInversion.Caption(), "Inver&sion", "Inver&sion"),
       CAP(mnuCanaux.Caption(), "&Canaux", "&Channel"),
       CAP(mnuCGris.Caption(), "&Gris", "Gr&ey"),
+      CAP(mnuCRouge.Caption(), "&Rouge", "&Red"),
+      CAP(mnuCVert.Caption(), "&Vert", "&Green"),
+      CAP(mnuCBleu.Caption(), "&Bleu", "&Blue"),
+      CAP(mnuCCyan.Caption(), "&Cyan", "&Cyan"),
       CAP(mnuCJaune.Caption(), "&Jaune", "&Yellow"),
       CAP(mnuCMagenta.Caption(), "&Magenta", "&Magenta"),
       CAP(mnuIndices.Caption(), "&Indices", "&Index"),
+      CAP(mnuIndiceR.Caption(), "&Rouge", "&Red"),
       CAP(mnuIndiceV.Caption(), "&Vert", "&Green"),
+      CAP(mnuIndiceB.Caption(), "&Bleu", "&Blue"),
+      CAP(mnuIndiceJ.Caption(), "&Jaune", "&Yellow"),
+      CAP(mnuIndiceC.Caption(), "&Cyan", "&Cyan"),
+      CAP(mnuIndiceM.Caption(), "&Magenta", "&Magenta"),
       CAP(mnuSeuillage.Caption(), "&Seuillage", "&Thresholding"),
       CAP(mnuSeuilGris.Caption(), "&Histogramme", "&Histogram"),
       CAP(mnuSeuilNB.Caption(), "&Noir et Blanc", "Black and &White"),
+      CAP(mnuSeuilR.Caption(), "&Rouge", "&Red"),
+      CAP(mnuSeuilV.Caption(), "&Vert", "&Green"),
       CAP(mnuSeuilB.Caption(), "&Bleu", "&Blue"),
       CAP(mnuDensité3.Caption(), "Densité locale &3x3", "Local density &3x3"),
       CAP(mnuDensité5.Caption(), "Densité locale &5x5", "Local density &5x5"),
       CAP(mnuTrous.Caption(), "Eliminer Objets de &petite taille", "Delete &Small Object"),
       CAP(mnuObjetsCoupés.Caption(), "Eliminer Objets &coupés", "Delete &Cut Object"),
       CAP(mnuFiltrage.Caption(), "&Morpho math", "Morpho Math"),
+      CAP(mnuErosion.Caption(), "&Erosion", "&Erosion"),
       CAP(mnuDilatation.Caption(), "&Dilatation", "&Dilation"),
+      CAP(mnuOuverture.Caption(), "&Ouverture", "&Opening"),
       CAP(mnuFermeture.Caption(), "Fe&rmeture", "&Closing"),
       CAP(mnuExemples.Caption(), "&Exemples", "&Examples"),
       CAP(mnuEx1.Caption(), "2 &ellipses 1 rectangle", "2 &ellipses 1 rectangle"),
@@ -278,6 +291,39 @@ TEST_F(Language, SwitchRecaptionsTheMainWindow) {
   EXPECT_FALSE(f.mnuEnglish.Checked());
   EXPECT_TRUE(f.mnuFrançais.Checked());
   expectCaptions(f, false);
+}
+
+// A switch writes texts only: values, check states, list positions, list
+// contents, enabled and visible states stay as the user left them.
+TEST_F(Language, SwitchLeavesValuesAndStatesAlone) {
+  frmZEL& f = demarre(1036);
+  f.chkTensor.setValue(0);
+  f.Option2(1).setValue(true);
+  f.cmbStepAngle.setListIndex(7);
+  f.txtTitre.setText(QStringLiteral("granite"));
+  f.CmdB8.setEnabled(true);
+  f.Frame2.setVisible(true);
+  auto etat = [&f] {
+    QStringList e;
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+      QString t = QString::fromLatin1(w->metaObject()->className()) + QString::number(ControlProps::enabled(w)) +
+                  QString::number(ControlProps::visible(w));
+      if (auto* c = dynamic_cast<CheckBox*>(w)) t += QString::number(c->Value());
+      if (auto* o = dynamic_cast<OptionButton*>(w)) t += QString::number(o->Value());
+      if (auto* c = dynamic_cast<ComboBox*>(w)) {
+        t += QString::number(c->ListIndex()) + c->Text();
+        for (int i = 0; i < c->ListCount(); ++i) t += c->List(i);
+      }
+      if (auto* b = dynamic_cast<TextBox*>(w)) t += b->Text();
+      e << t;
+    }
+    return e;
+  };
+  const QStringList avant = etat();
+  f.mnuEnglish.Press();
+  EXPECT_EQ(etat(), avant);
+  f.mnuFrançais.Press();
+  EXPECT_EQ(etat(), avant);
 }
 
 // The phase buttons name their letters A to H in order.

@@ -1,21 +1,30 @@
 // Main-window commands of no analysis: the copy of the image view, the copy
 // with caption option, the mouse tools, the title keywords of "Image", the
-// staining options and the buttons that need an image.
+// staining options, the buttons that need an image, the image items of the
+// pre-processing menu and the figure-window sizes.
 #include <gtest/gtest.h>
 
 #include <QTest>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
 
 #include "app/frmSearch.h"
 #include "app_fixture.h"
 #include "fabric/fenetres.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
+#include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmCodeCouleur.h"
+#include "preprocessing/traitements.h"
+#include "shared/lamps.h"
+#include "spatial/frmFry.h"
 #include "shared/state.h"
 #include "workfiles/session_zel.h"
 
 using namespace zel;
-using zel::test::MainWindowTest;
+using namespace zel::test;
 
 using MainCommands = MainWindowTest;
 
@@ -222,4 +231,144 @@ TEST_F(MainCommands, StainingFollowsTheLeftPressAlone) {
   EXPECT_FALSE(Bitmap_image == Image);
   clic(f.Command14);
   EXPECT_TRUE(Bitmap_image == Image);
+}
+
+// Each image item of the pre-processing menu rewrites the picture as its
+// routine does and resets the results; the thresholds cut where they should.
+// Without an image an item changes nothing and still resets.
+TEST_F(MainCommands, PreprocessingItemsRewriteTheImageThenReset) {
+  frmZEL& f = demarre();
+  // Row 0 starts with pixels at the edges of the black-and-white and the red
+  // thresholds; the rest is varied colour.
+  const Pixel24 bords[5] = {Pixel24{239, 239, 239}, Pixel24{240, 240, 240}, Pixel24{99, 99, 201},
+                            Pixel24{99, 99, 200}, Pixel24{99, 100, 201}};
+  const QString chemin = TempDir() + QStringLiteral("/motif.bmp");
+  ASSERT_TRUE(EcritFichier(chemin, Bmp24(24, 16, [&](int x, int y) { return y == 0 && x < 5 ? bords[x] : Motif(x, y); })));
+  auto ouvre = [&] {
+    dialogs.answerFile(chemin);
+    f.mnuOuvrir.Press();
+    ASSERT_EQ(Xmax, 24);
+  };
+  // Results as after "Calcul".
+  auto resultats = [&] {
+    FeuxPrincipaux(false, false, true, false);
+    f.CmdB1.setEnabled(true);
+  };
+  auto effaces = [&] { return FeuAllume(FeuRouge) && !FeuAllume(FeuVert) && !f.CmdB1.isEnabled(); };
+
+  struct Cas {
+    Menu& item;
+    std::function<void()> routine;
+  };
+  const Cas cas[] = {
+      {f.mnuInversion, [] { InversionImage(); }},   {f.mnuCGris, [] { ConversionGris(0); }},
+      {f.mnuCRouge, [] { ConversionGris(1); }},     {f.mnuCVert, [] { ConversionGris(2); }},
+      {f.mnuCBleu, [] { ConversionGris(3); }},      {f.mnuCJaune, [] { ConversionGris(4); }},
+      {f.mnuCCyan, [] { ConversionGris(5); }},      {f.mnuCMagenta, [] { ConversionGris(6); }},
+      {f.mnuIndiceR, [] { ConversionGris(-1); }},   {f.mnuIndiceV, [] { ConversionGris(-2); }},
+      {f.mnuIndiceB, [] { ConversionGris(-3); }},   {f.mnuIndiceJ, [] { ConversionGris(-4); }},
+      {f.mnuIndiceC, [] { ConversionGris(-5); }},   {f.mnuIndiceM, [] { ConversionGris(-6); }},
+      {f.mnuSeuilNB, [] { SeuillageNB(240); }},     {f.mnuSeuilR, [] { SeuillageCouleur(1); }},
+      {f.mnuSeuilV, [] { SeuillageCouleur(2); }},   {f.mnuSeuilB, [] { SeuillageCouleur(3); }},
+      {f.mnuDensité3, [] { DensiteLocale(1); }},    {f.mnuDensité5, [] { DensiteLocale(2); }},
+  };
+  // No image: nothing to change, the results are reset all the same.
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.item.text().toStdString());
+    resultats();
+    c.item.Press();
+    EXPECT_EQ(Xmax, 0);
+    EXPECT_TRUE(effaces());
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.item.text().toStdString());
+    ouvre();
+    c.routine();
+    const Arr2<Pixel24> attendu = Image;
+    ouvre();
+    const Arr2<Pixel24> avant = Image;
+    resultats();
+    dialogs.shown.clear();
+    c.item.Press();
+    EXPECT_TRUE(Image == attendu);
+    EXPECT_FALSE(Image == avant);
+    EXPECT_TRUE(Bitmap_image == Image);
+    EXPECT_TRUE(effaces());
+    EXPECT_TRUE(dialogs.shown.empty());
+    if (&c.item == &f.mnuSeuilNB || &c.item == &f.mnuSeuilR) {
+      const bool rouge = &c.item == &f.mnuSeuilR;
+      for (int x = 0; x < 5; ++x) {
+        const bool phaseA = rouge ? x == 2 : x != 1;
+        EXPECT_EQ(Image(x, 0), phaseA ? PalettePhases(0) : kWhite) << x;
+      }
+    }
+  }
+}
+
+// The figure-window sizes: one check mark among three; the six figure
+// windows loaded hidden at the size, or resized where they stand; a window
+// loaded later takes the size chosen.
+TEST_F(MainCommands, FigureSizeItemsSizeTheSixFigureWindows) {
+  SetDossierExemples(QStringLiteral(ZEL_BINARY_DIR));
+  SetScreenSizeTwips(1600 * 15, 1200 * 15);
+  frmZEL& f = demarre();
+  struct Fenetre {
+    std::function<bool()> chargee;
+    std::function<Form&()> fenetre;
+    bool deuxTiers;  // placed two thirds across
+  };
+  auto de = [](auto* type, bool deuxTiers) {
+    using T = std::remove_pointer_t<decltype(type)>;
+    return Fenetre{[] { return isLoaded<T>(); }, []() -> Form& { return form<T>(); }, deuxTiers};
+  };
+  const Fenetre fenetres[] = {de((frmDirectionRfPhi*)nullptr, false), de((frmInertiaTAV*)nullptr, false),
+                              de((frmInertiaTAVa*)nullptr, false),    de((frmInterceptsTAV*)nullptr, false),
+                              de((frmFry*)nullptr, true),             de((frmDirectionTAV*)nullptr, false)};
+  int chargees = 0;  // by the item itself; the start-up's caption pass loads some
+
+  struct Cas {
+    Menu& item;
+    double twips;
+  };
+  for (const Cas& c : {Cas{f.mnuWindowP, 5600}, Cas{f.mnuWindowG, 12000}, Cas{f.mnuWindowG, 12000}}) {
+    SCOPED_TRACE(c.twips);
+    std::vector<std::optional<QPoint>> avant;
+    for (const Fenetre& w : fenetres) avant.push_back(w.chargee() ? std::optional(w.fenetre().pos()) : std::nullopt);
+    c.item.Press();
+    EXPECT_EQ(f.mnuWindowP.Checked(), &c.item == &f.mnuWindowP);
+    EXPECT_FALSE(f.mnuWindowM.Checked());
+    EXPECT_EQ(f.mnuWindowG.Checked(), &c.item == &f.mnuWindowG);
+    for (size_t k = 0; k < std::size(fenetres); ++k) {
+      SCOPED_TRACE(k);
+      Form& w = fenetres[k].fenetre();
+      EXPECT_FALSE(w.Visible());
+      EXPECT_NEAR(w.Width(), c.twips, 15);
+      EXPECT_NEAR(w.Height(), c.twips, 15);
+      // A window loaded here stands at a third of the free space; one
+      // already loaded keeps its corner.
+      if (avant[k]) {
+        EXPECT_EQ(w.pos(), *avant[k]);
+      } else {
+        ++chargees;
+        const double libre = 1600 * 15 - c.twips;
+        EXPECT_NEAR(w.Left(), fenetres[k].deuxTiers ? libre * 2 / 3 : libre / 3, 15);
+        EXPECT_NEAR(w.Top(), (1200 * 15 - c.twips) / 3, 15);
+      }
+    }
+  }
+
+  EXPECT_GT(chargees, 0);
+
+  // The example open unloads the figure windows; the mean tensor drawn
+  // afterwards stands in a window of the size chosen (its frame, known once
+  // shown, comes on top).
+  f.mnuWindowP.Press();
+  f.mnuEx1.Press();
+  ASSERT_GT(niobj, 0);
+  f.CmdB8.Press();
+  frmInertiaTAV& t = form<frmInertiaTAV>();
+  EXPECT_TRUE(t.Visible());
+  EXPECT_NEAR(t.Width(), 5600, 100);
+  EXPECT_NEAR(t.surface().Picture().width(), 5600 / 15, 2);
 }

@@ -228,8 +228,9 @@ TEST_F(PrintedPage, PrinterFailureIsReported) {
   EXPECT_TRUE(QFile::exists(pdf));
 }
 
-// Black and white: the smoothed rose keeps its colour in its own window and
-// turns grey in cell 6 of the page; a second click takes the mark off.
+// Black and white: the smoothed rose and the mean tensor keep their colours
+// in their own windows, the rose turns grey in cell 6 of the page, the mean
+// shape is grey everywhere; a second click takes the mark off.
 TEST_F(PrintedPage, BlackAndWhiteOnThePageOnly) {
   frmZEL& f = mesure();
   // Pixels of the smoothed rose's colours (either smoothing mode), or of its
@@ -248,11 +249,22 @@ TEST_F(PrintedPage, BlackAndWhiteOnThePageOnly) {
   EXPECT_TRUE(f.mnuNB.Checked());
   f.CmdB2.Press();
   EXPECT_GT(compte(form<frmDirectionTAV>().surface().Picture(), false, couleurs), 20);
+  // The mean shape turns grey in its own window too; the mean tensor keeps
+  // its colours there.
+  const std::initializer_list<QRgb> formeCouleurs{qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(255, 0, 0),
+                                                   qRgb(0, 150, 200), qRgb(0, 200, 0)};
+  f.CmdB1.Press();
+  EXPECT_EQ(compte(form<frmInertiaTAVa>().surface().Picture(), false, formeCouleurs), 0);
+  EXPECT_GT(compte(form<frmInertiaTAVa>().surface().Picture(), false, {qRgb(150, 150, 150), qRgb(180, 180, 180)}), 20);
+  f.CmdB8.Press();
+  EXPECT_GT(compte(form<frmInertiaTAV>().surface().Picture(), false, {qRgb(0, 0, 255), qRgb(255, 0, 0)}), 20);
   imprime(f, vbCancel);
   EXPECT_EQ(compte(apercu, true, couleurs), 0);
   EXPECT_GT(compte(apercu, true, {qRgb(100, 100, 100)}), 20);
   f.mnuNB.Press();
   EXPECT_FALSE(f.mnuNB.Checked());
+  f.CmdB1.Press();
+  EXPECT_GT(compte(form<frmInertiaTAVa>().surface().Picture(), false, formeCouleurs), 20);
   imprime(f, vbCancel);
   EXPECT_GT(compte(apercu, true, couleurs), 20);
 }

@@ -3,11 +3,19 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include "app/application.h"
 #include "app/frmContact.h"
 #include "app/frmPatienter.h"
+#include "grainsize/frmTabCSD.h"
+#include "imaging/frmImage.h"
+#include "imaging/frmVImage.h"
+#include "imaging/vectors.h"
+#include "intercepts/etat.h"
+#include "objects/couleurs.h"
+#include "spatial/frmFryStat.h"
 #include "app_fixture.h"
 #include "imaging/imagetiff.h"
 #include "imaging/helpers.h"
@@ -139,6 +147,85 @@ TEST_F(Startup, LeavesTheDefaultsAndTheStartScreen) {
   EXPECT_EQ(w.Left(), (19200 - w.Width()) / 2);
   EXPECT_EQ(w.Top(), (14400 - w.Height()) / 2);
   EXPECT_EQ(w.Label1.Caption(), QString::fromUtf8("Merci de patienter pendant la mise à jour de l'image"));
+}
+
+// Every entry of the main window's lists, the values their default entries
+// leave, the other windows' lists and places, and the shared tables.
+TEST_F(Startup, ListsTheirDefaultsAndTheTablesBehindThem) {
+  frmZEL& f = demarre();
+  auto entrees = [](ComboBox& c) {
+    QStringList l;
+    for (int k = 0; k < c.ListCount(); ++k) l << c.List(k);
+    return l.join(' ');
+  };
+  struct List {
+    ComboBox& box;
+    const char* items;
+  };
+  for (const List& l : {List{f.unité, "µm mm cm dm m hm km pxl dpi"}, List{f.cmbYo, "+90 -90"},
+                        List{f.cmbRoseDirDL, "1 D a r a' r'"}, List{f.cmbLigne, "1 2 3 4 5"},
+                        List{f.Combo1, "/4 /2 x1 x2 x4"}, List{f.ComboC1, "6 8 10"}, List{f.Combo2, "1 2 3 4 5"},
+                        List{f.Combo3, "FH FC"}, List{f.Combo4, "no A B C D E F G H"},
+                        List{f.cmbStepAngle, "1 2 3 4 5 6 9 10 12 15 18 20 30 36 45 90"},
+                        List{f.ComboC3, "1 2 3 4 5 6 7 8 9 10"},
+                        List{f.ComboPasCSD, "2 4 6 8 10 12 14 16 18 20 22 24 26 28"}})
+    EXPECT_EQ(entrees(l.box), QString::fromUtf8(l.items));
+
+  // What the default entries' handlers leave.
+  EXPECT_EQ(PasCSD, 4);
+  EXPECT_EQ(f.Line1.BorderWidth(), 1);
+  EXPECT_EQ(f.Line2.BorderWidth(), 1);
+  frmTabCSD& t = form<frmTabCSD>();
+  EXPECT_EQ(t.ComboPasCSD.Text(), "4");
+  for (Label* l : {&t.Label1, &t.Label2, &t.Label3, &t.Label4, &t.Label5}) EXPECT_EQ(l->Caption(), "cm");
+  EXPECT_EQ(t.LabelD10.Caption(), QString::fromUtf8("cm²"));
+  EXPECT_EQ(form<frmFryStat>().lblUnité(0).Caption(), "cm");
+
+  // The grain-size table's lists, filled with no objects, and its arrow.
+  EXPECT_FALSE(t.Visible());
+  EXPECT_EQ(t.Command1.Caption(), QString(QChar(0x2193)));
+  for (const List& l : {List{t.unité, "µm mm cm dm m hm km"}, List{t.ComboD1, "CSD Data"},
+                        List{t.ComboB1, "Tensor Box"}, List{t.ComboB3, "d a b R"}})
+    EXPECT_EQ(entrees(l.box), QString::fromUtf8(l.items));
+  EXPECT_EQ(t.unité.Text(), "cm");
+  EXPECT_EQ(t.ComboD1.Text(), "CSD");
+  EXPECT_EQ(t.ComboB1.Text(), "Tensor");
+  EXPECT_EQ(t.ComboB3.Text(), "d");
+  EXPECT_EQ(t.ComboPasCSD.ListCount(), 14);
+
+  // The centre-to-centre control: first entries, hidden.
+  frmFryStat& c = form<frmFryStat>();
+  EXPECT_FALSE(c.Visible());
+  EXPECT_EQ(c.ComboB1.Text(), "Tensor");
+  EXPECT_EQ(c.Combo3.Text(), "1");
+  EXPECT_EQ(c.cmbEchelleFry.Text(), "1");
+  EXPECT_EQ(entrees(c.cmbEchelleFry), "1 2 3 4 5 6");
+
+  // The image windows at (-1, -1), the raw one on black; the eraser swatch.
+  EXPECT_NEAR(form<frmImage>().Left(), -1, 15);  // twips, at the pixel nearest
+  EXPECT_NEAR(form<frmImage>().Top(), -1, 15);
+  EXPECT_EQ(form<frmImage>().palette().color(QPalette::Window), QColor(0, 0, 0));
+  EXPECT_NEAR(form<frmVImage>().Left(), -1, 15);
+  EXPECT_NEAR(form<frmVImage>().Top(), -1, 15);
+  EXPECT_EQ(f.Shape1.palette().color(QPalette::Window), QColor(0, 0, 0));
+
+  // Shared values and the staining classes: four groups of ten, group g
+  // starting at 10 g.
+  EXPECT_EQ(EchelleMeta, 48.0f);
+  EXPECT_EQ(ModeCouleur, 0);
+  EXPECT_EQ(niobj, 0);
+  EXPECT_EQ(nobjsel, 0);
+  EXPECT_EQ(ExpFormat, 0);
+  EXPECT_EQ(ExpMoyenne, 0);
+  EXPECT_EQ(ExpPoids, 0);
+  EXPECT_EQ(ExpDirection, 0.0);
+  EXPECT_EQ(ExpPendage, 0.0);
+  EXPECT_EQ(ExpLegende, "");
+  EXPECT_EQ(Nbfaces, 0);
+  for (int k = 0; k <= 3; ++k) EXPECT_EQ(CouleurChoisie(k), 0) << k;
+  const double limites[10] = {0, 1, 1.5, 2, 3, 4, 6, 8, 12, 22};
+  for (int g = 0; g <= 3; ++g)
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(ClassesCouleur(10 * g + i), i == 0 ? 10.0 * g : limites[i]) << g << " " << i;
 }
 
 // The display tables the start-up builds: the grey legend palette and, with
@@ -441,6 +528,45 @@ TEST_F(Startup, DesignStatesOfTheControls) {
   EXPECT_EQ(f.lblUnité(1).Caption(), "cm");
   EXPECT_EQ(f.Shape8.FillColor(), 0);
   EXPECT_EQ(f.Shape1.FillColor(), 16777215);
+  EXPECT_EQ(f.Shape2.FillColor(), 0);
+  EXPECT_EQ(f.Picture1.BackColor(), RGB(128, 128, 128));
+  EXPECT_FALSE(f.Line1.Visible());
+  // Names and read-outs start empty; the file, scale and window buttons are on.
+  for (Label* l : {&f.LabelNomFichier, &f.lblFichierZEL, &f.LabelNomImage, &f.LabelColonnes, &f.LabelLignes,
+                   &f.lblEchelle, &f.lblX, &f.lblY, &f.lblXw, &f.lblYw, &f.lblIr, &f.lblIv, &f.lblIb, &f.lblR, &f.lblV,
+                   &f.lblB, &f.lblNo, &f.lblObjR, &f.lblObjAngle, &f.lblP})
+    EXPECT_EQ(l->Caption(), "") << l->Caption().toStdString();
+  EXPECT_EQ(f.txtTitre.Text(), "");
+  EXPECT_EQ(f.TextColonnes.Text(), "");
+  for (int k = 0; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    for (Label* l : {&f.LabelObjets(k), &f.LabelMode(k), &f.LabelModeI(k)}) EXPECT_EQ(l->Caption(), "");
+    if (k > 0) {
+      EXPECT_EQ(f.txtPhase(k).Text(), "");
+      EXPECT_EQ(f.cmdPhaseC(k).BackColor(), 16777215);
+    }
+  }
+  for (CommandButton* b : {&f.Command3, &f.Command8, &f.Command7, &f.Command4, &f.Command14, &f.CmdC4, &f.Command1,
+                           &f.CmdC6})
+    EXPECT_TRUE(b->Enabled()) << b->Caption().toStdString();
+  // A fixed window without minimise or maximise box.
+  EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  // The colour of a button or read-out marks its group.
+  struct Fond {
+    int32_t couleur;
+    std::vector<int32_t> controles;
+  };
+  for (const Fond& g : {Fond{RGB(0, 255, 0), {f.CmdB16.BackColor()}},
+                        Fond{RGB(255, 224, 192), {f.CmdB2.BackColor()}},
+                        Fond{RGB(255, 255, 192), {f.CmdB3.BackColor()}},
+                        Fond{RGB(128, 255, 255), {f.CmdC1.BackColor()}},
+                        Fond{RGB(192, 255, 255), {f.CmdC2.BackColor(), f.CmdC3.BackColor(), f.CmdC5.BackColor(),
+                                                  f.LabelModeI(0).BackColor()}},
+                        Fond{RGB(192, 255, 192), {f.CmdB1.BackColor(), f.LabelObjets(0).BackColor(),
+                                                  f.LabelMode(0).BackColor()}},
+                        Fond{RGB(128, 255, 128), {f.CmdB8.BackColor()}}})
+    for (int32_t c : g.controles) EXPECT_EQ(c, g.couleur) << g.couleur;
+
   // The lamps' places on the status strip.
   const double x[4] = {45, 240, 450, 645};
   for (int k = 0; k <= 3; ++k) {
@@ -448,4 +574,55 @@ TEST_F(Startup, DesignStatesOfTheControls) {
     EXPECT_EQ(f.Feu(k).Width(), 165);
     EXPECT_EQ(f.Feu(k).Height(), 255);
   }
+}
+
+// The result controls follow the analysis: the image open enables the image
+// tools, "Calcul" the object results and the image copy, "Comptage" the
+// intercept results; a pre-processing command disables the results again and
+// leaves the image tools and the copy.
+TEST_F(Startup, ResultControlsFollowTheAnalysis) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  frmZEL& f = demarre();
+  const QString chemin = zel::test::TempDir() + "/disques.bmp";
+  ASSERT_TRUE(zel::test::EcritFichier(chemin, DeuxDisques()));
+  using Groupe = std::vector<QWidget*>;
+  const Groupe image{&f.Command5, &f.Command6, &f.Command11, &f.Command12, &f.cmdFondBlanc};
+  const Groupe objets{&f.Check3,  &f.Check4,  &f.CmdB1,   &f.CmdB6,  &f.CmdB61,   &f.CmdB8,    &f.CmdB9,
+                      &f.CmdB91,  &f.CmdB2,   &f.CmdB3,   &f.ComboRfPhi, &f.Command10, &f.CmdB18, &f.CmdB19,
+                      &f.CmdB20,  &f.Command2, &f.CmdB17, &f.CmdB10, &f.cmdB100, &f.CmdB11,  &f.cmdSynth};
+  const Groupe intercepts{&f.CmdC2, &f.CmdC3, &f.CmdC5};
+  auto etat = [](const char* quand, const Groupe& g, bool actif) {
+    for (size_t i = 0; i < g.size(); ++i)
+      EXPECT_EQ(ControlProps::enabled(g[i]), actif) << quand << ": " << g[i]->metaObject()->className() << " " << i;
+  };
+
+  ouvreSeuillee(f, chemin);
+  etat("image open", image, true);
+  etat("image open", objets, false);
+  etat("image open", intercepts, false);
+  EXPECT_TRUE(f.mnuPrétraitement.isEnabled());
+  EXPECT_FALSE(f.Command9.Enabled());
+  EXPECT_FALSE(f.Command12.Visible());
+
+  QTest::mouseClick(&f.Option2(2), Qt::LeftButton);
+  f.CmdB16.Press();
+  ASSERT_GT(niobj, 0);
+  etat("Calcul", objets, true);
+  etat("Calcul", intercepts, false);
+  EXPECT_TRUE(f.Command9.Enabled());
+  EXPECT_TRUE(f.Frame1.Visible());
+  EXPECT_TRUE(f.Frame2.Visible());
+  EXPECT_TRUE(f.Option2(0).Value());  // the paint tool
+  EXPECT_TRUE(f.Option1(1).Value());  // direction staining
+
+  f.CmdC1.Press();
+  etat("Comptage", intercepts, true);
+
+  f.mnuInversion.Press();
+  etat("pre-processing", objets, false);
+  etat("pre-processing", intercepts, false);
+  etat("pre-processing", image, true);
+  EXPECT_TRUE(f.Command9.Enabled());
+  EXPECT_FALSE(f.Frame1.Visible());
+  EXPECT_FALSE(f.Frame2.Visible());
 }

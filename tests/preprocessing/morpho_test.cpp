@@ -245,4 +245,27 @@ TEST_F(MorphoMenu, ItemsStoreTheKindShowTheDialogAndReset) {
   f.mnuEnglish.Press();
   EXPECT_EQ(form<frmPassages>().Caption(), "Erosion-dilation");
   EXPECT_EQ(form<frmPassages>().LabelPassages.Caption(), "Pass number");
+
+  // Opening confirmed: the lone pixel goes, the square comes back whole, and
+  // the results are not reset a second time.
+  ChargeImage(15, 15, [](int x, int y) {
+    return (x >= 5 && x <= 9 && y >= 5 && y <= 9) || (x == 12 && y == 3) ? kP : kWhite;
+  });
+  f.mnuOuverture.Press();
+  niobj = 3;
+  FeuxPrincipaux(false, false, true, false);
+  form<frmPassages>().TextPassage.setText_(QStringLiteral("1"));
+  form<frmPassages>().Command1.Press();
+  EXPECT_EQ(FormeA().n, 25);
+  EXPECT_EQ(Image(12, 3), kWhite);
+  EXPECT_EQ(niobj, 3);
+  EXPECT_TRUE(FeuAllume(FeuVert));
+
+  // Erosion chosen, the dialog closed by its box: the picture stays as it was.
+  const Arr2<Pixel24> avant = Image;
+  f.mnuErosion.Press();
+  form<frmPassages>().close();
+  EXPECT_TRUE(Image == avant);
+  EXPECT_EQ(TypeMorpho, 0);
+  EXPECT_TRUE(FeuAllume(FeuRouge));
 }
