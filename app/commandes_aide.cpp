@@ -4,6 +4,7 @@
 #include "app/frmSearch.h"
 #include "app/frmTheorie.h"
 #include "app/frmZEL.h"
+#include "app/onglets.h"
 #include "app/page_imprimee.h"
 
 namespace zel {
@@ -25,6 +26,7 @@ void BrancheAideEtPage(frmZEL& z) {
     if (image) image();
   };
   // The help page follows the tab while the help window shows.
+  LiensOngletsPrincipaux().aideSuitOnglet = [] { AideSuitOnglet(); };
   Handler onglet = z.SSTab1.Click;
   z.SSTab1.Click = [onglet] {
     if (onglet) onglet();

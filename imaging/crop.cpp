@@ -54,10 +54,7 @@ void RecadreTableaux(int32_t left, int32_t top, int32_t right, int32_t bottom, c
 void RecadrageImage() {
   frmZEL* f = principale();
   if (!f) return;
-  if (Xmax <= 0 || Ymax <= 0) {
-    MsgBox(Lang("Pas d'image en mémoire", "No image in memory"), vbInformation);
-    return;
-  }
+  if (!ImageEnMemoire()) return;
   // The width in user units must stay a scale above 0.
   rendNumerique(f->TextColonnes, [] { return Lang("Echelle :", "Scale :"); }, QStringLiteral("Image"), true);
   TextBox* boites[4] = {&f->txtLeftImg, &f->txtTopImg, &f->txtRightImg, &f->txtBottomImg};

@@ -3,8 +3,10 @@
 #include <QPainter>
 
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/services.h"
+#include "shared/lang.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -15,6 +17,12 @@ int32_t CoordonneePixel(double v, int32_t n) {
   else if (v < 0) v = 0;
   // A value just below the last column can round past it.
   return std::min(int32_t(CRound(v)), n - 1);
+}
+
+bool ImageEnMemoire() {
+  if (Xmax > 0 && Ymax > 0) return true;
+  MsgBox(Lang("Pas d'image en mémoire", "No image in memory"), vbInformation);
+  return false;
 }
 
 QString ConvertitDecimale(const QString& text) {

@@ -25,6 +25,8 @@ void SetPhaseBoxReader(std::function<bool(int slot)> reader);
 // The installed reader for one slot; false outside 0..7 or with no reader.
 bool PhaseCochee(int slot);
 
+// True when an image is loaded; otherwise says there is none and is false.
+bool ImageEnMemoire();
 // Puts the window's persistent picture on the clipboard at its outer size.
 void CopieFenetre(Form& window);
 

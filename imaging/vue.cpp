@@ -9,6 +9,7 @@
 #include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
+#include "imaging/helpers.h"
 #include "imaging/liens.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -249,11 +250,7 @@ void ChoixZoom(int index) {
 void BoutonImage(const QString& titre) {
   const bool image = !pasImage();
   if ((titre == QLatin1String("PL") || titre == QLatin1String("pl")) && image) form<frmImage>().Show();
-  if (titre == QLatin1String("web")) return;
-  if (!image) {
-    MsgBox(Lang("Pas d'image en mémoire", "No image in memory"), vbInformation);
-    return;
-  }
+  if (titre == QLatin1String("web") || !ImageEnMemoire()) return;
   frmVImage& v = form<frmVImage>();
   if (v.Visible()) {
     v.Hide();

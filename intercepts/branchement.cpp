@@ -113,8 +113,6 @@ class VueFenetres : public VueIntercepts {
   frmZEL& z_;
 };
 
-bool imagePresente() { return Xmax > 0 && Ymax > 0; }
-
 }  // namespace
 
 void BrancheIntercepts(frmZEL& z) {
@@ -137,11 +135,11 @@ void BrancheIntercepts(frmZEL& z) {
   z.CmdC3.Click = [] { CopieComptesIntercepts(); };
   // The framing box: "OK" applies the margins, "maximum" clears them first.
   z.CmdC4.Click = [] {
-    if (imagePresente()) CadreComptage();
+    if (ImageEnMemoire()) CadreComptage();
   };
   z.Command1.Click = [&z] {
     for (TextBox* b : {&z.txtLeftImg, &z.txtBottomImg, &z.txtRightImg, &z.txtTopImg}) b->setText_(QStringLiteral("0"));
-    if (imagePresente()) CadreComptage();
+    if (ImageEnMemoire()) CadreComptage();
   };
   InscritFenetreTaille<frmInterceptsTAV>();
   z.ComboC1.Click = [] { ReglageInterceptsChange(); };

@@ -232,6 +232,7 @@ void InstalleCommandesObjets(frmZEL& f) {
   };
   f.Slider1.Scroll = [&f] { f.Label4.setCaption(QString::fromUtf8("× ") + QString::number(f.Slider1.Value())); };
   f.Command14.Click = [] {
+    if (!ImageEnMemoire()) return;
     if (ModeCouleur <= 0) ReaffichageImage(1);
     else ColoriageObjets(ModeCouleur);
     DessineEchelle();

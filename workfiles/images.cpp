@@ -7,6 +7,7 @@
 #include "imaging/dib.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
+#include "imaging/helpers.h"
 #include "imaging/imagetiff.h"
 #include "imaging/pixels.h"
 #include "imaging/tiff.h"
@@ -265,10 +266,7 @@ void EnregistrerImage(CommonDialog& cdg) {
 }
 
 bool EnregistreImageBMP(const QString& path) {
-  if (Xmax <= 0 || Ymax <= 0) {
-    MsgBox(Lang("Pas d'image en mémoire", "No image in memory"), vbInformation);
-    return false;
-  }
+  if (!ImageEnMemoire()) return false;
   bool reussi = false;
   try {
     frmImage& f = form<frmImage>();

@@ -1,6 +1,7 @@
 // Main-window commands of no analysis: the copy of the image view, the copy
-// with caption option, the pen samples of the mouse tools, the image items
-// of the pre-processing menu and the figure-window sizes.
+// with caption option, the mouse tools, the title keywords of "Image", the
+// staining options, the buttons that need an image, the image items of the
+// pre-processing menu and the figure-window sizes.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -9,10 +10,13 @@
 #include <optional>
 #include <type_traits>
 
+#include "app/frmSearch.h"
 #include "app_fixture.h"
 #include "fabric/fenetres.h"
+#include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "intercepts/frmInterceptsTAV.h"
+#include "objects/frmCodeCouleur.h"
 #include "preprocessing/traitements.h"
 #include "shared/lamps.h"
 #include "spatial/frmFry.h"
@@ -26,6 +30,15 @@ using MainCommands = MainWindowTest;
 
 namespace {
 void clic(QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, w.rect().center()); }
+
+template <class F>
+bool montre() {
+  return isLoaded<F>() && form<F>().Visible();
+}
+template <class F>
+void cache() {
+  if (isLoaded<F>()) form<F>().Hide();
+}
 }  // namespace
 
 TEST_F(MainCommands, CopyImageAsksWithTheZoomAndCopiesTheViewOnOk) {
@@ -87,24 +100,137 @@ TEST_F(MainCommands, CopyWithCaptionTogglesAndTheFigureRowFollows) {
 
 // The scale-line tool shows the pen sample, the others the paint swatch;
 // the scale-line tool also says what to do.
+// Each tool sets the pointer of the image view.
 TEST_F(MainCommands, ToolClicksSwapThePenSampleAndThePaintSwatch) {
   frmZEL& f = demarre(1033);
   f.SSTab1.setTab(0);
+  frmVImage& v = form<frmVImage>();
   struct Cas {
     int outil;
     bool ligne, pinceau;
+    QCursor frmVImage::*pointeur;
   };
-  for (const Cas& c : {Cas{3, true, false}, Cas{1, false, true}, Cas{3, true, false}, Cas{2, false, true},
-                       Cas{3, true, false}, Cas{0, false, true}}) {
+  for (const Cas& c : {Cas{3, true, false, &frmVImage::imgSélection}, Cas{1, false, true, &frmVImage::imgCrayon},
+                       Cas{3, true, false, &frmVImage::imgSélection}, Cas{2, false, true, &frmVImage::imgEffacerObj},
+                       Cas{3, true, false, &frmVImage::imgSélection}, Cas{0, false, true, &frmVImage::imgSélection}}) {
     SCOPED_TRACE(c.outil);
     dialogs.shown.clear();
+    v.Picture2.setCursor(Qt::ArrowCursor);
     clic(f.Option2(c.outil));
     EXPECT_TRUE(f.Option2(c.outil).Value());
     EXPECT_EQ(f.Line1.isVisibleTo(&f), c.ligne);
     EXPECT_EQ(f.Shape8.isVisibleTo(&f), c.pinceau);
-    EXPECT_EQ(dialogs.shown.size(), c.outil == 3 ? 1u : 0u);
+    EXPECT_EQ(v.Picture2.cursor().pixmap().cacheKey(), (v.*c.pointeur).pixmap().cacheKey());
+    if (c.outil == 3) {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].text, "Draw a line on the scale of the image");
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
   }
-  EXPECT_EQ(dialogs.shown.size(), 0u);
+}
+
+// The title box doubles as a keyword field for "Image": "PL" or "pl" also
+// shows the raw picture, "web" opens the help-archive tool instead.
+TEST_F(MainCommands, ImageButtonReadsTheTitleKeywords) {
+  SetDossierExemples(QStringLiteral(ZEL_BINARY_DIR));
+  frmZEL& f = demarre();
+  f.Show();
+  struct Cas {
+    bool image;
+    const char* titre;
+    bool bascule, brute, outil, message;
+  };
+  for (const Cas& c : {Cas{false, "", false, false, false, true}, Cas{false, "PL", false, false, false, true},
+                       Cas{false, "web", false, false, true, false}, Cas{true, "", true, false, false, false},
+                       Cas{true, "PL", true, true, false, false}, Cas{true, "pl", true, true, false, false},
+                       Cas{true, "Pl", true, false, false, false}, Cas{true, "web", false, false, true, false},
+                       Cas{true, "Web", true, false, false, false}}) {
+    SCOPED_TRACE(std::string(c.titre) + (c.image ? " with an image" : " without an image"));
+    if (c.image && Xmax == 0) f.mnuEx1.Press();
+    cache<frmImage>();
+    cache<frmSearch>();
+    const bool vue = montre<frmVImage>();
+    f.txtTitre.setText(QString::fromLatin1(c.titre));
+    dialogs.shown.clear();
+    clic(f.Command4);
+    EXPECT_EQ(montre<frmVImage>(), c.bascule ? !vue : vue);
+    EXPECT_EQ(montre<frmImage>(), c.brute);
+    EXPECT_EQ(montre<frmSearch>(), c.outil);
+    EXPECT_EQ(dialogs.countMsg("Pas d'image en mémoire"), c.message ? 1 : 0);
+    EXPECT_EQ(dialogs.shown.size(), c.message ? 1u : 0u);
+  }
+}
+
+// The buttons that work on the image say so when there is none; "maximum"
+// still clears the margins first.
+TEST_F(MainCommands, ImageButtonsWithoutAnImageSaySo) {
+  frmZEL& f = demarre(1033);
+  f.txtLeftImg.setText("5");
+  for (CommandButton* b : {&f.Command14, &f.CmdC4, &f.Command1, &f.CmdC6}) {
+    SCOPED_TRACE(b->Caption().toStdString());
+    ASSERT_TRUE(b->isEnabled());
+    dialogs.shown.clear();
+    clic(*b);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "No image in memory");
+  }
+  for (TextBox* t : {&f.txtLeftImg, &f.txtTopImg, &f.txtRightImg, &f.txtBottomImg}) EXPECT_EQ(t->Text(), "0");
+  EXPECT_FALSE(isLoaded<frmVImage>() && form<frmVImage>().CadreObjet.Visible());
+}
+
+// Staining follows a left press on an option alone: a right click changes
+// nothing, the keyboard moves the selection only. Each mode shows its own
+// legend; "aucune" shows the plain image.
+TEST_F(MainCommands, StainingFollowsTheLeftPressAlone) {
+  SetDossierExemples(QStringLiteral(ZEL_BINARY_DIR));
+  frmZEL& f = demarre();
+  f.Show();
+  f.mnuEx1.Press();
+  ASSERT_GT(niobj, 0);
+  f.SSTab1.setTab(1);
+  auto legendes = [] {
+    return std::vector<bool>{montre<frmCodeCouleur1>(), montre<frmCodeCouleur2>(), montre<frmCodeCouleur3>(),
+                             montre<frmCodeCouleur4>()};
+  };
+  auto presse = [&f](int i, Qt::MouseButton b) { QTest::mousePress(&f.Option1(i), b, {}, QPoint(4, 4)); };
+
+  presse(6, Qt::LeftButton);
+  EXPECT_EQ(ModeCouleur, 6);
+  EXPECT_TRUE(f.Option1(6).Value());
+  EXPECT_EQ(legendes(), (std::vector<bool>{false, false, false, true}));
+  const Arr2<Pixel24> boite = Bitmap_image;
+
+  QTest::mouseClick(&f.Option1(2), Qt::RightButton, {}, QPoint(4, 4));
+  EXPECT_EQ(ModeCouleur, 6);
+  EXPECT_TRUE(f.Option1(6).Value());
+  EXPECT_FALSE(f.Option1(2).Value());
+
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.Option1(6).setFocus();
+  ASSERT_TRUE(f.Option1(6).hasFocus());
+  QTest::keyClick(&f.Option1(6), Qt::Key_Up);
+  EXPECT_TRUE(f.Option1(5).Value());
+  EXPECT_EQ(ModeCouleur, 6);
+  EXPECT_TRUE(Bitmap_image == boite);
+  EXPECT_EQ(legendes(), (std::vector<bool>{false, false, false, true}));
+
+  presse(1, Qt::LeftButton);
+  EXPECT_EQ(ModeCouleur, 1);
+  EXPECT_EQ(legendes(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_FALSE(Bitmap_image == boite);
+  presse(0, Qt::LeftButton);
+  EXPECT_EQ(ModeCouleur, 0);
+  EXPECT_EQ(legendes(), (std::vector<bool>{false, false, false, false}));
+  EXPECT_TRUE(Bitmap_image == Image);
+
+  // With no staining, "--> image" stains in mode 0 and "Echelle" goes back
+  // to the plain image.
+  clic(f.CmdB10);
+  EXPECT_FALSE(Bitmap_image == Image);
+  clic(f.Command14);
+  EXPECT_TRUE(Bitmap_image == Image);
 }
 
 // Each image item of the pre-processing menu rewrites the picture as its

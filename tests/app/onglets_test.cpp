@@ -4,8 +4,10 @@
 
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
 
 #include "app/app_fixture.h"
+#include "app/frmAide.h"
 #include "app/onglets.h"
 #include "imaging/frmVImage.h"
 #include "imaging/images_fixtures.h"
@@ -106,16 +108,30 @@ TEST_F(Onglets, InterceptTabShowsTheCountingFrames) {
   EXPECT_FALSE(f.Shape8.Visible());
 }
 
-// Without an image nothing happens on the view; the help page still follows.
+// Without an image nothing happens on the view; an open help window still
+// follows the tab the pointer moves over, a closed one stays closed.
 TEST_F(Onglets, WithoutAnImageOnlyTheHelpFollows) {
   frmZEL& f = demarre();
   f.Show();
-  int aides = 0;
-  LiensOngletsPrincipaux().aideSuitOnglet = [&] { ++aides; };
-  surOnglet(f, 3);
-  EXPECT_GE(aides, 1);
+  QTabBar* barre = f.SSTab1.tabBar();
+  // Moves go through the main window, whichever window lies over it.
+  auto survole = [&f, barre](int onglet) {
+    QTest::mouseMove(f.windowHandle(), barre->mapTo(&f, barre->tabRect(onglet).center()));
+  };
+  f.SSTab1.setTab(3);  // chosen by code: nothing runs yet
+  survole(3);
+  EXPECT_FALSE(isLoaded<frmAide>());
   EXPECT_FALSE(isLoaded<frmVImage>() && form<frmVImage>().CadreObjet.Visible());
   EXPECT_EQ(Cadres(1, 2), 0);
+
+  f.SSTab1.setTab(1);
+  f.mnuMenu.Press();
+  ASSERT_EQ(PageAide, 1);
+  f.SSTab1.setTab(3);
+  ASSERT_EQ(PageAide, 1);
+  survole(0);
+  EXPECT_EQ(PageAide, 3);
+  EXPECT_TRUE(form<frmAide>().RichTextBox1(3).isVisibleTo(&form<frmAide>()));
 }
 
 // The centre-to-centre control window stays on the "Inertie" tab and goes

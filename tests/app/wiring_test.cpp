@@ -1,6 +1,8 @@
 // The main window's controls drive the routines other modules built.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "app_fixture.h"
 #include "imaging/lut.h"
 #include "objects/tensor.h"
@@ -11,14 +13,32 @@ using zel::test::MainWindowTest;
 
 using Wiring = MainWindowTest;
 
+// The box picks the table and repaints the strip under it.
 TEST_F(Wiring, PaletteBoxChoosesTheLookUpTable) {
   frmZEL& f = demarre();
+  f.Show();
   ASSERT_EQ(f.chkPal.Value(), 1);
-  f.chkPal.setValue(0);  // grey ramp: level 128 = round(255 * (128/255)^2)
+  auto clic = [&f] { QTest::mouseClick(&f.chkPal, Qt::LeftButton, {}, QPoint(6, f.chkPal.height() / 2)); };
+  // Grey when every pixel of the strip has equal components.
+  auto bandeGrise = [&f] {
+    const QImage bande = f.Picture1.surface().Picture();
+    for (int x = 0; x < f.Picture1.width(); ++x) {
+      const QRgb c = bande.pixel(x, f.Picture1.height() / 2);
+      if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) return false;
+    }
+    return true;
+  };
+  EXPECT_FALSE(bandeGrise());
+  clic();
+  ASSERT_EQ(f.chkPal.Value(), 0);
+  // Grey ramp: level 128 = round(255 * (128/255)^2).
   EXPECT_EQ(TabLUT(128, 0), 64);
   EXPECT_EQ(TabLUT(128, 0), TabLUT(128, 2));
-  f.chkPal.setValue(1);  // five-colour scale again
-  EXPECT_EQ(TabLUT(0, 1), 64);
+  EXPECT_TRUE(bandeGrise());
+  clic();
+  ASSERT_EQ(f.chkPal.Value(), 1);
+  EXPECT_EQ(TabLUT(0, 1), 64);  // five-colour scale again
+  EXPECT_FALSE(bandeGrise());
 }
 
 TEST_F(Wiring, MeanTensorReadsThePopulationBoxes) {
