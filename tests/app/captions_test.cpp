@@ -303,6 +303,8 @@ TEST_F(OtherWindowCaptions, SwitchRecreatesWindowsClosedByTheirCloseBox) {
       CLOSED(frmObjetSel, Caption(), "Selected object"),
       CLOSED(frmTabCSD, LabelD5.Caption(), "Modal fraction"),
   };
+  // The start-up's pass loaded them all.
+  for (const Closed& w : windows) EXPECT_TRUE(w.loaded()) << w.name;
   for (const Closed& w : windows) {
     w.window().Show();
     w.window().close();  // the close box unloads the window
