@@ -232,10 +232,7 @@ void DemarrageZEL(frmZEL& f) {
 
   // 16. Lamps: red lit, the others dark; the centre-to-centre lamps likewise.
   for (int k = 0; k <= 3; ++k) ApplyBackColor(&f.Feu(k), RGB(80, 80, 80));
-  FeuxPrincipaux(true, false, false, false);
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxAucunResultat();
 
   // 17. Recent entries without check marks.
   for (int k = 0; k <= 10; ++k) f.mnuF(k).setChecked_(false);

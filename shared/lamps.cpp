@@ -28,11 +28,20 @@ void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan) {
   AllumeFeu(FeuCyan, cyan);
 }
 
-void FeuxImageEditee() {
-  FeuxPrincipaux(false, true, false, false);
+void FeuxCentreInitiaux() {
   AllumeFeu(FeuFryParam, true);
   AllumeFeu(FeuFryMasque, false);
   AllumeFeu(FeuFryImage, false);
+}
+
+void FeuxAucunResultat() {
+  FeuxPrincipaux(true, false, false, false);
+  FeuxCentreInitiaux();
+}
+
+void FeuxImageEditee() {
+  FeuxPrincipaux(false, true, false, false);
+  FeuxCentreInitiaux();
 }
 
 void SetFeuListener(std::function<void(int, bool)> fn) { listener = std::move(fn); }

@@ -13,6 +13,11 @@ bool FeuAllume(int k);
 void AllumeFeu(int k, bool lit);
 // Lamps 0..3 at once (the common transitions).
 void FeuxPrincipaux(bool rouge, bool orange, bool vert, bool cyan);
+// The centre-to-centre window's lamps in their first state: parameters lit,
+// mask and image dark.
+void FeuxCentreInitiaux();
+// Nothing valid: red alone, and the centre-to-centre lamps in their first state.
+void FeuxAucunResultat();
 // The image was changed after its analysis: orange alone here, and on the
 // centre-to-centre window its parameters lamp alone.
 void FeuxImageEditee();

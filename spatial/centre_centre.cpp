@@ -273,9 +273,7 @@ void MiseAJourRayonCC() {
   v.CadreObjetW.setVisible(true);
   PlaceSurcouche(v.CadreObjetW, 1);
 
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxCentreInitiaux();
   f.Check1.setValue(1);
 }
 
@@ -290,9 +288,7 @@ void MiseAJourRayonCov() {
   f.lblRayonFryE.setCaption(longueurFry(LargeurCov, facteur));
   if (LargeurCov == 0) LargeurCov = RayonCov;
   if (f.chkFry.Value() == 1 && fry.Visible()) placeAnneauFry(f, fry, true);
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxCentreInitiaux();
 }
 
 void DessineEchelleFry() {

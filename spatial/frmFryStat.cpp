@@ -252,9 +252,7 @@ void frmFryStat::Form_Load() {
   SetFeuListenerCentre([](int k, bool lit) {
     if (isLoaded<frmFryStat>()) form<frmFryStat>().AfficheFeu(k, lit);
   });
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxCentreInitiaux();
   for (int k = FeuFryParam; k <= FeuFryImage; ++k) AfficheFeu(k, FeuAllume(k));
   // 3. The main window's unit.
   if (frmZEL* z = principale()) lblUnité(0).setCaption(z->unité.Text());

@@ -98,10 +98,7 @@ void classesVersPhases(frmSegmentation& f, const ClassesSegmentation& c, const C
 
   if (LiensImage().desactiveResultats) LiensImage().desactiveResultats();
   if (z) z->Command9.setEnabled(false);
-  FeuxPrincipaux(false, true, false, false);
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxImageEditee();
   if (z) z->Refresh();
 }
 

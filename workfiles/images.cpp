@@ -103,13 +103,6 @@ QImage LitPicture(const QString& path) {
 // 10 for the object map), which reports its own failures.
 bool EcritImageTIFF(int mode, const QString& path) { return EnregistreImageTIFF(int16_t(mode), path); }
 
-void lampesRouges() {
-  FeuxPrincipaux(true, false, false, false);
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
-}
-
 // The end of every open, cancelled or not.
 void finCommune() {
   frmVImage& v = form<frmVImage>();
@@ -147,7 +140,7 @@ void OuvrirImage(CommonDialog& cdg) {
     cdg.ShowOpen();
   } catch (const RuntimeError& e) {
     if (e.number != kErrCancel) throw;
-    lampesRouges();
+    FeuxAucunResultat();
     finCommune();
     return;
   }
@@ -192,12 +185,12 @@ bool OuvertureImage(const QString& path) {
     }
   } catch (const RuntimeError& e) {
     SansImage();
-    lampesRouges();
+    FeuxAucunResultat();
     MsgBox(texteErreur(e), vbCritical);
     return false;
   } catch (const std::bad_alloc&) {
     SansImage();
-    lampesRouges();
+    FeuxAucunResultat();
     MsgBox(Lang("Mémoire insuffisante pour cette image", "Not enough memory for this image"), vbCritical);
     return false;
   }
@@ -223,10 +216,7 @@ bool OuvertureImage(const QString& path) {
     v.Refresh();
   }
 
-  FeuxPrincipaux(false, true, false, false);
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxImageEditee();
   finCommune();
   return true;
 }

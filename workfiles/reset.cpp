@@ -70,10 +70,7 @@ void EffaceResultats() {
   form<frmExportTriaxelid>().Hide();
 
   // 7. Only the red lamp, here and on the centre-to-centre control window.
-  FeuxPrincipaux(true, false, false, false);
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxAucunResultat();
 
   // 8. Redraw the main window.
   if (f) f->Refresh();

@@ -69,10 +69,7 @@ void AppliqueSession(SessionData& d, Progress* progress, const char* file, size_
   FacteurSurface = 1.0;
   ObjetsOK = false;
   w.closeWindows();
-  FeuxPrincipaux(false, true, false, false);
-  AllumeFeu(FeuFryParam, true);
-  AllumeFeu(FeuFryMasque, false);
-  AllumeFeu(FeuFryImage, false);
+  FeuxImageEditee();
 
   if (d.hasImage) {
     w.selectUnit(d.unitIndex);

@@ -324,8 +324,13 @@ TEST_F(OtherWindowCaptions, SwitchRecreatesWindowsClosedByTheirCloseBox) {
 // Typing another class interval in the morphology window does not survive a
 // language switch.
 TEST_F(OtherWindowCaptions, SwitchResetsTheMorphologyInterval) {
-  frmZEL& f = demarre(1036);
-  form<frmMorpho>().txtPas.setText(QStringLiteral("0.25"));
-  f.mnuEnglish.Press();
-  EXPECT_EQ(form<frmMorpho>().txtPas.Text(), "0.1");
+  for (const auto& [locale, texte] : {std::pair{QLocale::c(), "0.1"},
+                                      std::pair{QLocale(QLocale::French, QLocale::France), "0,1"}}) {
+    SCOPED_TRACE(texte);
+    frmZEL& f = demarre(1036, locale);
+    form<frmMorpho>().txtPas.setText(QStringLiteral("0.25"));
+    f.mnuEnglish.Press();
+    EXPECT_EQ(form<frmMorpho>().txtPas.Text(), texte);
+    UnloadAllForms();
+  }
 }

@@ -45,6 +45,9 @@ TEST_F(Examples, EachOpensFromTheMenuWithItsResultsAndItsFiguresRedraw) {
     EXPECT_EQ(f.lblFichierZEL.Caption(), QDir(dossier).filePath(QStringLiteral("Ex%1.zel").arg(n)));
     EXPECT_EQ(f.txtTitre.Text(), titres[n - 1]);
     EXPECT_GT(Xmax, 0);
+    // The figures of the previous example are gone.
+    EXPECT_FALSE(isLoaded<frmInertiaTAVa>() || isLoaded<frmInertiaTAV>() || isLoaded<frmDirectionTAV>() ||
+                 isLoaded<frmDirectionRfPhi>() || isLoaded<frmInterceptsTAV>());
     // Objects and intercepts were counted before the save: green and cyan
     // lit, red and orange dark.
     EXPECT_GT(niobj, 1);
@@ -57,10 +60,13 @@ TEST_F(Examples, EachOpensFromTheMenuWithItsResultsAndItsFiguresRedraw) {
     EXPECT_TRUE(f.CmdC2.isEnabled());
 
     // The figures redraw from what was read, with no refusal.
+    f.CmdB1.Press();
     f.CmdB8.Press();
     f.CmdB2.Press();
+    f.CmdB3.Press();
     f.CmdC2.Press();
-    for (Form* w : std::initializer_list<Form*>{&form<frmInertiaTAV>(), &form<frmDirectionTAV>(),
+    for (Form* w : std::initializer_list<Form*>{&form<frmInertiaTAVa>(), &form<frmInertiaTAV>(),
+                                                &form<frmDirectionTAV>(), &form<frmDirectionRfPhi>(),
                                                 &form<frmInterceptsTAV>()}) {
       SCOPED_TRACE(w->metaObject()->className());
       EXPECT_TRUE(w->Visible());

@@ -13,6 +13,7 @@
 #include "imaging/images_fixtures.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
+#include "spatial/frmFryStat.h"
 #include "spatial/frmSegmentation.h"
 #include "workfiles/reset.h"
 #include "workfiles/session_format.h"
@@ -95,6 +96,8 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
   SetScreenSizeTwips(1280 * 15, 1024 * 15);
   frmZEL& f = demarre();
   expectLamps(f, {true, false, false, false});  // the main window's load
+  for (int k = FeuFryParam; k <= FeuFryImage; ++k)
+    EXPECT_EQ(centre(form<frmFryStat>().Feu(k)), k == FeuFryParam ? kLit[0] : kGrey) << k;
   EXPECT_EQ(f.Feu(2).kind, kShapeCircle);
 
   const QString dossier = TempDir();
@@ -203,6 +206,10 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
       EXPECT_EQ(FeuAllume(FeuFryParam), r.centre);
       EXPECT_EQ(FeuAllume(FeuFryMasque), !r.centre);
       EXPECT_EQ(FeuAllume(FeuFryImage), !r.centre);
+      // The centre-to-centre window, when it exists, shows them.
+      if (isLoaded<frmFryStat>())
+        for (int k = FeuFryParam; k <= FeuFryImage; ++k)
+          EXPECT_EQ(centre(form<frmFryStat>().Feu(k)), FeuAllume(k) ? kLit[k - FeuFryParam] : kGrey) << k;
     }
   }
 }

@@ -567,6 +567,24 @@ TEST_F(Startup, DesignStatesOfTheControls) {
                         Fond{RGB(128, 255, 128), {f.CmdB8.BackColor()}}})
     for (int32_t c : g.controles) EXPECT_EQ(c, g.couleur) << g.couleur;
 
+  // The tab control over the status strip, the palette bar and its box on it.
+  struct Place {
+    const char* nom;
+    double gauche, haut, largeur, hauteur, attendu[4];
+  };
+  for (const Place& p : {Place{"SSTab1", f.SSTab1.Left(), f.SSTab1.Top(), f.SSTab1.Width(), f.SSTab1.Height(),
+                               {0, 0, 6735, 2775}},
+                         Place{"Shape6", f.Shape6.Left(), f.Shape6.Top(), f.Shape6.Width(), f.Shape6.Height(),
+                               {0, 2760, 6735, 375}},
+                         Place{"Picture1", f.Picture1.Left(), f.Picture1.Top(), f.Picture1.Width(),
+                               f.Picture1.Height(), {2760, -1, 2250, 255}},
+                         Place{"chkPal", f.chkPal.Left(), f.chkPal.Top(), f.chkPal.Width(), f.chkPal.Height(),
+                               {5040, -1, -1, -1}}}) {
+    SCOPED_TRACE(p.nom);
+    const double lu[4] = {p.gauche, p.haut, p.largeur, p.hauteur};
+    for (int i = 0; i < 4; ++i)
+      if (p.attendu[i] >= 0) EXPECT_EQ(lu[i], p.attendu[i]) << i;
+  }
   // The lamps' places on the status strip.
   const double x[4] = {45, 240, 450, 645};
   for (int k = 0; k <= 3; ++k) {
