@@ -278,10 +278,13 @@ TEST_F(CentreFenetreTest, MainWindowButtonShowsAndHidesTheWindowAndItsOverlays) 
   // Docked under the main window.
   EXPECT_DOUBLE_EQ(f.Left(), z.Left());
   EXPECT_DOUBLE_EQ(f.Top(), z.Top() + z.Height());
+  // Hiding ticks the "visible" box again, whatever it held.
+  f.Check1.setValue(0);
   z.CmdB19.click();
   EXPECT_FALSE(f.Visible());
   EXPECT_TRUE(v.CadreObjetW.isHidden());
   EXPECT_TRUE(v.DisqueMesure.isHidden());
+  EXPECT_EQ(f.Check1.Value(), 1);
 
   // The unit list writes the control window's unit label.
   z.unité.setListIndex(1);
