@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "common/image_vierge.h"
 #include "window_fixture.h"
 #include "grainsize/branchement.h"
 #include "grainsize/frmCSD.h"
@@ -184,10 +185,7 @@ TEST_F(TableWindowTest, SessionKeepsTheGrainSizeSettings) {
   // A file written as before the table window existed: its values came from
   // the settings store.
   Fx8();
-  Xpad = PaddedWidth(Xmax);
-  Image.redim(0, Xpad - 1, 0, Ymax - 1, kWhite);
-  Bitmap_image = Image;
-  Carte.redim(0, Xpad - 1, 0, Ymax - 1, kCarteFond);
+  ImageVierge(Xmax, Ymax, kCarteFond);
   SessionSettings& v = DefaultSessionWindows().values;
   v.txtClassMin = QStringLiteral("0.5");
   v.txtClassMax = QStringLiteral("7.25");

@@ -3,6 +3,7 @@
 // intercept tests.
 #include <vector>
 
+#include "common/image_vierge.h"
 #include "common/test_env.h"
 #include "intercepts/vue.h"
 #include "shared/lang.h"
@@ -23,12 +24,7 @@ class InterceptTest : public AppTest {
   }
   // White image of w x h pixels, object map all background.
   static void ImageBlanche(int w, int h) {
-    Xmax = w;
-    Ymax = h;
-    Xpad = PaddedWidth(w);
-    Image.redim(0, Xpad - 1, 0, h - 1, kWhite);
-    Bitmap_image.redim(0, Xpad - 1, 0, h - 1, kWhite);
-    Carte.redim(0, Xpad - 1, 0, h - 1, kCarteFond);
+    ImageVierge(w, h, kCarteFond);
   }
   // Phase slots 0..n-1 with these colours, every one ticked except a last
   // mask slot when `masque`.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/image_vierge.h"
 #include "fabric/fixtures.h"
 #include "imaging/vectors.h"
 #include "objects/commandes.h"
@@ -29,12 +30,7 @@ class FittedShapes : public ExportTest {
   frmZEL& image(int W, int H, int langueId = 1036) {
     frmZEL& z = ouvre(langueId);
     phases(1);
-    Xmax = W;
-    Ymax = H;
-    Xpad = PaddedWidth(W);
-    Image.redim(0, Xpad - 1, 0, H - 1, kWhite);
-    Bitmap_image = Image;
-    Carte.redim(0, Xpad - 1, 0, H - 1, 0);
+    ImageVierge(W, H, 0);
     Echelle = 0.5;
     z.TextEch.setText(QStringLiteral("10"));
     z.cmbLigne.setListIndex(0);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/image_vierge.h"
 #include "common/test_env.h"
 #include "objects/labelling.h"
 #include "shared/state.h"
@@ -13,12 +14,7 @@ namespace zel::test {
 class ImageTest : public AppTest {
  public:
   void image(int w, int h) {
-    Xmax = w;
-    Ymax = h;
-    Xpad = PaddedWidth(w);
-    Image.redim(0, Xpad - 1, 0, h - 1, kWhite);
-    Bitmap_image.redim(0, Xpad - 1, 0, h - 1, kWhite);
-    Carte.redim(0, Xpad - 1, 0, h - 1, 0);
+    ImageVierge(w, h, 0);
   }
   // Defines phases 0..n-1 with these colours, all checked; `mask` adds one
   // more defined phase after them, unchecked.

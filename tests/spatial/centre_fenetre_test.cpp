@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "common/image_vierge.h"
 #include "app/app_fixture.h"
 #include "centre_window_fixture.h"
 #include "imaging/frmVImage.h"
@@ -374,10 +375,7 @@ TEST_F(CentreFenetreTest, PictureCopiesAndRightClick) {
 
 TEST_F(CentreFenetreTest, SessionReadKeepsTheSettingsAndSetsTheSlidersAgain) {
   frmZEL& z = prepare(50, 50, carreFxSq());
-  Xpad = PaddedWidth(Xmax);
-  Image.redim(0, Xpad - 1, 0, Ymax - 1, kWhite);
-  Bitmap_image = Image;
-  Carte.redim(0, Xpad - 1, 0, Ymax - 1, kCarteFond);
+  ImageVierge(Xmax, Ymax, kCarteFond);
   ObjetsOK = true;
   FeuxPrincipaux(false, false, true, false);
   const QString chemin = TempDir() + QStringLiteral("/carre.zel");

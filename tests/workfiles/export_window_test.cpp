@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "common/image_vierge.h"
 #include "export_fixture.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vectors.h"
@@ -244,12 +245,7 @@ TEST_F(ExportWindow, VisibleOutlinesTheSectionOfTheCurrentRow) {
 // Draws ellipses of semi-axes (u, v) along the image axes on a grid.
 void ellipses(double u, double v) {
   const int W = 240, H = 200;
-  Xmax = W;
-  Ymax = H;
-  Xpad = PaddedWidth(W);
-  Image.redim(0, Xpad - 1, 0, H - 1, kWhite);
-  Bitmap_image = Image;
-  Carte.redim(0, Xpad - 1, 0, H - 1, 0);
+  ImageVierge(W, H, 0);
   for (int cy = 20; cy < H; cy += 40)
     for (int cx = 24; cx < W; cx += 48)
       for (int y = cy - 20; y < cy + 20; ++y)
