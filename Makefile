@@ -1,4 +1,5 @@
-# Set-up, build and test on Debian 12. Every target installs what is missing first.
+# Set-up, build and test on Debian 12. Every target installs what is missing
+# first (`run` and `build` only for a new build folder or a failed build).
 DEBS := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
         libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin fonts-urw-base35 libtiff-tools fonts-dejavu-core \
         xvfb xauth poppler-utils
@@ -29,9 +30,15 @@ bench-deps: deps
 	$(call install_debs,$(BENCH_DEBS))
 
 # Configure once; ninja reruns CMake by itself when a CMakeLists.txt changes.
-build: deps
-	@[ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target zelvane exemples
+# The packages are checked only for a new build folder or a failed build, so
+# that a second start costs no more than the program's own.
+RELEASE_BUILD = cmake --build build/release -j $(JOBS) --target zelvane exemples
+build:
+	@if [ ! -f build/release/build.ninja ]; then \
+	  $(MAKE) --no-print-directory deps && \
+	  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF; \
+	fi
+	@$(RELEASE_BUILD) || { $(MAKE) --no-print-directory deps && $(RELEASE_BUILD); }
 
 run: build
 	./build/release/zelvane $(ARGS)
