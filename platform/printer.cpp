@@ -23,7 +23,7 @@ std::unique_ptr<QPdfWriter> pdf;
 std::unique_ptr<Surface> surface;
 QString pdfFixe;     // every page goes there (tests)
 QString pdfChoisi;   // chosen at the set-up for the next page
-QString pdfPage;     // the file of the page in progress
+QString pdfPage;     // the file of the page in progress, "" = the printer
 QString dernierPdf;  // proposed the next time a name is asked
 
 // The platform's printer can take a page: a printer, or the file its dialog
@@ -76,12 +76,12 @@ QPrinter& SharedPrinter() {
 
 Surface& PrinterSurface() {
   if (!surface) {
-    const QString fichier = pdfPage.isEmpty() ? pdfFixe : pdfPage;
+    if (pdfPage.isEmpty()) pdfPage = pdfFixe;
     QPaintDevice* device = nullptr;
-    if (fichier.isEmpty()) {
+    if (pdfPage.isEmpty()) {
       device = &SharedPrinter();
     } else {
-      pdf = std::make_unique<QPdfWriter>(fichier);
+      pdf = std::make_unique<QPdfWriter>(pdfPage);
       device = pdf.get();
     }
     surface = std::make_unique<Surface>(device);
@@ -105,19 +105,17 @@ bool PrinterEndDoc() {
 }
 
 bool ImprimePage(const std::function<void(Surface&)>& dessine) {
-  PrinterEndDoc();
-  QString fichier = pdfFixe;  // the PDF written, "" = the printer
-  if (fichier.isEmpty()) {
+  // A page already begun takes the drawing where it goes.
+  if (!surface && pdfFixe.isEmpty()) {
     // The set-up's file takes this page; the next one asks again rather
     // than write over it.
-    if (!pdfChoisi.isEmpty()) fichier = std::exchange(pdfChoisi, QString());
-    else if (!ImprimanteUtilisable() && !DemandeFichierPdf(fichier)) return false;
+    if (!pdfChoisi.isEmpty()) pdfPage = std::exchange(pdfChoisi, QString());
+    else if (!ImprimanteUtilisable() && !DemandeFichierPdf(pdfPage)) return false;
   }
-  pdfPage = fichier;
   dessine(PrinterSurface());
-  if (PrinterEndDoc()) return true;
-  // The print dialog may have sent the printer's pages to a file.
+  QString fichier = pdfPage;  // "" = the printer, which its dialog may have sent to a file
   if (fichier.isEmpty() && printer->outputFormat() == QPrinter::PdfFormat) fichier = printer->outputFileName();
+  if (PrinterEndDoc()) return true;
   MsgBox(RaisonEchec(fichier), vbExclamation);
   return false;
 }
