@@ -1,6 +1,5 @@
 #include "app/page_imprimee.h"
 
-#include <QPrinter>
 #include <array>
 
 #include "app/frmZEL.h"

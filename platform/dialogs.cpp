@@ -190,7 +190,7 @@ bool CommonDialog::ShowColor() {
 }
 
 bool CommonDialog::ShowPrinter() {
-  if (!Dialogs().printerDialog()) return cancelled();
+  if (!ChoisitImprimante()) return cancelled();
   return true;
 }
 

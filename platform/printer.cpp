@@ -1,17 +1,72 @@
 #include "platform/printer.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <memory>
+#include <utility>
 
 #include "platform/dialogs.h"
+#include "platform/services.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
 
 namespace zel {
 
 namespace {
+
 std::unique_ptr<QPrinter> printer;
+// The PDF of the page in progress when it does not go to the printer. It
+// has the page size, margins and resolution of the printer's PDF output.
+std::unique_ptr<QPdfWriter> pdf;
 std::unique_ptr<Surface> surface;
+QString pdfFixe;     // every page goes there (tests)
+QString pdfChoisi;   // chosen at the set-up for the next page
+QString pdfPage;     // the file of the page in progress, "" = the printer
+QString dernierPdf;  // proposed the next time a name is asked
+
+// The platform's printer can take a page: a printer, or the file its dialog
+// chose. Without a print server it is not even built.
+bool ImprimanteUtilisable() {
+  if (!Platform().hasPrintServer()) return false;
+  const QPrinter& p = SharedPrinter();
+  return p.isValid() && (p.outputFormat() == QPrinter::NativeFormat || !p.outputFileName().isEmpty());
+}
+
+// The PDF file a page is written to; false when cancelled. A dialog of its
+// own, so that the main window's common dialog keeps its settings.
+bool DemandeFichierPdf(QString& fichier) {
+  CommonDialog cd;
+  cd.DialogTitle = Lang("Aucune imprimante : imprimer dans un fichier PDF", "No printer: print to a PDF file");
+  cd.Filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+  cd.DefaultExt = QStringLiteral("pdf");
+  cd.FileName = dernierPdf;
+  cd.Flags = cdlOFNLongNames | cdlOFNPathMustExist | cdlOFNOverwritePrompt;
+  if (!cd.ShowSave()) return false;
+  fichier = dernierPdf = cd.FileName;
+  return true;
+}
+
+// Why the page did not go out to `fichier` ("" = the printer).
+QString RaisonEchec(const QString& fichier) {
+  if (fichier.isEmpty()) {
+    return Lang("L'impression a échoué : l'imprimante « %1 » n'a pas accepté la page.",
+                "Printing failed: the printer \"%1\" did not accept the page.")
+        .arg(SharedPrinter().printerName());
+  }
+  const QFileInfo fi(fichier);
+  const QFileInfo dossier(fi.absolutePath());
+  QString raison;
+  if (!dossier.isDir()) raison = Lang("le dossier n'existe pas", "the folder does not exist");
+  else if (fi.exists() ? !fi.isWritable() : !dossier.isWritable())
+    raison = Lang("l'écriture y est refusée", "writing there is not allowed");
+  else raison = Lang("l'écriture n'a pas abouti", "the writing did not complete");
+  return Lang("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit (%2).",
+              "Printing failed: the PDF file \"%1\" could not be written (%2).")
+      .arg(QDir::toNativeSeparators(fi.absoluteFilePath()), raison);
+}
+
 }  // namespace
 
 QPrinter& SharedPrinter() {
@@ -21,7 +76,15 @@ QPrinter& SharedPrinter() {
 
 Surface& PrinterSurface() {
   if (!surface) {
-    surface = std::make_unique<Surface>(&SharedPrinter());
+    if (pdfPage.isEmpty()) pdfPage = pdfFixe;
+    QPaintDevice* device = nullptr;
+    if (pdfPage.isEmpty()) {
+      device = &SharedPrinter();
+    } else {
+      pdf = std::make_unique<QPdfWriter>(pdfPage);
+      device = pdf.get();
+    }
+    surface = std::make_unique<Surface>(device);
     surface->PenFactor = 3;
     // The typeface of the page window, so the printed page matches its
     // preview (a wider face runs the text lines of one cell into the next).
@@ -36,29 +99,42 @@ bool PrinterEndDoc() {
     ok = surface->Flush();
     surface.reset();
   }
+  pdf.reset();
+  pdfPage.clear();
   return ok;
 }
 
 bool ImprimePage(const std::function<void(Surface&)>& dessine) {
-  if (!SharedPrinter().isValid()) {
-    MsgBox(Lang("Aucune imprimante n'est disponible.", "No printer is available."), vbExclamation);
-    return false;
+  // A page already begun takes the drawing where it goes.
+  if (!surface && pdfFixe.isEmpty()) {
+    // The set-up's file takes this page; the next one asks again rather
+    // than write over it.
+    if (!pdfChoisi.isEmpty()) pdfPage = std::exchange(pdfChoisi, QString());
+    else if (!ImprimanteUtilisable() && !DemandeFichierPdf(pdfPage)) return false;
   }
   dessine(PrinterSurface());
+  QString fichier = pdfPage;  // "" = the printer, which its dialog may have sent to a file
+  if (fichier.isEmpty() && printer->outputFormat() == QPrinter::PdfFormat) fichier = printer->outputFileName();
   if (PrinterEndDoc()) return true;
-  MsgBox(Lang("L'impression a échoué.", "Printing failed."), vbExclamation);
+  MsgBox(RaisonEchec(fichier), vbExclamation);
   return false;
+}
+
+bool ChoisitImprimante() {
+  if (Platform().hasPrintServer()) {
+    if (!Dialogs().printerDialog()) return false;
+    pdfChoisi.clear();
+    return true;
+  }
+  QString fichier;
+  if (!DemandeFichierPdf(fichier)) return false;
+  pdfChoisi = fichier;
+  return true;
 }
 
 void SetPrinterPdfOutput(const QString& path) {
   PrinterEndDoc();
-  QPrinter& p = SharedPrinter();
-  if (path.isEmpty()) {
-    p.setOutputFormat(QPrinter::NativeFormat);
-  } else {
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(path);
-  }
+  pdfFixe = path;
 }
 
 }  // namespace zel

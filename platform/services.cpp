@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
@@ -38,6 +40,25 @@ class QtServices : public Services {
     } else {
       while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     }
+  }
+  bool hasPrintServer() override {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Where the print client looks for its server: the environment, the
+    // client settings, then the local server's socket. Without any of them
+    // every printer lookup waits on a server that is not there.
+    if (!qEnvironmentVariableIsEmpty("CUPS_SERVER")) return true;
+    for (const char* socket : {"/run/cups/cups.sock", "/var/run/cups/cups.sock"})
+      if (QFileInfo::exists(QString::fromLatin1(socket))) return true;
+    for (const QString& conf : {QDir::homePath() + QStringLiteral("/.cups/client.conf"), QStringLiteral("/etc/cups/client.conf")}) {
+      QFile f(conf);
+      if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+      while (!f.atEnd())
+        if (f.readLine().trimmed().startsWith("ServerName")) return true;
+    }
+    return false;
+#else
+    return true;  // the platform's own print spooler is always there
+#endif
   }
 };
 

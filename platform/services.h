@@ -1,6 +1,7 @@
 #pragma once
 // Platform services behind one replaceable interface: clipboard, per-user
-// settings store, shell open and the mouse pointer. Tests install a recorder.
+// settings store, shell open, the mouse pointer and whether a print server is
+// set up. Tests install a recorder.
 #include <QImage>
 #include <QMap>
 #include <QString>
@@ -23,6 +24,9 @@ class Services {
   virtual bool shellOpen(const QString& target) = 0;
   // Hourglass on or off (one property, not a stack).
   virtual void setBusyPointer(bool busy) = 0;
+  // Whether the platform has a print server to ask for printers, judged from
+  // local settings only: asking a server that is not there is what blocks.
+  virtual bool hasPrintServer() = 0;
 };
 
 Services& Platform();
@@ -48,6 +52,7 @@ class RecordingServices : public Services {
   int settingWrites = 0;
   QStringList opened;
   bool busy = false;
+  bool printServer = false;  // no print server unless a test sets one
 
   void clipboardClear() override { ++clears; text.clear(); image = QImage(); }
   void clipboardSetText(const QString& t) override { text = t; }
@@ -63,6 +68,7 @@ class RecordingServices : public Services {
   }
   bool shellOpen(const QString& t) override { opened << t; return true; }
   void setBusyPointer(bool b) override { busy = b; }
+  bool hasPrintServer() override { return printServer; }
 };
 
 }  // namespace zel

@@ -1,15 +1,12 @@
 // The "Imprimer" button: six figures on the page window, "Impression?", the
 // same page on the printer (a PDF here, rendered back with pdftoppm), the
-// black-and-white mark, the printer set-up, and the figure windows' saved
-// records kept.
+// black-and-white mark, the printer set-up, the PDF file named by the user
+// when there is no printer, and the figure windows' saved records kept.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -17,6 +14,7 @@
 #include "app/demarrage.h"
 #include "app/frmZEL.h"
 #include "app_fixture.h"
+#include "common/pdf.h"
 #include "fabric/fenetres.h"
 #include "imaging/vectors.h"
 #include "objects/labelling_fixture.h"
@@ -42,20 +40,7 @@ struct DialoguesPage : ScriptedDialogs {
 
 // Non-white pixels inside the middle half of each of the six cells (two
 // columns, three rows) of a picture.
-std::vector<int> encreCellules(const QImage& img) {
-  std::vector<int> n;
-  const int w = img.width(), h = img.height();
-  for (int c = 0; c < 6; ++c) {
-    const int x0 = (c % 2) * w / 2, y0 = (c / 2) * h / 3, cw = w / 2, ch = h / 3;
-    int k = 0;
-    for (int y = y0 + ch / 4; y < y0 + 3 * ch / 4; ++y)
-      for (int x = x0 + cw / 4; x < x0 + 3 * cw / 4; ++x) {
-        k += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-      }
-    n.push_back(k);
-  }
-  return n;
-}
+std::vector<int> encreCellules(const QImage& img) { return EncreCellules(img, 2, 3); }
 
 class PrintedPage : public ImageTest {
  protected:
@@ -158,9 +143,6 @@ TEST_F(PrintedPage, PreviewThenOnePrintedPage) {
   f.CmdB2.Press();
   const Enregistrements avant = enregistrements();
   ASSERT_GT(avant.listes[1].Longueur(), 0);
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-
   for (const bool gris : {false, true}) {
     SCOPED_TRACE(gris ? "greys" : "colour");
     if (f.mnuNB.Checked() != gris) f.mnuNB.Press();
@@ -171,16 +153,9 @@ TEST_F(PrintedPage, PreviewThenOnePrintedPage) {
     EXPECT_TRUE(enregistrements() == avant);
 
     ASSERT_TRUE(QFile::exists(pdf));
-    if (pdfinfo.isEmpty() || pdftoppm.isEmpty()) GTEST_SKIP() << "pdfinfo and pdftoppm (Debian package poppler-utils) are not installed";
-    QProcess info;
-    info.start(pdfinfo, {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-    QProcess rendu;
-    const QString png = QFileInfo(pdf).path() + QStringLiteral("/rendu");
-    rendu.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
-    ASSERT_TRUE(rendu.waitForFinished(60000));
-    const QImage imprime(png + QStringLiteral(".png"));
+    if (!OutilsPdf()) GTEST_SKIP() << "pdfinfo and pdftoppm (Debian package poppler-utils) are not installed";
+    EXPECT_EQ(PagesPdf(pdf), 1);
+    const QImage imprime = RenduPdf(pdf, 40);
     ASSERT_FALSE(imprime.isNull());
     for (int n : encreCellules(imprime)) EXPECT_GT(n, 20);
     // The text lines of cell 1 end before cell 2 starts.
@@ -209,17 +184,25 @@ TEST_F(PrintedPage, CancelPrintsNothing) {
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
-// A printer that cannot take the page: a message after "Impression?", the
-// page window hidden, and the program goes on.
+// A printer that cannot take the page: a message after "Impression?" that
+// says why, in the current language, the page window hidden, and the program
+// goes on.
 TEST_F(PrintedPage, PrinterFailureIsReported) {
   frmZEL& f = mesure();
   const QString ailleurs = QFileInfo(pdf).path() + QStringLiteral("/absent/page.pdf");
   SetPrinterPdfOutput(ailleurs);
-  page.answerMsg(vbOK);
-  page.answerMsg(vbOK);
-  f.CmdB11.Press();
-  ASSERT_NE(page.lastMsg(), nullptr);
-  EXPECT_EQ(page.lastMsg()->text, Lang("L'impression a échoué.", "Printing failed."));
+  for (const bool anglais : {false, true}) {
+    SetAnglais(anglais);
+    page.answerMsg(vbOK);
+    page.answerMsg(vbOK);
+    f.CmdB11.Press();
+    ASSERT_NE(page.lastMsg(), nullptr);
+    EXPECT_EQ(page.lastMsg()->text,
+              anglais ? QStringLiteral("Printing failed: the PDF file \"%1\" could not be written (the folder does not exist).").arg(ailleurs)
+                      : QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit (le dossier n'existe pas).").arg(ailleurs));
+    EXPECT_EQ(page.lastMsg()->style, int(vbExclamation));
+  }
+  SetAnglais(false);
   EXPECT_FALSE(form<frmPage>().isVisible());
   EXPECT_FALSE(QFile::exists(ailleurs));
   // The next page goes out again.
@@ -269,9 +252,11 @@ TEST_F(PrintedPage, BlackAndWhiteOnThePageOnly) {
   EXPECT_GT(compte(apercu, true, couleurs), 20);
 }
 
-// The printer set-up: Cancel and OK show no message.
+// The printer set-up with a print server: the platform's print dialog;
+// Cancel and OK show no message.
 TEST_F(PrintedPage, PrinterSetUp) {
   frmZEL& f = mesure();
+  services.printServer = true;
   page.shown.clear();
   page.answerPrinter(false);
   f.mnuImprimante.Press();
@@ -279,4 +264,75 @@ TEST_F(PrintedPage, PrinterSetUp) {
   f.mnuImprimante.Press();
   ASSERT_EQ(page.shown.size(), 2u);
   for (const auto& s : page.shown) EXPECT_EQ(s.kind, QStringLiteral("printer"));
+}
+
+// No printer and no print server: after "Impression?" the page goes to a PDF
+// file the user names (a name without extension takes ".pdf"); the one page
+// holds the six figures. Cancel at the name writes nothing and says nothing.
+TEST_F(PrintedPage, WithoutPrinterThePageGoesToANamedPdf) {
+  frmZEL& f = mesure();
+  SetPrinterPdfOutput(QString());
+  const QString dossier = QFileInfo(pdf).path();
+  const QString titre = QStringLiteral("Aucune imprimante : imprimer dans un fichier PDF");
+  page.shown.clear();
+  page.answerMsg(vbOK);
+  page.answerFile(dossier + QStringLiteral("/feuille"));
+  f.CmdB11.Press();
+  ASSERT_EQ(page.shown.size(), 2u);
+  EXPECT_EQ(page.shown[0].text, QStringLiteral("Impression?"));
+  EXPECT_EQ(page.shown[1].kind, QStringLiteral("save"));
+  EXPECT_EQ(page.shown[1].title, titre);
+  EXPECT_TRUE(page.shown[1].file.flags & cdlOFNOverwritePrompt);
+  const QString feuille = dossier + QStringLiteral("/feuille.pdf");
+  ASSERT_TRUE(QFile::exists(feuille));
+  EXPECT_FALSE(form<frmPage>().isVisible());
+
+  page.shown.clear();
+  page.answerMsg(vbOK);
+  page.answerFile(std::nullopt);
+  f.CmdB11.Press();
+  ASSERT_EQ(page.shown.size(), 2u);
+  EXPECT_EQ(page.shown[1].kind, QStringLiteral("save"));
+  EXPECT_EQ(page.shown[1].file.fileName, feuille);  // the last name is proposed
+  EXPECT_EQ(QDir(dossier).entryList(QDir::Files), QStringList{QStringLiteral("feuille.pdf")});
+  EXPECT_FALSE(form<frmPage>().isVisible());
+
+  if (!OutilsPdf()) GTEST_SKIP() << "pdfinfo and pdftoppm (Debian package poppler-utils) are not installed";
+  EXPECT_EQ(PagesPdf(feuille), 1);
+  const QImage imprime = RenduPdf(feuille, 50);
+  ASSERT_FALSE(imprime.isNull());
+  for (int n : encreCellules(imprime)) EXPECT_GT(n, 20);
+}
+
+// No print server: the set-up asks at once for the PDF file, without asking
+// any server for printers (the print client is never loaded); the next page
+// goes to that file without a question, the one after asks again rather than
+// write over it. Cancel at the set-up says nothing.
+TEST_F(PrintedPage, WithoutPrintServerTheSetUpChoosesAPdf) {
+  if (ClientImpressionCharge()) GTEST_SKIP() << "the print client was loaded by an earlier test of this process";
+  frmZEL& f = mesure();
+  SetPrinterPdfOutput(QString());
+  const QString choisi = QFileInfo(pdf).path() + QStringLiteral("/choisi.pdf");
+  page.shown.clear();
+  page.answerFile(std::nullopt);
+  f.mnuImprimante.Press();
+  page.answerFile(choisi);
+  f.mnuImprimante.Press();
+  ASSERT_EQ(page.shown.size(), 2u);
+  for (const auto& s : page.shown) EXPECT_EQ(s.kind, QStringLiteral("save"));
+  EXPECT_FALSE(QFile::exists(choisi));
+
+  page.shown.clear();
+  page.answerMsg(vbOK);
+  f.CmdB11.Press();
+  ASSERT_EQ(page.shown.size(), 1u);
+  ASSERT_TRUE(QFile::exists(choisi));
+
+  page.answerMsg(vbOK);
+  page.answerFile(std::nullopt);
+  f.CmdB11.Press();
+  ASSERT_EQ(page.shown.size(), 3u);
+  EXPECT_EQ(page.shown[2].kind, QStringLiteral("save"));
+  EXPECT_EQ(page.shown[2].file.fileName, choisi);
+  EXPECT_FALSE(ClientImpressionCharge());
 }

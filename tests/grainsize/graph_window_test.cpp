@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "common/pdf.h"
 #include "fabric/fenetres.h"
 #include "window_fixture.h"
 #include "grainsize/frmCSD.h"
@@ -316,7 +317,8 @@ TEST_F(GraphWindowTest, PrintingAsksThenWritesOnePage) {
   dialogs.answerMsg(vbOK);
   QTest::mouseClick(&t.Command2, Qt::LeftButton);
   ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown.back().text, Lang("L'impression a échoué.", "Printing failed."));
+  EXPECT_EQ(dialogs.shown.back().text,
+            QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit (le dossier n'existe pas).").arg(ailleurs));
   EXPECT_FALSE(QFile::exists(ailleurs));
   EXPECT_FALSE(form<frmPage>().Visible());
   SetPrinterPdfOutput(QString());
@@ -326,6 +328,29 @@ TEST_F(GraphWindowTest, PrintingAsksThenWritesOnePage) {
   dialogs.shown.clear();
   QTest::mouseClick(&t.Command2, Qt::LeftButton);
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// No printer and no print server: after "Impression?" the graph goes to a PDF
+// file the user names, one page with the graph in its band, the middle third.
+TEST_F(GraphWindowTest, WithoutPrinterTheGraphGoesToANamedPdf) {
+  frmTabCSD& t = ouvre();
+  SetPrinterPdfOutput(QString());
+  const QString pdf = TempDir() + QStringLiteral("/csd.pdf");
+  dialogs.shown.clear();
+  dialogs.answerMsg(vbOK);
+  dialogs.answerFile(pdf);
+  QTest::mouseClick(&t.Command2, Qt::LeftButton);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, QStringLiteral("save"));
+  ASSERT_TRUE(QFile::exists(pdf));
+  EXPECT_FALSE(form<frmPage>().Visible());
+  if (!OutilsPdf()) GTEST_SKIP() << "pdfinfo and pdftoppm (Debian package poppler-utils) are not installed";
+  EXPECT_EQ(PagesPdf(pdf), 1);
+  const QImage page = RenduPdf(pdf, 50);
+  ASSERT_FALSE(page.isNull());
+  const std::vector<int> bandes = EncreCellules(page, 1, 3);
+  EXPECT_EQ(bandes[0], 0);
+  EXPECT_GT(bandes[1], 100);
 }
 
 }  // namespace

@@ -132,3 +132,28 @@ TEST(Printer, PageGoesToPdfWithWiderPens) {
   EXPECT_TRUE(f.read(5).startsWith("%PDF"));
   SetPrinterPdfOutput(QString());
 }
+
+#include <QDir>
+
+#include "platform/services.h"
+
+// The platform's services see a print server named by the environment or by
+// the print client's settings, without asking it.
+TEST(Printer, PrintServerFromTheClientSettings) {
+  SetPlatform(nullptr);
+  const QByteArray serveur = qgetenv("CUPS_SERVER"), home = qgetenv("HOME");
+  qputenv("CUPS_SERVER", "impression.example:631");
+  EXPECT_TRUE(Platform().hasPrintServer());
+  qunsetenv("CUPS_SERVER");
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral(".cups")));
+  QFile conf(dir.filePath(QStringLiteral(".cups/client.conf")));
+  ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+  conf.write("# here\n  ServerName impression.example\n");
+  conf.close();
+  qputenv("HOME", dir.path().toLocal8Bit());
+  EXPECT_TRUE(Platform().hasPrintServer());
+  qputenv("HOME", home);
+  if (!serveur.isEmpty()) qputenv("CUPS_SERVER", serveur);
+  zel::test::InstallQuietBackends();
+}
