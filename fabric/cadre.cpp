@@ -229,9 +229,13 @@ std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, 
   }
   profil(1, -1) = profil(1, 179);
   profil(1, 180) = profil(1, 0);
+  // A slope below a billionth of the largest radius is rounding noise of a
+  // flat stretch: taken as 0, it makes no peak.
+  const double plat = 1e-9 * dmax;
+  auto pente = [plat](double d) { return std::abs(d) < plat ? 0.0 : d; };
   std::vector<int> liste;
   for (int th = 0; th <= 179 && dmax > 0; ++th) {
-    const double dm = profil(1, th - 1), d0 = profil(1, th), dp = profil(1, th + 1);
+    const double dm = pente(profil(1, th - 1)), d0 = pente(profil(1, th)), dp = pente(profil(1, th + 1));
     const bool pic = penteForte ? (dm > 0 && d0 <= 0 && std::abs(dm) < std::abs(d0)) ||
                                       (d0 > 0 && dp <= 0 && std::abs(dp) < std::abs(d0))
                                 : (dm > 0 && d0 <= 0 && std::abs(dm) > std::abs(d0)) ||

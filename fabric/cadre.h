@@ -105,6 +105,7 @@ void BarreEchelle(Surface& s, double xl, double yt, double xr, double yb, double
 // is held in single precision. At most `limite` directions (0 = no limit).
 // Of the two degrees around the turn, the one of smaller slope is taken, or
 // of larger slope with `penteForte`; `seuilObjets` false drops the niobj test.
+// A slope smaller than 1e-9 of the largest radius counts as 0.
 std::vector<int> DirectionsSecondaires(Arr2<double>& profil, bool quatreTermes, bool simple, int limite,
                                        bool penteForte = false, bool seuilObjets = true);
 

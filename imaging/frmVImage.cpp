@@ -81,9 +81,8 @@ frmVImage::frmVImage() : Picture2(this), CmdRien(this), Command1(this, QStringLi
   VScroll1.resize(kEpaisseurBarre, 100);
   CmdRien.resize(kEpaisseurBarre, kEpaisseurBarre);
   CmdRien.hide();
-  // "Auto" does what the corner button does; the corner button is the one shown.
   Command1.resize(2 * kEpaisseurBarre + 20, kEpaisseurBarre);
-  Command1.hide();
+  PlaceBoutonAuto();
   Line3.hide();
   CadreFenetre.invert = true;
   CadreFenetre.BorderStyle = 2;
@@ -147,9 +146,19 @@ void frmVImage::Form_Load() {
   HScroll1.setVisible(h);
   CmdRien.setVisible(v || h);
   CmdRien.raise();
+  PlaceBoutonAuto();
+}
+
+void frmVImage::PlaceBoutonAuto() {
+  // Bottom left, above the horizontal bar when there is one.
+  const int bas = height() - (HScroll1.isHidden() ? 0 : HScroll1.height());
+  Command1.move(0, bas - Command1.height());
+  Command1.show();
+  Command1.raise();
 }
 
 void frmVImage::Form_Resize() {
+  PlaceBoutonAuto();
   if (Minimized() || VIactif == kFalse) return;
   RecadrageVImage();
 }

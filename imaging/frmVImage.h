@@ -30,6 +30,9 @@ class frmVImage : public Form {
   frmVImage();
   void Form_Load() override;
   void Form_Resize() override;
+  // "Auto" fits the window like the corner button; it stays in the bottom
+  // left corner, over the picture and clear of the scroll bars.
+  void PlaceBoutonAuto();
 
   PictureBox Picture2;
   ScrollBar HScroll1{Qt::Horizontal, this};

@@ -121,6 +121,7 @@ void RecadrageVImage() {
   if (barreV || barreH) v.CmdRien.move(iw - bv, ih - bh);
   v.CmdRien.setVisible(barreV || barreH);
   v.CmdRien.raise();
+  v.PlaceBoutonAuto();
 
   AfficheImage();
 }

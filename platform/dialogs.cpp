@@ -20,19 +20,22 @@ namespace {
 QString plain(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 QString titleOr(const QString& t) { return t.isEmpty() ? QApplication::applicationDisplayName() : t; }
 
-// "desc|pattern|desc|pattern" -> Qt's "desc (patterns)" entries.
-QStringList nameFilters(const QString& filter) {
+}  // namespace
+
+QStringList NomsFiltresQt(const QString& filter) {
   QStringList parts = filter.split(QLatin1Char('|')), out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString pat = parts[i + 1];
     pat.replace(QLatin1Char(';'), QLatin1Char(' '));
-    out << parts[i] + QStringLiteral(" (") + pat + QLatin1Char(')');
+    pat = pat.simplified();
+    const QString desc = parts[i].simplified(), entre = QStringLiteral("(") + pat + QLatin1Char(')');
+    // Qt reads the patterns from the last brackets: a description that
+    // already ends with them is shown as it stands.
+    out << (desc.endsWith(entre) ? desc : desc + QLatin1Char(' ') + entre);
   }
   if (out.isEmpty()) out << QStringLiteral("* (*)");
   return out;
 }
-
-}  // namespace
 
 QString ExtensionDuFiltre(const QString& filter, int filterIndex) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -99,7 +102,7 @@ class QtDialogs : public DialogBackend {
     QFileDialog d(nullptr, r.title);
     d.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QStringList filters = nameFilters(r.filter);
+    QStringList filters = NomsFiltresQt(r.filter);
     d.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) d.selectNameFilter(filters[r.filterIndex - 1]);
     if (r.save) {

@@ -3,6 +3,7 @@
 // application shows Qt's dialogs; a test installs a scripted backend that
 // records what was shown and returns queued answers.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -52,6 +53,11 @@ void SetDialogBackend(DialogBackend* b);
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 // Input box: the text typed, "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
+
+// Qt's name filters of a "description|pattern" filter, one per entry: the
+// description followed by its patterns in brackets, unless it already ends
+// with them.
+QStringList NomsFiltresQt(const QString& filter);
 
 // The extension that entry filterIndex (1-based) of a "description|pattern"
 // filter names ("*.tif" gives "tif"), empty for "*.*" or no such entry.

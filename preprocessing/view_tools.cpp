@@ -39,17 +39,14 @@ void prendCrayon(frmZEL& f, frmVImage& v, int button) {
 }
 
 // Scale from the calibration line, then the orientation of the X axis; the
-// tool goes back to paint. A line of no length is ignored.
+// tool goes back to paint. A line of no length gives no scale (the width per
+// pixel would divide by 0): its scale question is not asked.
 void calibre(frmZEL& f, frmVImage& v) {
   const int32_t dx = CadreSel(2) - CadreSel(0), dy = CadreSel(3) - CadreSel(1);
-  if (dx == 0 && dy == 0) {
-    v.Line3.hide();
-    return;
-  }
   const LigneCalibration m = MesureLigneCalibration(dx, dy);
   const QString titre = Lang("Mise à l'échelle de l'image", "Image scaling");
   const QString u = f.unité.Text(), L = FormatGeneral(m.longueur);
-  if (MsgBox(Lang("Conversion des ", "Conversion of ") + L + Lang(" pixels en ", " pixels in ") + u + QStringLiteral(" ?"),
+  if (m.longueur > 0 && MsgBox(Lang("Conversion des ", "Conversion of ") + L + Lang(" pixels en ", " pixels in ") + u + QStringLiteral(" ?"),
              vbOKCancel, titre) == vbOK) {
     const QString question = Lang("Largeur en ", "Width in ") + u + Lang(" des ", " of ") + L + QStringLiteral(" pixels ?");
     for (;;) {

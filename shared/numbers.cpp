@@ -1,6 +1,7 @@
 #include "shared/numbers.h"
 
 #include <QRegularExpression>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -158,9 +159,8 @@ QRegularExpression numberPattern(const QString& sep) {
   QString d = QRegularExpression::escape(sep);
   return QRegularExpression(QStringLiteral("^\\s*[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?\\s*$").arg(d));
 }
-}  // namespace
 
-bool IsNumeric(const QString& text) {
+bool matchesNumber(const QString& text) {
   static QString cachedSep;
   static QRegularExpression re;
   if (cachedSep != DécimaleV || !re.isValid() || re.pattern().isEmpty()) {
@@ -170,12 +170,53 @@ bool IsNumeric(const QString& text) {
   return re.match(text).hasMatch();
 }
 
-double Val(const QString& text) {
-  if (!IsNumeric(text)) return 0.0;
+// The value of a text of the number form; false when it lies beyond the
+// largest double. A value too small for a double is 0 (or subnormal).
+bool convert(const QString& text, double& v) {
   QString t = text.trimmed();
   if (DécimaleV != QLatin1String(".")) t.replace(DécimaleV, QStringLiteral("."));
-  t.remove(QLatin1Char(' '));
-  return parseDot(t.toLatin1());
+  const QByteArray b = t.toLatin1();
+  const char* s = b.constData();
+  const char* fin = s + b.size();
+  bool negatif = false;
+  if (*s == '+' || *s == '-') negatif = *s++ == '-';
+  v = 0;
+  const auto r = std::from_chars(s, fin, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond a double either way: the power of ten of the first significant
+    // digit tells an overflow (far above 0) from an underflow (far below).
+    const char* p = s;
+    long entiers = 0, zeros = 0, exposant = 0;
+    while (p < fin && *p == '0') ++p;
+    while (p < fin && std::isdigit(uchar(*p))) ++p, ++entiers;
+    if (p < fin && *p == '.' && entiers == 0)
+      for (++p; p < fin && *p == '0'; ++p) ++zeros;
+    while (p < fin && *p != 'e' && *p != 'E') ++p;
+    if (p < fin) {
+      ++p;
+      const bool moins = p < fin && *p == '-';
+      if (p < fin && (*p == '+' || *p == '-')) ++p;
+      for (; p < fin && exposant < 100000; ++p) exposant = exposant * 10 + (*p - '0');
+      if (moins) exposant = -exposant;
+    }
+    const long puissance = (entiers > 0 ? entiers - 1 : -(zeros + 1)) + exposant;
+    if (puissance > 0) return false;
+    v = 0;
+  }
+  if (negatif) v = -v;
+  return true;
+}
+}  // namespace
+
+bool IsNumeric(const QString& text) {
+  double v;
+  return matchesNumber(text) && convert(text, v);
+}
+
+double Val(const QString& text) {
+  double v = 0;
+  if (!matchesNumber(text) || !convert(text, v)) return 0.0;
+  return v;
 }
 
 }  // namespace zel

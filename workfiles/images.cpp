@@ -128,11 +128,15 @@ void OuvrirImage(CommonDialog& cdg) {
   }
   cdg.CancelError = true;
   cdg.DialogTitle = Lang("Ouvre et formate l'image", "Open and format image");
-  cdg.Filter = Lang("Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Tout fichier (*.*)|*.*",
-                    "Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Any file (*.*)|*.*");
+  // PNG comes last, so that the other entries keep their numbers.
+  cdg.Filter = Lang("Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Tout fichier (*.*)|*.*"
+                    "|PNG (*.png)|*.png",
+                    "Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Any file (*.*)|*.*"
+                    "|PNG (*.png)|*.png");
   if (ExtImage == QLatin1String("tif")) cdg.FilterIndex = 2;
   else if (ExtImage == QLatin1String("gif")) cdg.FilterIndex = 3;
   else if (ExtImage == QLatin1String("jpg")) cdg.FilterIndex = 4;
+  else if (ExtImage == QLatin1String("png")) cdg.FilterIndex = 6;
   else cdg.FilterIndex = 1;
   cdg.Flags = cdlOFNLongNames | cdlOFNFileMustExist | cdlOFNPathMustExist;
   cdg.DefaultExt = QStringLiteral(".bmp");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "common/test_env.h"
+#include "fabric/cadre.h"
 #include "fabric/fenetres.h"
 #include "fabric/figures.h"
 #include "fixtures.h"
@@ -257,4 +259,101 @@ TEST_F(RoseTest, PopulationBoxesChooseTheObjects) {
     EXPECT_EQ(nobjsel, c.n);
     EXPECT_TRUE(o.chkPop1 || o.chkPop2);
   }
+}
+
+namespace {
+
+// Radii of a smoothed rose for 0..359° in column 0 of a profile table.
+Arr2<double> profil(const std::function<double(int)>& rayon) {
+  Arr2<double> p(0, 2, -2, 361, 0.0);
+  for (int th = 0; th <= 359; ++th) p(0, th) = rayon(th);
+  return p;
+}
+
+// Kernel smoothing of a histogram whose bins 0 and 90 hold h0 and h90 (bin
+// 180 reads bin 0), K = 15°, radius R at the fuller bin: a rose that is flat
+// to the last bit around each bin.
+double roseDeuxBins(int th, double h0, double h90, double R) {
+  const double kappa = 1 / (1 - std::cos(15 * kPi / 180));
+  double num = 0, den = 0;
+  for (int j : {0, 90, 180}) {
+    const double k = std::exp(kappa * (std::cos(2 * ((j - th) * kPi / 180)) - 1));
+    num += k * (j == 90 ? h90 : h0);
+    den += k;
+  }
+  return R * (num / den) / std::max(h0, h90);
+}
+
+}  // namespace
+
+// A slope below a billionth of the largest radius is rounding noise: a
+// circle lists nothing, a flat top is listed once where it starts whatever
+// the last bits of R, and real peaks, even shallow ones, are still found.
+TEST_F(RoseTest, SecondaryDirectionsIgnoreRoundingNoise) {
+  niobj = 1;
+  const double R = 170.3;
+  struct Cas {
+    const char* nom;
+    std::function<double(int)> rayon;
+    std::vector<int> attendues;
+  };
+  const Cas cas[] = {
+      // x·h/x is h give or take a bit; without the tolerance this listed 26, 47, 133, 154 and 162.
+      {"circle", [&](int th) {
+         const double kappa = 1 / (1 - std::cos(15 * kPi / 180)), h = 7.0 / 360;
+         const double k = std::exp(kappa * (std::cos(2 * (th * kPi / 180)) - 1));
+         return R * (k * h / k) / h;
+       }, {}},
+      {"exact circle", [&](int) { return R; }, {}},
+      // Without the tolerance this listed 66 for R and 67, 84 and 102 for R + 1.3e-8 R.
+      {"flat top, R", [&](int th) { return roseDeuxBins(th, 1, 1.3, R); }, {58}},
+      {"flat top, R + 1.3e-8 R", [&](int th) { return roseDeuxBins(th, 1, 1.3, R * (1 + 1.3e-8)); }, {58}},
+      {"flat top, 0.9 R", [&](int th) { return roseDeuxBins(th, 1, 1.3, 0.9 * R); }, {58}},
+      {"peak at 30", [&](int th) { return R * std::exp(3 * (std::cos(2 * ((th - 30) * kPi / 180)) - 1)); }, {30}},
+      {"peaks at 30 and 120", [&](int th) {
+         return R * (std::exp(8 * (std::cos(2 * ((th - 30) * kPi / 180)) - 1)) +
+                     0.6 * std::exp(8 * (std::cos(2 * ((th - 120) * kPi / 180)) - 1)));
+       }, {30, 120}},
+      // A bump of a millionth of R on a circle is a real peak.
+      {"shallow peak at 100", [&](int th) {
+         return R * (1 + 1e-6 * std::exp(20 * (std::cos(2 * ((th - 100) * kPi / 180)) - 1)));
+       }, {100}},
+  };
+  for (const Cas& c : cas) {
+    Arr2<double> p = profil(c.rayon);
+    EXPECT_EQ(DirectionsSecondaires(p, true, false, 0), c.attendues) << c.nom;
+  }
+}
+
+// The figure itself: one bin of 360° (step "abc") smooths to a circle, which
+// lists no direction whatever the number of objects; step 90 lists the same
+// directions in windows of other sizes.
+TEST_F(RoseTest, ACircularOrFlatRoseListsTheSameDirectionsAtEverySize) {
+  frmDirectionTAV& w = form<frmDirectionTAV>();
+  for (int n = 1; n <= 12; ++n) {
+    directions(std::vector<double>(size_t(n), 50));
+    OptionsFigures o = deuxPhases();
+    o.mnuTexteLegende = false;
+    o.cmbStepAngle = "abc";
+    int16_t cell = 0;
+    DessinRoseDirections(w.surface(), cell, o);
+    EXPECT_EQ(champsDerniereLigne(w.Text1.Text()).size(), 10) << n << " objects";
+  }
+
+  std::vector<double> deg(10, 0);
+  deg.insert(deg.end(), 13, 90);
+  directions(deg);
+  QStringList premieres;
+  for (int cote : {373, 374, 420, 551}) {
+    w.resize(cote, cote);
+    OptionsFigures o = deuxPhases();
+    o.mnuTexteLegende = false;
+    o.cmbStepAngle = "90";
+    int16_t cell = 0;
+    DessinRoseDirections(w.surface(), cell, o);
+    const QStringList c = champsDerniereLigne(w.Text1.Text()).mid(10);
+    if (premieres.isEmpty()) premieres = c;
+    EXPECT_EQ(c, premieres) << cote;
+  }
+  EXPECT_EQ(premieres, QStringList({"58"}));
 }

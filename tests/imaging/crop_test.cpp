@@ -141,3 +141,36 @@ TEST_F(Crop, AMissingWidthIsAskedAndAnEmptyResultIsRefused) {
   EXPECT_EQ(dialogs.shown.back().title, "Cadre");
   EXPECT_EQ(Xmax, 97);
 }
+
+// A text beyond the largest double is no number: it is asked for again,
+// with the box's own question, and never taken as a margin of 0.
+TEST_F(Crop, ANumberThatOverflowsIsAskedForLikeANonNumber) {
+  struct Cas {
+    const char *largeur, *l, *t, *r, *b;
+    const char *question, *titre;
+    int W, H;
+  };
+  const Cas cas[] = {
+      {"10", "1e400", "0", "0", "0", "Gauche :", "Cadre", 38, 30},
+      {"10", "0", "-1e400", "0", "0", "Haut :", "Cadre", 40, 28},
+      {"10", "0", "0", "1,8e308", "0", "Droite :", "Cadre", 38, 30},
+      {"10", "0", "0", "0", "1e999999", "Bas :", "Cadre", 40, 28},
+      {"1e400", "2", "0", "0", "0", "Echelle :", "Image", 38, 30},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.question);
+    UnloadAllForms();
+    image(40, 30);
+    f->TextColonnes.setText(c.largeur);
+    marges(c.l, c.t, c.r, c.b);
+    dialogs.shown.clear();
+    dialogs.answerInput(QStringLiteral("2"));
+    f->CmdC6.click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "input");
+    EXPECT_EQ(dialogs.shown[0].text, c.question);
+    EXPECT_EQ(dialogs.shown[0].title, c.titre);
+    EXPECT_EQ(Xmax, c.W);
+    EXPECT_EQ(Ymax, c.H);
+  }
+}

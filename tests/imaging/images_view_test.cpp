@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include "common/test_env.h"
 #include "imaging/frmVImage.h"
@@ -263,6 +264,32 @@ TEST_F(ImageView, FitShrinksTheWindowToTheImageWhereTheScreenAllows) {
   w.CmdRien.Press();
   EXPECT_DOUBLE_EQ(w.Width(), 600 * 15);
   EXPECT_DOUBLE_EQ(w.Left(), 450);
+}
+
+// "Auto" stays in the bottom left corner, over the picture and above the
+// horizontal bar; a click on it fits the window like the corner button.
+TEST_F(ImageView, TheAutoButtonIsShownAndAClickFitsTheWindow) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  ImageMotif(300, 200);
+  Zoom = 1;
+  frmVImage& v = VueDeTaille(250, 150);
+  v.Show();
+  ASSERT_TRUE(v.HScroll1.Visible());
+  EXPECT_TRUE(v.Command1.isVisible());
+  EXPECT_EQ(v.Command1.Caption(), "Auto");
+  EXPECT_EQ(v.Command1.x(), 0);
+  EXPECT_EQ(v.Command1.geometry().bottom() + 1, v.HScroll1.y());
+  const QPoint centre = v.Command1.geometry().center();
+  EXPECT_EQ(v.childAt(centre), &v.Command1);
+
+  QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, centre);
+  EXPECT_DOUBLE_EQ(v.Width(), 300 * 15 + 120);
+  EXPECT_DOUBLE_EQ(v.Height(), 200 * 15 + HauteurCadreFenetre());
+  EXPECT_EQ(VIactif, kTrue);
+  EXPECT_FALSE(v.HScroll1.Visible());
+  EXPECT_FALSE(v.VScroll1.Visible());
+  EXPECT_TRUE(v.Command1.isVisible());
+  EXPECT_EQ(v.Command1.geometry().bottom() + 1, v.height());
 }
 
 TEST_F(ImageView, MousePositionMapsToTheImagePixel) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -174,6 +175,35 @@ TEST(RealDialogs, ApplicationShowsAQtMessageBox) {
   zel::test::InstallQuietBackends();
   EXPECT_EQ(seen, "line1\nline2");
   EXPECT_EQ(r, vbCancel);
+}
+
+// A description that already names its patterns keeps them once; one that
+// does not gets them in brackets; the chosen entry comes back by number.
+TEST(RealDialogs, TheFileDialogShowsEachPatternOnce) {
+  SetDialogBackend(nullptr);
+  QStringList seen;
+  QString selected;
+  QTimer::singleShot(0, [&] {
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      seen = d->nameFilters();
+      selected = d->selectedNameFilter();
+      d->selectNameFilter(seen.value(2));
+      d->selectFile("/tmp/x");
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+  CommonDialog cd;
+  cd.Filter = "Bitmap (*.bmp)|*.bmp|Images|*.bmp;*.tif|Bitmap (*.bmp)|*.bmp;*.dib|Any file (*.*)|*.*";
+  cd.FilterIndex = 2;
+  cd.Flags = cdlOFNLongNames;
+  const bool ok = cd.ShowSave();
+  zel::test::InstallQuietBackends();
+  EXPECT_EQ(seen, QStringList({"Bitmap (*.bmp)", "Images (*.bmp *.tif)", "Bitmap (*.bmp) (*.bmp *.dib)",
+                               "Any file (*.*)"}));
+  EXPECT_EQ(selected, "Images (*.bmp *.tif)");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(cd.FilterIndex, 3);
+  EXPECT_EQ(cd.FileName, "/tmp/x.bmp");
 }
 
 TEST_F(Forms, CopieFenetreCopiesThePersistentPictureAtOuterSize) {

@@ -257,11 +257,6 @@ TEST_F(ViewTools, TheCalibrationLineSetsTheScale) {
   SourisVue souris(v);
   f->TextColonnes.setText("3");
   outil(OutilCalibration);
-  // A line that comes back to its start asks nothing and keeps the tool.
-  souris.glisse({QPoint(10, 50), QPoint(30, 50), QPoint(10, 50)});
-  EXPECT_EQ(dialogs.countMsg("Conversion"), 0);
-  EXPECT_TRUE(f->Option2(OutilCalibration).Value());
-  EXPECT_FALSE(v.Line3.Visible());
 
   // "2,5" on a point-separator system for 100 pixels of 1000 columns; a
   // width of 0 is asked again.
@@ -283,4 +278,59 @@ TEST_F(ViewTools, TheCalibrationLineSetsTheScale) {
   souris.glisse({QPoint(10, 50), QPoint(60, 50), QPoint(110, 50)});
   EXPECT_EQ(dialogs.countMsg("La largeur doit être un nombre"), 1);
   EXPECT_EQ(f->TextColonnes.Text(), "25");
+}
+
+// A line of no length gives no scale (the width per pixel would divide by
+// 0), so its scale question is not asked; the angle is, and the tool returns
+// to paint. A click without a move draws no line and asks nothing.
+TEST_F(ViewTools, ALineOfNoLengthAsksTheAngleAndReturnsToPaint) {
+  frmVImage& v = vue(120, 60, [](int, int) { return kWhite; });
+  f->TextColonnes.setText("3");
+  QWindow* fenetre = v.windowHandle();
+  // The window point of pixel (c, r), plus a jitter in screen pixels.
+  auto point = [&v](int c, int r, int decalage = 0) {
+    return v.Picture2.mapTo(&v, QPoint(int((c - VIxo) * Zoom) + decalage, int((r - VIyo) * Zoom)));
+  };
+  struct Geste {
+    const char* nom;
+    double zoom;
+    std::vector<QPoint> pixels;  // moved through between press and release at (10, 25)
+    int decalage;                // screen pixels added to each move
+  };
+  const Geste gestes[] = {
+      {"out and back", 1, {{30, 25}, {10, 25}}, 0},
+      {"a jitter inside the pixel", 2, {{10, 25}}, 1},  // 21 / 2 = 10.5, pixel 10
+  };
+  for (const Geste& g : gestes) {
+    SCOPED_TRACE(g.nom);
+    ChoixZoom(g.zoom == 2 ? 3 : 2);
+    ASSERT_EQ(Zoom, g.zoom);
+    outil(OutilCalibration);
+    dialogs.shown.clear();
+    dialogs.answerMsg(vbYes);  // the angle
+    dialogs.answerMsg(vbYes);  // Y on the right
+    f->cmbYo.setListIndex(1);
+    f->txtXo.setText("45");
+    QTest::mousePress(fenetre, Qt::LeftButton, {}, point(10, 25));
+    for (const QPoint& p : g.pixels) QTest::mouseMove(fenetre, point(p.x(), p.y(), g.decalage));
+    EXPECT_TRUE(v.Line3.Visible());
+    QTest::mouseRelease(fenetre, Qt::LeftButton, {}, point(10, 25));
+    EXPECT_EQ(CadreSel(2), CadreSel(0));
+    EXPECT_EQ(CadreSel(3), CadreSel(1));
+    EXPECT_EQ(dialogs.countMsg("Conversion"), 0);
+    EXPECT_EQ(dialogs.countMsg(QString::fromUtf8("Confirmer l'angle de X : 0° ?")), 1);
+    EXPECT_EQ(f->txtXo.Text(), "0");
+    EXPECT_EQ(f->cmbYo.ListIndex(), 0);
+    EXPECT_EQ(f->TextColonnes.Text(), "3");
+    EXPECT_TRUE(f->Option2(OutilPeindre).Value());
+    EXPECT_FALSE(v.Line3.Visible());
+    EXPECT_TRUE(dialogs.answers.empty());
+  }
+
+  outil(OutilCalibration);
+  dialogs.shown.clear();
+  QTest::mousePress(fenetre, Qt::LeftButton, {}, point(10, 25));
+  QTest::mouseRelease(fenetre, Qt::LeftButton, {}, point(10, 25));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(f->Option2(OutilCalibration).Value());
 }

@@ -93,6 +93,29 @@ TEST(Numbers, NumericTestUnderBothSeparators) {
   EXPECT_DOUBLE_EQ(Val("12.5"), 0);  // not a number under a comma locale
 }
 
+// A text whose value lies beyond the largest double is no number; one below
+// the smallest is 0.
+TEST(Numbers, ATextThatOverflowsADoubleIsNoNumber) {
+  struct { const char* text; bool numeric; double value; } cases[] = {
+      {"1e400", false, 0},         {"-1e400", false, 0},       {"+1E400", false, 0},
+      {"1e308", true, 1e308},      {"-1e308", true, -1e308},   {"1,7976931348623157e308", true, 1.7976931348623157e308},
+      {"1,8e308", false, 0},       {"0,0001e312", true, 1e308}, {"0,001e312", false, 0},
+      {"1e-400", true, 0},         {"-1e-400", true, 0},       {"0,0e999999", true, 0},
+      {"1e99999999999999999999", false, 0},                    {"1e-99999999999999999999", true, 0},
+      {"1,5", true, 1.5},          {"1.5", false, 0},          {" 2,5e3 ", true, 2500},
+  };
+  LocaleScope l(",");
+  for (auto c : cases) {
+    EXPECT_EQ(IsNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
+    EXPECT_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+  }
+  // Four hundred digits before the separator are beyond a double too; as
+  // many zeros after it leave 0.
+  EXPECT_FALSE(IsNumeric(QString(400, QLatin1Char('9'))));
+  EXPECT_TRUE(IsNumeric(QStringLiteral("0,") + QString(400, QLatin1Char('0')) + QStringLiteral("1")));
+  EXPECT_EQ(Val(QStringLiteral("0,") + QString(400, QLatin1Char('0')) + QStringLiteral("1")), 0);
+}
+
 TEST(Numbers, ConvertitDecimaleTable) {
   struct { const char* typed; const char* sep; const char* out; } cases[] = {
       {"12.5", ",", "12,5"},   {"12,5", ",", "12,5"},       {"1.2.3", ",", "1,2,3"},

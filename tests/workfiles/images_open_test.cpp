@@ -226,7 +226,7 @@ TEST_F(ImageOpen, CancelLightsRedKeepsTheImageAndTheDialogStartsOnTheLastKind) {
     int filtre;
   };
   // The last extension chosen, compared as typed.
-  const Case cases[] = {{"bmp", 1}, {"tif", 2}, {"gif", 3}, {"jpg", 4}, {"TIF", 1}, {"peg", 1}, {"", 1}};
+  const Case cases[] = {{"bmp", 1}, {"tif", 2}, {"gif", 3}, {"jpg", 4}, {"png", 6}, {"TIF", 1}, {"peg", 1}, {"", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ext);
     ExtImage = c.ext;
