@@ -66,18 +66,18 @@ class FullDiskSaves : public MainWindowTest {
     QDir().mkpath(sorties);
   }
 
-  // An image of 18 black discs on white, opened and thresholded from the
-  // menus, its objects measured by "Calcul".
+  // An image of 32 black discs on white, 15 pixels apart, opened and
+  // thresholded from the menus, its objects measured by "Calcul".
   frmZEL& imageMesuree() {
     frmZEL& z = demarre();
     const QString image = base + "/disques.bmp";
     pose(image, Bmp24(120, 60, [](int x, int y) {
-           const int dx = (x % 20) - 10, dy = (y % 20) - 10;
-           return dx * dx + dy * dy <= 25 ? kBlack : kWhite;
+           const int dx = (x % 15) - 7, dy = (y % 15) - 7;
+           return dx * dx + dy * dy <= 16 ? kBlack : kWhite;
          }));
     ouvreSeuillee(z, image);
     z.CmdB16.Press();
-    EXPECT_EQ(niobj, 18);
+    EXPECT_EQ(niobj, 32);
     return z;
   }
 
