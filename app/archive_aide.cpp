@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "platform/fichier_sur.h"
 #include "shared/ansi.h"
 #include "shared/lang.h"
 #include "shared/state.h"
@@ -26,17 +26,24 @@ QString avecBarre(QString d) {
 }
 
 // Copies exactly n bytes from `de` to `vers`; false when `de` ends sooner or
-// a write fails.
-bool copieOctets(QIODevice& de, QIODevice& vers, qint64 n) {
+// a write fails (then `vers` holds the reason).
+bool copieOctets(QIODevice& de, FichierSur& vers, qint64 n) {
   QByteArray morceau;
   while (n > 0) {
     morceau = de.read(std::min(n, kMorceau));
     if (morceau.isEmpty()) return false;
-    if (vers.write(morceau) != morceau.size()) return false;
+    if (!vers.ecrit(morceau)) return false;
     n -= morceau.size();
   }
   return true;
 }
+
+// Why a file could not be written, the reason on its own line.
+QString ecritureImpossible(const QString& chemin, const QString& raison) {
+  return AvecRaison(Lang("Impossible d'écrire ", "Cannot write ") + chemin, raison);
+}
+// A source that ended before the size the list gives for it.
+QString lectureImpossible(const QString& chemin) { return Lang("Lecture impossible : ", "Cannot read: ") + chemin; }
 
 // A whole decimal number of digits only, within 0..max.
 bool entier(const QString& t, int64_t max, int64_t& v) {
@@ -90,9 +97,9 @@ QString TexteRecherche(const QList<EntreeListe>& entrees) {
 }
 
 bool EcritListe(const QString& chemin, const QString& texte, QString& erreur) {
-  QSaveFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly) || f.write(ToAnsi(texte + QStringLiteral("\r\n\r\n"))) < 0 || !f.commit()) {
-    erreur = Lang("Impossible d'écrire ", "Cannot write ") + chemin;
+  QString raison;
+  if (!EnregistreOctets(chemin, ToAnsi(texte + QStringLiteral("\r\n\r\n")), &raison)) {
+    erreur = ecritureImpossible(chemin, raison);
     return false;
   }
   return true;
@@ -140,9 +147,10 @@ ListeLue LitListe(const QString& chemin) {
 
 QString CompacteListe(const ListeLue& liste, const QString& archive, const std::function<void(int)>& avance) {
   if (!liste.erreur.isEmpty()) return liste.erreur;
-  QSaveFile sortie(archive);
-  if (!sortie.open(QIODevice::WriteOnly)) return Lang("Impossible d'écrire ", "Cannot write ") + archive;
+  FichierSur sortie(archive);
+  if (!sortie.ouvre()) return ecritureImpossible(archive, sortie.raison());
   const char zero = 0;
+  qint64 total = 0;
   for (int j = 1; j <= liste.N; ++j) {
     if (avance) avance(j);
     const EntreeListe& e = liste.entrees[j - 1];
@@ -152,10 +160,11 @@ QString CompacteListe(const ListeLue& liste, const QString& archive, const std::
     // since the search would shift every later member.
     if (f.size() != e.taille)
       return Lang("La taille de %1 a changé depuis la recherche", "The size of %1 changed since the search").arg(e.chemin);
-    if (!copieOctets(f, sortie, e.taille) || sortie.write(&zero, 1) != 1)
-      return Lang("Impossible d'écrire ", "Cannot write ") + archive;
+    if (!copieOctets(f, sortie, e.taille) || !sortie.ecrit(&zero, 1))
+      return sortie.enEchec() ? ecritureImpossible(archive, sortie.raison()) : lectureImpossible(e.chemin);
+    total += e.taille + 1;
   }
-  if (!sortie.commit()) return Lang("Impossible d'écrire ", "Cannot write ") + archive;
+  if (!sortie.valide(total)) return ecritureImpossible(archive, sortie.raison());
   return QString();
 }
 
@@ -202,9 +211,9 @@ QString DecompacteListe(const ListeLue& liste, const QString& archive, const QSt
     if (avance) avance(j);
     const EntreeListe& e = liste.entrees[j - 1];
     // A file is put in place whole, once written.
-    QSaveFile f(cibles[j - 1]);
-    if (!f.open(QIODevice::WriteOnly) || !copieOctets(entree, f, e.taille) || !f.commit())
-      return Lang("Impossible d'écrire ", "Cannot write ") + cibles[j - 1];
+    FichierSur f(cibles[j - 1]);
+    if (!f.ouvre() || !copieOctets(entree, f, e.taille) || !f.valide(e.taille))
+      return f.enEchec() ? ecritureImpossible(cibles[j - 1], f.raison()) : lectureImpossible(archive);
     entree.skip(1);  // the zero byte after the member
   }
   return QString();

@@ -1,16 +1,19 @@
 #include "imaging/dib.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "platform/dialogs.h"
+#include "platform/fichier_sur.h"
 #include "platform/surface.h"
 #include "shared/frmDecompte.h"
 #include "shared/image_limit.h"
+#include "shared/lang.h"
 #include "shared/numbers.h"
 
 namespace zel {
@@ -247,17 +250,25 @@ void PosePicture(Surface& picture, QImage img) {
   signaleChangement(picture);
 }
 
-bool EnregistrePictureBMP(const Surface& picture, const QString& path) {
+bool EnregistrePictureBMP(const Surface& picture, const QString& path, QString* raison) {
   const QImage& img = picture.Picture();
-  if (img.isNull()) return false;
-  QSaveFile fichier(path);
-  if (!fichier.open(QIODevice::WriteOnly)) return false;
-  QImageWriter ecrivain(&fichier, "bmp");
-  if (!ecrivain.write(img)) {
-    fichier.cancelWriting();
-    return false;
+  // Encoded whole in memory first: the file is then written in one checked
+  // save, never from the encoder's own unchecked writes.
+  QByteArray octets;
+  {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter ecrivain(&tampon, "bmp");
+    if (img.isNull() || !ecrivain.write(img)) {
+      if (raison) *raison = Lang("L'image n'a pas pu être codée en BMP", "The picture could not be encoded as BMP");
+      return false;
+    }
   }
-  return fichier.commit();
+  return EnregistreOctets(path, octets, raison);
+}
+
+void SignaleEchecBMP(const QString& raison) {
+  MsgBox(AvecRaison(Lang("Impossible d'enregistrer l'image .BMP", "Cannot save image .BMP"), raison), vbCritical);
 }
 
 }  // namespace zel

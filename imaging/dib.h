@@ -60,9 +60,11 @@ QImage DecodePicture(const QString& path);
 // the picture taking the image's size.
 void PosePicture(Surface& picture, QImage img);
 
-// Writes the picture as a BMP file through a temporary file that replaces
-// the target only when complete. Returns false (no file left) on failure.
-bool EnregistrePictureBMP(const Surface& picture, const QString& path);
+// Writes the picture as a BMP file, whole or not at all (FichierSur). On
+// failure returns false with the reason; an earlier file stays as it was.
+bool EnregistrePictureBMP(const Surface& picture, const QString& path, QString* raison = nullptr);
+// The failure message of the BMP saves, with the reason when there is one.
+void SignaleEchecBMP(const QString& raison);
 
 // Makes the next transfer routine able to raise `numero` raise it instead of
 // working (one time); used to check the callers' handling of a failure.

@@ -1,7 +1,6 @@
 #include "imaging/imagetiff.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 
@@ -10,6 +9,7 @@
 #include "imaging/pixels.h"
 #include "imaging/tiff.h"
 #include "platform/dialogs.h"
+#include "platform/fichier_sur.h"
 #include "shared/errors.h"
 #include "shared/frmDecompte.h"
 #include "shared/lang.h"
@@ -162,19 +162,22 @@ bool EnregistreImageTIFF(int16_t kind, const QString& path) {
   }
 
   bool reussi = false;
+  QString raison;
   {
     Progress progres(ProgressPlace::Centred, true);
     Tiret tiret;
     progres.setMax(int(std::min<int64_t>(hauteur - 1, std::numeric_limits<int>::max())));
     progres.caption("Enregistrement de l'image", "Save image ");
     // The file replaces the old one only once it is complete.
-    QSaveFile f(path);
+    FichierSur f(path);
     const uint64_t octets = uint64_t(largeur) * uint64_t(hauteur) * uint64_t(echantillons);
-    if (octets <= std::numeric_limits<uint32_t>::max() - kTiffDebutPalette && f.open(QIODevice::WriteOnly)) {
+    if (octets > std::numeric_limits<uint32_t>::max() - kTiffDebutPalette) {
+      raison = Lang("Image trop grande pour un fichier TIFF", "Image too large for a TIFF file");
+    } else if (f.ouvre()) {
       TiffLigne.assign(size_t(largeur) * size_t(echantillons), 0);
       const QByteArray entete =
           EnteteTIFF(uint32_t(largeur), uint32_t(hauteur), echantillons, kind < 0 ? nullptr : palette);
-      reussi = f.write(entete) == entete.size();
+      reussi = f.ecrit(entete);
       const auto n = qint64(TiffLigne.size());
       const auto* ligne = reinterpret_cast<const char*>(TiffLigne.data());
       for (int32_t y = 0; reussi && y < hauteur; ++y) {
@@ -185,15 +188,16 @@ bool EnregistreImageTIFF(int16_t kind, const QString& path) {
           LigneCarte(Carte.row(y), int32_t(largeur), niobj, TabPalette, TiffLigne.data());
         else
           LigneFry(BitmapFry.row(BitmapFry.lo2() + y), int32_t(largeur), TiffLigne.data());
-        reussi = f.write(ligne, n) == n;
+        reussi = f.ecrit(ligne, n);
       }
-      // Without the commit the partial file is discarded.
-      reussi = reussi && f.commit();
+      reussi = reussi && f.valide(entete.size() + qint64(octets));
     }
+    if (!reussi && raison.isEmpty()) raison = f.raison();
     TiffLigne.assign(1, 0);
   }
   if (!reussi)
-    MsgBox(Lang("Impossible d'enregistrer l'image .TIF", "Cannot save image .TIF") + QStringLiteral("\r\n") + path,
+    MsgBox(AvecRaison(Lang("Impossible d'enregistrer l'image .TIF", "Cannot save image .TIF") + QStringLiteral("\r\n") + path,
+                      raison),
            vbCritical);
   return reussi;
 }

@@ -1,12 +1,12 @@
 #include "imaging/metafile.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <cmath>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/fichier_sur.h"
 #include "shared/ansi.h"
 #include "shared/bytes.h"
 #include "shared/errors.h"
@@ -237,14 +237,13 @@ void EnregistreMetafichier(int16_t k) {
   }
 
   // Written whole or not at all: an existing file is replaced only when complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    MsgBox(QStringLiteral("Error creating the metafile.") + path, vbExclamation);
+  FichierSur file(path);
+  if (!file.ouvre()) {
+    MsgBox(AvecRaison(QStringLiteral("Error creating the metafile.") + path, file.raison()), vbExclamation);
     return;
   }
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    MsgBox(QStringLiteral("Error closing the metafile."), vbExclamation);
-  }
+  if (!file.ecrit(bytes) || !file.valide(bytes.size()))
+    MsgBox(AvecRaison(QStringLiteral("Error closing the metafile."), file.raison()), vbExclamation);
 }
 
 }  // namespace zel

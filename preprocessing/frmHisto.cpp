@@ -13,7 +13,7 @@ namespace zel {
 
 namespace {
 // Plot geometry in the window's scale units.
-constexpr double kLargeur = 285, kHauteur = 220, kBase = 200, kHaut = 50, kDecalage = 15;
+constexpr double kLargeurHisto = 285, kHauteurHisto = 220, kBase = 200, kHaut = 50, kDecalage = 15;
 
 int Borne(const Label& l) { return std::clamp(l.Caption().trimmed().toInt(), 0, 255); }
 }  // namespace
@@ -136,7 +136,7 @@ void frmHisto::Dessine() {
   frmHisto& f = *this;
   Surface& s = f.surface();
   s.Cls();
-  s.Scale(0, 0, kLargeur, kHauteur);
+  s.Scale(0, 0, kLargeurHisto, kHauteurHisto);
   s.DrawWidth = LargeurTraitFigures();
   s.Line(14, kBase, 270, kBase, RGB(0, 0, 0));
   s.Line(14, kBase, 14, kHaut, RGB(0, 0, 0));

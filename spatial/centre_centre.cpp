@@ -571,8 +571,9 @@ void EnregistreImageFry() {
     if (EnregistreImageTIFF(kTiffCentreCentre, chemin)) fry.setCaption(cdg.FileTitle);
     return;
   }
-  if (!EnregistrePictureBMP(fry.Picture1.surface(), chemin)) {
-    MsgBox(Lang("Impossible d'enregistrer l'image .BMP", "Cannot save image .BMP"), vbCritical);
+  QString raison;
+  if (!EnregistrePictureBMP(fry.Picture1.surface(), chemin, &raison)) {
+    SignaleEchecBMP(raison);
     return;
   }
   fry.setCaption(cdg.FileTitle);

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/dialogs.h"
+#include "platform/fichier_sur.h"
 #include "shared/lang.h"
 
 namespace zel {
@@ -21,10 +21,9 @@ bool ecrit(const QString& path, const QString& text, QString* erreur) {
     if (erreur) *erreur = path;
     return false;
   }
-  QSaveFile f(path);
-  const QByteArray b = text.toUtf8();
-  if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit()) {
-    if (erreur) *erreur = path + QStringLiteral("\n") + f.errorString();
+  QString raison;
+  if (!EnregistreOctets(path, text.toUtf8(), &raison)) {
+    if (erreur) *erreur = AvecRaison(path, raison);
     return false;
   }
   return true;

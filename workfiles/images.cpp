@@ -272,6 +272,7 @@ void EnregistrerImage(CommonDialog& cdg) {
 bool EnregistreImageBMP(const QString& path) {
   if (!ImageEnMemoire()) return false;
   bool reussi = false;
+  QString raison;
   try {
     frmImage& f = form<frmImage>();
     f.setWindowState(f.windowState() & ~Qt::WindowMinimized);
@@ -290,7 +291,7 @@ bool EnregistreImageBMP(const QString& path) {
     const bool transfere =
         resumeNext([&] { SetDIBPixels24Bit(f.Picture2.surface(), Bitmap_info, Bitmap_image); });
     f.Refresh();
-    reussi = transfere && EnregistrePictureBMP(f.Picture2.surface(), path);
+    reussi = transfere && EnregistrePictureBMP(f.Picture2.surface(), path, &raison);
     if (reussi) {
       f.Picture2.AutoRedraw = false;
       f.Hide();
@@ -298,7 +299,7 @@ bool EnregistreImageBMP(const QString& path) {
   } catch (const std::bad_alloc&) {
     reussi = false;
   }
-  if (!reussi) MsgBox(Lang("Impossible d'enregistrer l'image .BMP", "Cannot save image .BMP"), vbCritical);
+  if (!reussi) SignaleEchecBMP(raison);
   return reussi;
 }
 

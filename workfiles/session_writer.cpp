@@ -1,11 +1,11 @@
 #include "workfiles/session_writer.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 #include "imaging/helpers.h"
 #include "intercepts/etat.h"
 #include "platform/dialogs.h"
+#include "platform/fichier_sur.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -154,24 +154,20 @@ bool SauveSession(const QString& path) {
   SessionData d = SessionDataFromState(s);
 
   QString error;
+  bool ok = false;
   {
     Progress p(ProgressPlace::Centred);
     p.setMax(2 * Ymax + 2 * niobj);
     p.caption("Sauve une session ZEL", "Save ZEL work ");
     WriterProgress obs(p);
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) ok = EncodeSession(d, [&](const char* b, qsizetype n) { return f.write(b, n) == n; }, &obs);
-    if (ok) ok = f.commit();
-    if (!ok) {
-      error = f.errorString();
-      f.cancelWriting();
-    }
+    FichierSur f(path);
+    ok = f.ouvre() && EncodeSession(d, [&](const char* b, qsizetype n) { return f.ecrit(b, n); }, &obs) && f.valide();
+    if (!ok) error = f.raison();
     p.caption(QStringLiteral("-"));
   }
-  if (!error.isNull()) {
-    MsgBox(Lang("La session ZEL n'a pas pu être enregistrée :\n", "The ZEL work could not be saved:\n") + path +
-               QStringLiteral("\n") + error,
+  if (!ok) {
+    MsgBox(AvecRaison(Lang("La session ZEL n'a pas pu être enregistrée :\n", "The ZEL work could not be saved:\n") + path,
+                      error),
            vbCritical);
     return false;
   }

@@ -6,13 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <csignal>
 #include <cstring>
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "common/disque.h"
 #include "common/test_env.h"
 #include "session_reference.h"
 #include "intercepts/etat.h"
@@ -49,46 +46,8 @@ struct Lamps {
 Lamps MainLamps() { return {FeuAllume(FeuRouge), FeuAllume(FeuOrange), FeuAllume(FeuVert), FeuAllume(FeuCyan)}; }
 std::ostream& operator<<(std::ostream& o, const Lamps& l) { return o << l.r << l.o << l.g << l.c; }
 
-// Without the override capability, a folder's permissions apply to root too.
-class ScopedNoDacOverride {
- public:
-  ScopedNoDacOverride() {
-    if (syscall(SYS_capget, &hdr_, saved_) != 0) return;
-    __user_cap_data_struct lowered[2];
-    std::memcpy(lowered, saved_, sizeof lowered);
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    changed_ = syscall(SYS_capset, &hdr_, lowered) == 0;
-  }
-  ~ScopedNoDacOverride() {
-    if (!changed_) return;
-    hdr_ = {_LINUX_CAPABILITY_VERSION_3, 0};
-    syscall(SYS_capset, &hdr_, saved_);
-  }
-
- private:
-  __user_cap_header_struct hdr_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool changed_ = false;
-};
-
-// Writes beyond n bytes fail as on a full device.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t n) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit l{n, old_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~ScopedFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int) = nullptr;
-};
+using test::ScopedFileSizeLimit;
+using test::ScopedNoDacOverride;
 
 // An image of 2 x 1 pixels, nothing else.
 test::RefSession DeuxPixels() {
@@ -168,6 +127,10 @@ TEST_F(SessionFiles, FailedSavesKeepTheOldFileAndReportTheError) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("La session ZEL n'a pas pu être enregistrée")));
     EXPECT_TRUE(dialogs.shown[0].text.contains(path));
+    // The reason, in the language of the moment.
+    EXPECT_TRUE(dialogs.shown[0].text.endsWith(c.readOnlyFolder ? QStringLiteral("Permission refusée")
+                                                               : QStringLiteral("Fichier trop volumineux")))
+        << dialogs.shown[0].text.toStdString();
     EXPECT_EQ(dialogs.shown[0].style, int(vbCritical));
     EXPECT_FALSE(ProgressWindowState().visible);
     EXPECT_FALSE(services.busy);
