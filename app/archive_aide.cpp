@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 #include "shared/ansi.h"
 #include "shared/lang.h"
 #include "shared/state.h"

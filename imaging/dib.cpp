@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 #include "platform/surface.h"
 #include "shared/frmDecompte.h"
 #include "shared/image_limit.h"

@@ -9,7 +9,7 @@
 #include "imaging/pixels.h"
 #include "imaging/tiff.h"
 #include "platform/dialogs.h"
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 #include "shared/errors.h"
 #include "shared/frmDecompte.h"
 #include "shared/lang.h"

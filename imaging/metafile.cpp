@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 #include "shared/ansi.h"
 #include "shared/bytes.h"
 #include "shared/errors.h"

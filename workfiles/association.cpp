@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #include "platform/dialogs.h"
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 #include "shared/lang.h"
 
 namespace zel {

@@ -5,7 +5,7 @@
 #include "imaging/helpers.h"
 #include "intercepts/etat.h"
 #include "platform/dialogs.h"
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"

@@ -14,7 +14,7 @@
 #include "app/archive_aide.h"
 #include "app/frmSearch.h"
 #include "app_fixture.h"
-#include "common/disque.h"
+#include "common/disk_limits.h"
 #include "shared/bytes.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "common/disque.h"
+#include "common/disk_limits.h"
 #include "common/test_env.h"
 #include "session_reference.h"
 #include "intercepts/etat.h"

@@ -9,9 +9,9 @@
 #include <functional>
 #include <unistd.h>
 
-#include "common/disque.h"
+#include "common/disk_limits.h"
 #include "common/test_env.h"
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 #include "shared/lang.h"
 
 using namespace zel;

@@ -1,4 +1,4 @@
-#include "platform/fichier_sur.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>
