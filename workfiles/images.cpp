@@ -110,11 +110,8 @@ QString derniersCaracteres(const QString& nom) { return nom.right(3); }
 LiensCommandesImage& LiensImage() { return liens; }
 
 void OuvrirImage(CommonDialog& cdg) {
-  {
-    frmVImage& v = form<frmVImage>();
-    v.CadreObjet.hide();
-    v.CadreObjetW.hide();
-  }
+  // The object rectangles of the view are hidden at the end of an open or a
+  // cancel (finCommune), not before: a refused file leaves the view as it was.
   cdg.CancelError = true;
   cdg.DialogTitle = Lang("Ouvre et formate l'image", "Open and format image");
   cdg.Filter = Lang("Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Tout fichier (*.*)|*.*",

@@ -119,6 +119,8 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   ASSERT_TRUE(FeuAllume(FeuVert));
   form<frmInertiaTAV>().Show();
   frmVImage& v = form<frmVImage>();
+  // An object's rectangle on the view, which a refused file leaves there.
+  v.CadreObjet.show();
   const QImage vue = v.Picture2.grab().toImage();
   const Arr2<Pixel24> image = Image, affichee = Bitmap_image;
   const Arr2<int32_t> carte = Carte;
@@ -225,5 +227,6 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
     EXPECT_TRUE(v.Visible());
     EXPECT_EQ(v.Picture2.grab().toImage(), vue);
     EXPECT_EQ(v.Caption(), nomImage);
+    EXPECT_FALSE(v.CadreObjet.isHidden());
   }
 }
