@@ -1,7 +1,6 @@
 #include "imaging/dib.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
 #include <cstring>
@@ -12,7 +11,6 @@
 #include "platform/safe_file.h"
 #include "platform/surface.h"
 #include "shared/frmDecompte.h"
-#include "shared/image_limit.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
 
@@ -224,25 +222,6 @@ void SetDIBPixels24BitZoom(Surface& picture, BitmapInfo& header, const Arr2<Pixe
     }
   }
   signaleChangement(picture);
-}
-
-QImage DecodePicture(const QString& path) {
-  // The platform decodes what the pixel arrays can take, no more.
-  if (QImageReader::allocationLimit() != kMegaOctetsImage) QImageReader::setAllocationLimit(kMegaOctetsImage);
-  QImageReader lecteur(path);
-  lecteur.setAutoTransform(false);
-  QImage img;
-  try {
-    img = lecteur.read();
-    // Kept as decoded when its rows can be read directly; palette, grey
-    // and other pictures take their displayed colours now.
-    const auto f = img.format();
-    if (!img.isNull() && f != QImage::Format_BGR888 && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
-      img.convertTo(QImage::Format_RGB32);
-  } catch (const std::bad_alloc&) {
-    return QImage();
-  }
-  return img;
 }
 
 void PosePicture(Surface& picture, QImage img) {

@@ -52,10 +52,6 @@ void SetDIBPixels24Bit(Surface& picture, BitmapInfo& header, const Arr2<Pixel24>
 void SetDIBPixels24BitZoom(Surface& picture, BitmapInfo& header, const Arr2<Pixel24>& pixels, int32_t x0,
                            int32_t y0, int32_t w, int32_t h);
 
-// Decodes an image file (BMP, GIF, JPEG and whatever else the platform
-// reads). Palette pictures arrive in their displayed colours. Returns a null
-// image when the file cannot be read.
-QImage DecodePicture(const QString& path);
 // The decoded picture into the picture box at one pixel per picture pixel,
 // the picture taking the image's size.
 void PosePicture(Surface& picture, QImage img);

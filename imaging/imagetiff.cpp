@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "imaging/fichier_image.h"
 #include "imaging/frmFormat.h"
 #include "imaging/lut.h"
 #include "imaging/pixels.h"
@@ -42,6 +43,7 @@ ZEL_ON_RESET([] {
 
 constexpr int32_t kErrFichierIntrouvable = 53;
 constexpr int32_t kErrAccesFichier = 75;
+constexpr int32_t kErrFinFichier = 62;
 
 // The progress window ends with its caption "-".
 struct Tiret {
@@ -98,7 +100,6 @@ void ChargeImageTIFF(const QString& path) {
   if (derniere.statut <= 0 || TiffCanaux != derniere.canaux)
     throw RuntimeError(kErrAccesFichier, QStringLiteral("ChargeImageTIFF"),
                        Lang("Aucun fichier TIFF accepté", "No accepted TIFF file"));
-  uint32_t manquantes = 0;
   {
     Progress progres(ProgressPlace::UnderMain, true);
     Tiret tiret;
@@ -124,7 +125,14 @@ void ChargeImageTIFF(const QString& path) {
       palette[i] = TiffCanaux == 1 && !TiffAPalette ? Pixel24{uint8_t(i), uint8_t(i), uint8_t(i)} : PaletteLegende(i);
     for (int32_t y = 0; y < Ymax; ++y) {
       progres.setValue(y);
-      if (!LitLigneTIFF(f, derniere, uint32_t(y), TiffLigne.data())) ++manquantes;
+      // The directory said every row is in the file: one missing now means
+      // the file changed since, and no row is made up for it.
+      if (!LitLigneTIFF(f, derniere, uint32_t(y), TiffLigne.data())) {
+        TiffLigne.assign(1, 0);
+        throw RuntimeError(kErrFinFichier, QStringLiteral("ChargeImageTIFF"),
+                           TexteImageRefusee(FormatImage::TIFF, RefusImage::Incomplet,
+                                             Lang("ligne %1 absente", "row %1 missing").arg(y)));
+      }
       ConvertitLigneTIFF(TiffLigne.data(), TiffCanaux, Xmax, palette, Bitmap_image.row(y), Carte.row(y));
     }
     progres.setValue(Ymax);
@@ -133,11 +141,6 @@ void ChargeImageTIFF(const QString& path) {
     Image = Bitmap_image;
     form<frmFormat>().Hide();
   }
-  if (manquantes > 0)
-    MsgBox(Lang("Fichier TIFF incomplet : %1 ligne(s) complétée(s) en noir",
-                "Incomplete TIFF file: %1 row(s) completed in black")
-               .arg(manquantes),
-           vbExclamation);
 }
 
 bool EnregistreImageTIFF(int16_t kind, const QString& path) {

@@ -28,8 +28,9 @@ int16_t LectureFormatTIFF(const QString& path);
 // Loads the pixels of the file the last LectureFormatTIFF accepted into
 // Bitmap_image, Image and Carte (one sample: Carte holds the index; with a
 // colour map the pixel is its colour and the map becomes the legend palette,
-// without one the pixel is its grey level). Rows missing from the file are
-// black, with a warning.
+// without one the pixel is its grey level). A row missing from the file (it
+// changed since its directory was read) is a RuntimeError, the arrays left
+// as allocated.
 void ChargeImageTIFF(const QString& path);
 
 // Kinds of EnregistreImageTIFF.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/fichier_image.h"
 #include "shared/bytes.h"
-#include "shared/image_limit.h"
 #include "shared/lang.h"
 #include "shared/state.h"
 
@@ -31,7 +31,7 @@ enum : uint32_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4 };
 
 // Tags the reader uses.
 enum : uint32_t {
-  kLargeur = 256, kHauteur = 257, kBits = 258, kCompression = 259, kPhotometrie = 262, kBandes = 273,
+  kTagLargeur = 256, kTagHauteur = 257, kBits = 258, kCompression = 259, kPhotometrie = 262, kBandes = 273,
   kEchantillons = 277, kLignesParBande = 278, kOctetsBandes = 279, kPlans = 284, kColorMap = 320,
   kFillOrder = 266, kTileWidth = 322, kTileLength = 323, kTileOffsets = 324, kTileByteCounts = 325,
   kSampleFormat = 339,
@@ -123,8 +123,10 @@ int tailleType(uint32_t type) {
 
 // The values of an entry with a count other than 1: in its own value field
 // when they fit in four bytes, else at the offset that field holds. At most
-// `maxi` values are read; the surplus is ignored.
-std::vector<uint32_t> valeurs(Source& s, const uint8_t* e, uint32_t type, uint32_t count, int ordre, size_t maxi) {
+// `maxi` values are read; the surplus is ignored. Values past the end of the
+// file read as zero and set `coupe`.
+std::vector<uint32_t> valeurs(Source& s, const uint8_t* e, uint32_t type, uint32_t count, int ordre, size_t maxi,
+                              bool& coupe) {
   const int t = tailleType(type);
   std::vector<uint32_t> v;
   const size_t n = std::min<size_t>(count, maxi);
@@ -133,7 +135,7 @@ std::vector<uint32_t> valeurs(Source& s, const uint8_t* e, uint32_t type, uint32
   if (uint64_t(count) * uint64_t(t) <= 4) {
     std::memcpy(b.data(), e + 8, b.size());
   } else {
-    s.lit(ValeurLong(e[8], e[9], e[10], e[11], ordre), b.data(), b.size());
+    if (s.lit(ValeurLong(e[8], e[9], e[10], e[11], ordre), b.data(), b.size()) < b.size()) coupe = true;
   }
   v.resize(n);
   for (size_t i = 0; i < n; ++i) {
@@ -141,6 +143,11 @@ std::vector<uint32_t> valeurs(Source& s, const uint8_t* e, uint32_t type, uint32
     v[i] = t == 1 ? p[0] : t == 2 ? ValeurEntier(p[0], p[1], ordre) : ValeurLong(p[0], p[1], p[2], p[3], ordre);
   }
   return v;
+}
+
+QString texteCoupe() {
+  return TexteImageRefusee(FormatImage::TIFF, RefusImage::Incomplet,
+                           Lang("en-tête ou répertoire coupé", "header or directory cut short"));
 }
 
 // StripOffsets as found in the directory, read once the height is known.
@@ -160,7 +167,10 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   d = chemin + kCrLf;
 
   uint8_t h[8];
-  s.lit(0, h, 8);
+  // Set when the header, the directory or the values the reader keeps run
+  // past the end of the file: what is missing reads as zeros in the dump,
+  // and the file is refused as incomplete.
+  bool coupe = s.lit(0, h, 8) < 8;
   d += hex(h[0]) + QLatin1Char(' ') + hex(h[1]) + kTab;
   const int ordre = h[0] == 'I' ? kTiffII : h[0] == 'M' ? kTiffMM : -1;
   d += QStringLiteral("Type: ") + (ordre < 0 ? QStringLiteral("?") : QString(QLatin1Char(char(h[0])))) + kCrLf;
@@ -192,7 +202,7 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
     d += hex(h[4]) + QLatin1Char(' ') + hex(h[5]) + QLatin1Char(' ') + hex(h[6]) + QLatin1Char(' ') + hex(h[7]) +
          kTab + QString::fromUtf8("début: ") + num(ifd) + kCrLf;
     uint8_t nb[2];
-    s.lit(ifd, nb, 2);
+    if (s.lit(ifd, nb, 2) < 2) coupe = true;
     const uint32_t n = ValeurEntier(nb[0], nb[1], ordre);
     d += hex(nb[0]) + QLatin1Char(' ') + hex(nb[1]) + kTab + QStringLiteral("n: ") + num(n) + kCrLf;
     if (n > 100) {
@@ -204,7 +214,7 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
 
     for (uint32_t k = 0; k < n; ++k) {
       uint8_t e[12];
-      s.lit(uint64_t(ifd) + 2 + 12 * uint64_t(k), e, 12);
+      if (s.lit(uint64_t(ifd) + 2 + 12 * uint64_t(k), e, 12) < 12) coupe = true;
       uint32_t tag = ValeurEntier(e[0], e[1], ordre);
       const uint32_t type = ValeurEntier(e[2], e[3], ordre);
       const uint32_t count = ValeurLong(e[4], e[5], e[6], e[7], ordre);
@@ -219,8 +229,8 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
                            : type >= kLong ? ValeurLong(e[8], e[9], e[10], e[11], ordre)
                                            : e[8];  // BYTE, and the types that carry no number
         switch (tag) {
-          case kLargeur: t.largeur = v; d += QStringLiteral(" ImageWidth="); break;
-          case kHauteur: t.hauteur = v; d += QStringLiteral(" ImageLength="); break;
+          case kTagLargeur: t.largeur = v; d += QStringLiteral(" ImageWidth="); break;
+          case kTagHauteur: t.hauteur = v; d += QStringLiteral(" ImageLength="); break;
           case kBits: bits[0] = v; bitsDonnes = true; break;
           case kCompression: compression = v; compressionDonnee = true; break;
           case kPhotometrie: photometrie = v; break;
@@ -241,7 +251,7 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
         const uint32_t off = ValeurLong(e[8], e[9], e[10], e[11], ordre);
         d += num(off) + QStringLiteral(" : ");
         if (tag == kBits) {
-          const std::vector<uint32_t> v = valeurs(s, e, type, count, ordre, 3);
+          const std::vector<uint32_t> v = valeurs(s, e, type, count, ordre, 3, coupe);
           for (size_t i = 0; i < v.size(); ++i) bits[i] = v[i];
           bitsDonnes = bitsDonnes || !v.empty();
         } else if (tag == kBandes || tag == kOctetsBandes) {
@@ -250,14 +260,14 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
           std::memcpy(b.e, e, 12);
         } else if (tag == kSampleFormat) {
           // One format per sample: any that is not unsigned integers refuses the file.
-          for (uint32_t f : valeurs(s, e, type, count, ordre, 3))
+          for (uint32_t f : valeurs(s, e, type, count, ordre, 3, coupe))
             if (f != 1) formatEchantillon = f;
         } else if (tag >= kTileWidth && tag <= kTileByteCounts) {
           tuiles = true;
         } else if (tag == kColorMap && count > 1) {
           t.aPalette = true;
           d += kCrLf + QStringLiteral("OffsetPalette=") + num(off) + kCrLf;
-          const std::vector<uint32_t> v = valeurs(s, e, type, count, ordre, 768);
+          const std::vector<uint32_t> v = valeurs(s, e, type, count, ordre, 768, coupe);
           // Colour maps hold 16-bit intensities: the high byte is the colour,
           // except in maps written with 8-bit values, taken as they stand.
           double somme = 0;
@@ -290,7 +300,10 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
     t.canaux = 0;
   };
   if (ordre >= 0 && !bitsDonnes) bits[0] = 1;
-  if (ordre >= 0 && formatEchantillon != 1) {
+  if (ordre >= 0 && coupe) {
+    // Nothing read from zeros standing for the missing bytes is judged.
+    refuse(kTiffIncomplet, texteCoupe());
+  } else if (ordre >= 0 && formatEchantillon != 1) {
     refuse(kTiffFormatEchantillon,
            formatEchantillon == 2   ? Lang("Échantillons signés : seuls les entiers non signés sont lus",
                                            "Signed samples: only unsigned integers are supported")
@@ -309,13 +322,14 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   } else {
     refuse(kTiffEchantillon, Lang("Lecture sans palette (256 niveaux de gris) ", "Reading without lut (256 gray levels)"));
   }
-  if (compression == 5) {
+  const bool incomplet = t.statut == kTiffIncomplet;
+  if (!incomplet && compression == 5) {
     refuse(kTiffLZW, QStringLiteral("Compression LZW ..."));
-  } else if (compression >= 2 && compression <= 4) {
+  } else if (!incomplet && compression >= 2 && compression <= 4) {
     refuse(kTiffCCITT, QStringLiteral("Compression CCITT ..."));
-  } else if (compression == 32773) {
+  } else if (!incomplet && compression == 32773) {
     refuse(kTiffPackBits, Lang("Compression PackBits : fichier non lu", "PackBits compression: file not read"));
-  } else if (compressionDonnee && compression != 1) {
+  } else if (!incomplet && compressionDonnee && compression != 1) {
     refuse(kTiffCompression, Lang("Compression %1 : fichier non lu", "Compression %1: file not read").arg(compression));
   }
 
@@ -343,34 +357,41 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   }
 
   if (t.statut > 0) {
-    const QString taille = num(t.largeur) + QStringLiteral(" x ") + num(t.hauteur);
-    if (t.largeur == 0 || t.hauteur == 0)
-      refuse(kTiffTaille, Lang("Taille d'image nulle : ", "Image size is zero: ") + taille);
-    else if (!TailleImageAdmise(t.largeur, t.hauteur))
-      refuse(kTiffTaille, TexteImageTropGrande(t.largeur, t.hauteur));
+    const VerificationImage taille = VerifieTailleImage(t.largeur, t.hauteur);
+    if (taille.raison != RefusImage::Aucun)
+      refuse(kTiffTaille, TexteImageRefusee(FormatImage::TIFF, taille.raison, taille.detail));
   }
 
   // The strips the rows need (a missing strip continues the previous one).
   t.lignesParBande = lignesParBande == 0 || lignesParBande > t.hauteur ? t.hauteur : lignesParBande;
+  bool tableCoupee = false;
   if (bandes.presente) {
     if (bandes.count == 1) {
       t.bandes.push_back(bandes.unique);
     } else if (t.statut > 0) {
       const uint64_t besoin = (uint64_t(t.hauteur) + t.lignesParBande - 1) / t.lignesParBande;
-      t.bandes = valeurs(s, bandes.e, bandes.type, bandes.count, ordre, size_t(besoin));
+      t.bandes = valeurs(s, bandes.e, bandes.type, bandes.count, ordre, size_t(besoin), tableCoupee);
     } else {
-      t.bandes = valeurs(s, bandes.e, bandes.type, bandes.count, ordre, 1);
+      bool ignore = false;
+      t.bandes = valeurs(s, bandes.e, bandes.type, bandes.count, ordre, 1, ignore);
     }
   }
   t.offset = t.bandes.empty() ? 0 : t.bandes.front();
-  if (t.statut > 0 && (t.bandes.empty() || t.bandes.front() >= s.taille()))
-    refuse(kTiffTaille, Lang("Les pixels de l'image sont hors du fichier", "The image pixels lie outside the file"));
   // The byte counts of the strips, when given, as many as the offsets read.
   std::vector<uint32_t> octets;
   if (t.statut > 0 && octetsBandes.presente)
     octets = octetsBandes.count == 1 ? std::vector<uint32_t>{octetsBandes.unique}
                                      : valeurs(s, octetsBandes.e, octetsBandes.type, octetsBandes.count, ordre,
-                                               std::max<size_t>(t.bandes.size(), 1));
+                                               std::max<size_t>(t.bandes.size(), 1), tableCoupee);
+  if (t.statut > 0 && tableCoupee)
+    refuse(kTiffIncomplet, texteCoupe());
+  else if (t.statut > 0 && t.bandes.empty())
+    refuse(kTiffTaille, TexteImageRefusee(FormatImage::TIFF, RefusImage::Endommage,
+                                          Lang("pas de StripOffsets", "no StripOffsets")));
+  else if (t.statut > 0 && t.bandes.front() >= s.taille())
+    refuse(kTiffTaille, TexteImageRefusee(FormatImage::TIFF, RefusImage::Incomplet,
+                                          Lang("les pixels sont après la fin du fichier",
+                                               "the pixels lie past the end of the file")));
   if (t.statut > 0) {
     // Strips over the header or the directory are damage, not pixels; and
     // every row must be in the file before anything is allocated for it.
@@ -382,15 +403,17 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
                                                       : t.hauteur - premiere;
       const uint64_t debut = t.bandes[k], fin = debut + lignes * ligne;
       if (fin > s.taille() || (k < octets.size() && debut + octets[k] > s.taille())) {
-        refuse(kTiffTaille, Lang("Fichier TIFF incomplet : %1 x %2 pixels annoncés, les bandes dépassent la fin du fichier",
-                                 "Incomplete TIFF file: %1 x %2 pixels declared, the strips run past the end of the file")
-                                .arg(t.largeur)
-                                .arg(t.hauteur));
+        refuse(kTiffTaille, TexteImageRefusee(FormatImage::TIFF, RefusImage::Incomplet,
+                                              Lang("%1 x %2 pixels annoncés, les bandes dépassent la fin du fichier",
+                                                   "%1 x %2 pixels declared, the strips run past the end of the file")
+                                                  .arg(t.largeur)
+                                                  .arg(t.hauteur)));
         break;
       }
       if (debut < 8 || (debut < finRepertoire && fin > debutRepertoire)) {
-        refuse(kTiffTaille, Lang("Fichier TIFF endommagé : les pixels recouvrent son répertoire",
-                                 "Damaged TIFF file: the pixels overlap its directory"));
+        refuse(kTiffTaille, TexteImageRefusee(FormatImage::TIFF, RefusImage::Endommage,
+                                              Lang("les pixels recouvrent son répertoire",
+                                                   "the pixels overlap its directory")));
         break;
       }
     }

@@ -38,6 +38,7 @@ enum : int16_t {
   kTiffTuiles = -10,         // pixels stored in tiles, not strips
   kTiffFillOrder = -11,      // bits stored lowest first in each byte
   kTiffFormatEchantillon = -12,  // signed, floating-point or other sample format
+  kTiffIncomplet = -13,      // the file ends inside its header, its directory or the values it points to
 };
 
 struct TiffMessage {

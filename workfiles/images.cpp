@@ -1,10 +1,10 @@
 #include "workfiles/images.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <new>
 
 #include "imaging/dib.h"
+#include "imaging/fichier_image.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
@@ -15,7 +15,6 @@
 #include "platform/dialogs.h"
 #include "shared/errors.h"
 #include "shared/frmVide.h"
-#include "shared/image_limit.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -53,10 +52,6 @@ QString texteErreur(const RuntimeError& e) {
          e.source + QStringLiteral(")\r\n") + e.description;
 }
 
-void messageChargement() {
-  MsgBox(Lang("Impossible de charger l'image .BMP", "Cannot load image .BMP"), vbCritical);
-}
-
 // TIFF files are read by the system's own reader: LectureFormatTIFF shows
 // the dump and the reasons of a refusal and returns the channel count; only
 // for 1 or 3 can ChargeImageTIFF fill the arrays. The sizes it reads from
@@ -67,10 +62,10 @@ bool LitFormatTIFF(const QString& path, int32_t& xmax, int32_t& ymax) {
   int16_t statut = 0;
   try {
     statut = LectureFormatTIFF(path);
-  } catch (const RuntimeError&) {
+  } catch (const RuntimeError& e) {
     Xmax = x0;
     Ymax = y0;
-    messageChargement();
+    MsgBox(TexteImageRefusee(FormatImage::TIFF, RefusImage::Illisible, e.description), vbCritical);
     return false;
   }
   xmax = Xmax;
@@ -86,17 +81,12 @@ bool LitFormatTIFF(const QString& path, int32_t& xmax, int32_t& ymax) {
   return statut == kTiffGris || statut == kTiffRVB;
 }
 
-// Any other picture goes through the platform's decoding; one beyond the
-// pixel limit is refused by its size before it is decoded.
-QImage LitPicture(const QString& path) {
-  const QSize taille = QImageReader(path).size();
-  if (taille.isValid() && !TailleImageAdmise(taille.width(), taille.height())) {
-    MsgBox(TexteImageTropGrande(taille.width(), taille.height()), vbCritical);
-    return QImage();
-  }
-  QImage img = DecodePicture(path);
-  if (img.isNull()) messageChargement();
-  return img;
+// Any other picture is checked whole, then decoded by the platform; a file
+// refused on the way is reported with its format and the reason.
+QImage LitImagePlateforme(const QString& path) {
+  PictureLue lue = LitPicture(path);
+  if (lue.image.isNull()) MsgBox(lue.message, vbCritical);
+  return std::move(lue.image);
 }
 
 // TIFF files are written by the system's own writer (-1 for Bitmap_image,
@@ -120,12 +110,8 @@ QString derniersCaracteres(const QString& nom) { return nom.right(3); }
 LiensCommandesImage& LiensImage() { return liens; }
 
 void OuvrirImage(CommonDialog& cdg) {
-  appelle(liens.decocheRecents);
-  {
-    frmVImage& v = form<frmVImage>();
-    v.CadreObjet.hide();
-    v.CadreObjetW.hide();
-  }
+  // The object rectangles of the view are hidden at the end of an open or a
+  // cancel (finCommune), not before: a refused file leaves the view as it was.
   cdg.CancelError = true;
   cdg.DialogTitle = Lang("Ouvre et formate l'image", "Open and format image");
   // PNG comes last, so that the other entries keep their numbers.
@@ -144,6 +130,7 @@ void OuvrirImage(CommonDialog& cdg) {
     cdg.ShowOpen();
   } catch (const RuntimeError& e) {
     if (e.number != kErrCancel) throw;
+    appelle(liens.decocheRecents);
     FeuxAucunResultat();
     finCommune();
     return;
@@ -154,17 +141,20 @@ void OuvrirImage(CommonDialog& cdg) {
 bool OuvertureImage(const QString& path) {
   ExtImage = derniersCaracteres(path);
   // The file is read first: one that cannot be read leaves the current
-  // image, its view, its windows, its labels and its results as they were.
-  const bool tiff = ExtImage.toLower() == QLatin1String("tif");
+  // image, its view, its windows, its labels, its results and the recent
+  // entries' check marks as they were. Its content, not its name, says
+  // which reader takes it.
+  const bool tiff = FormatFichierImage(path) == FormatImage::TIFF;
   int32_t xmax = 0, ymax = 0;
   QImage picture;
   if (tiff) {
     if (!LitFormatTIFF(path, xmax, ymax)) return false;
   } else {
-    picture = LitPicture(path);
+    picture = LitImagePlateforme(path);
     if (picture.isNull()) return false;
   }
 
+  appelle(liens.decocheRecents);
   appelle(liens.videLibelles);
   DechargeFenetresTravail();
   unloadForm<frmFryStat>();

@@ -396,21 +396,21 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
        {"Sample layout not read: SamplesPerPixel=3"}, true},
       {"grey and alpha", avec(gris({8, 8}), [](Image8& d) { d.echantillons = 2; }), kTiffDisposition,
        {QString::fromUtf8("Disposition des échantillons non lue : SamplesPerPixel=2")}},
-      {"width 0", avec(gris({8}), [](Image8& d) { d.w = 0; }), kTiffTaille, {"Taille d'image nulle : 0 x 3"}},
+      {"width 0", avec(gris({8}), [](Image8& d) { d.w = 0; }), kTiffTaille, {"Impossible de charger l'image TIFF : taille non valide (0 x 3)"}},
       {"no height", avec(gris({8}), [](Image8& d) { d.sansTags = {257}; }), kTiffTaille,
-       {"Taille d'image nulle : 5 x 0"}},
+       {"Impossible de charger l'image TIFF : taille non valide (5 x 0)"}},
       {"huge", avec(rvb(1), [](Image8& d) { d.extra = {{256, tLONG, {60000}}, {257, tLONG, {60000}}}; }),
-       kTiffTaille, {"Image trop grande : 60000 x 60000 pixels (au plus 67108864 pixels)"}},
+       kTiffTaille, {"Impossible de charger l'image TIFF : image trop grande (60000 x 60000 pixels, au plus 67108864 pixels)"}},
       {"huge, English", avec(gris({8}), [](Image8& d) { d.extra = {{256, tLONG, {4294967295u}}}; }), kTiffTaille,
-       {"Image too large: 4294967295 x 3 pixels (67108864 pixels at most)"}, true},
+       {"Cannot load image TIFF: image too large (4294967295 x 3 pixels, 67108864 pixels at most)"}, true},
       {"no strips", avec(gris({8}), [](Image8& d) { d.sansTags = {273}; }), kTiffTaille,
-       {"Les pixels de l'image sont hors du fichier"}},
+       {QString::fromUtf8("Impossible de charger l'image TIFF : fichier endommagé (pas de StripOffsets)")}},
       {"strip past the end", avec(gris({8}), [](Image8& d) { d.extra = {{273, tLONG, {1u << 30}}}; }),
-       kTiffTaille, {"Les pixels de l'image sont hors du fichier"}},
+       kTiffTaille, {"Impossible de charger l'image TIFF : fichier incomplet (les pixels sont après la fin du fichier)"}},
       {"more rows than the file holds", avec(gris({8}), [](Image8& d) { d.extra = {{257, tSHORT, {300}}}; }),
-       kTiffTaille, {QString::fromUtf8("Fichier TIFF incomplet : 5 x 300 pixels annoncés, les bandes dépassent la fin du fichier")}},
+       kTiffTaille, {QString::fromUtf8("Impossible de charger l'image TIFF : fichier incomplet (5 x 300 pixels annoncés, les bandes dépassent la fin du fichier)")}},
       {"byte counts past the end, English", avec(gris({8}), [](Image8& d) { d.extra = {{279, tLONG, {1u << 20}}}; }),
-       kTiffTaille, {"Incomplete TIFF file: 5 x 3 pixels declared, the strips run past the end of the file"}, true},
+       kTiffTaille, {"Cannot load image TIFF: incomplete file (5 x 3 pixels declared, the strips run past the end of the file)"}, true},
       {"101 entries", avec(gris({8}), [&](Image8& d) { d.extra = centUn; }), kTiffTropEntrees, {}},
       {"unknown byte order", {}, -1, {echantillon}, false, QByteArray("XX*\0\x08\0\0\0", 8)},
   };
@@ -447,6 +447,10 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
     if (c.statut == kTiffTropEntrees) {
       ASSERT_EQ(m.size(), 1u);
       EXPECT_TRUE(m[0].contains("100"));
+    } else if (c.brut.size()) {
+      // Without a byte-order mark the content names no format: the open
+      // command does not give the file to the TIFF reader.
+      EXPECT_EQ(m, std::vector<QString>{"Impossible de charger l'image : format non pris en charge (BMP, TIFF, GIF, JPEG ou PNG attendu)"});
     } else {
       EXPECT_EQ(m, c.messages);
     }
@@ -509,9 +513,8 @@ TEST_F(TiffReader, DamagedFilesNeverCrash) {
       if (s != kTiffTropEntrees) {
         EXPECT_GE(Messages().size(), 1u) << "status " << s;
       }
-      if (s > 0) {
-        EXPECT_TRUE(coherent());
-      }
+      // No row is made up for the bytes cut off.
+      EXPECT_LE(s, 0);
     }
   }
 

@@ -2,7 +2,9 @@
 // labels they fill.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 
 #include "app/app_fixture.h"
 #include "app/frmPatienter.h"
@@ -14,6 +16,7 @@
 #include "imaging/tiff_fixtures.h"
 #include "preprocessing/frmHisto.h"
 #include "shared/lamps.h"
+#include "shared/lang.h"
 #include "shared/state.h"
 
 using namespace zel;
@@ -100,8 +103,10 @@ TEST_F(ImageCommands, OpenZoomMagnifierAndSaveFromTheMainWindow) {
   EXPECT_EQ(Xmax, 33);
 }
 
-// A file that cannot be read leaves the image, its view, its windows, its
-// labels, its results and the lamps exactly as they were.
+// A file that cannot be read, or whose decoding would make up pixels, is
+// refused with its format (from its content) and the reason; the image, its
+// view, its windows, its labels, its results, the lamps and the recent
+// entries' check marks stay exactly as they were.
 TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   SetScreenSizeTwips(1280 * 15, 1024 * 15);
   frmZEL& f = demarre();
@@ -114,29 +119,74 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   ASSERT_TRUE(FeuAllume(FeuVert));
   form<frmInertiaTAV>().Show();
   frmVImage& v = form<frmVImage>();
+  // An object's rectangle on the view, which a refused file leaves there.
+  v.CadreObjet.show();
   const QImage vue = v.Picture2.grab().toImage();
   const Arr2<Pixel24> image = Image, affichee = Bitmap_image;
   const Arr2<int32_t> carte = Carte;
   const QString objets = f.LabelObjets(0).Caption();
+  const QString nomImage = f.LabelNomImage.Caption();
+  f.mnuF(0).setChecked_(true);
 
   Image8 lzw;
   lzw.w = 4;
   lzw.h = 2;
   lzw.compression = 5;
+  Image8 rvb;
+  rvb.w = 5;
+  rvb.h = 3;
+  rvb.photometrique = 2;
+  rvb.echantillons = 3;
+  rvb.bits = {8, 8, 8};
+  auto encode = [](const char* format) {
+    QImage img(48, 32, QImage::Format_RGB32);
+    img.fill(qRgb(20, 140, 220));
+    QByteArray b;
+    QBuffer tampon(&b);
+    tampon.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&tampon, format).write(img));
+    return b;
+  };
+  auto remplace = [](QByteArray b, qsizetype pos, QByteArray octets) { return b.replace(pos, octets.size(), octets); };
+  const QByteArray bmp = Bmp24(40, 30, Motif);
+  const QByteArray gif = Gif8(40, 30, TableCouleurs(), [](int x, int y) { return uint8_t(x + y); });
   struct Case {
     const char* nom;
     QByteArray contenu;
     const char* message;
+    bool anglais = false;
   } cases[] = {
       {"lzw.tif", TiffImage(lzw, QByteArray(8, '\1')), "Compression LZW ..."},
-      {"texte.bmp", "Ceci est un texte, pas une image.", "Impossible de charger l'image .BMP"},
-      {"vide.bmp", "", "Impossible de charger l'image .BMP"},
-      {"vide.tif", "", "Lecture sans palette (256 niveaux de gris) "},
+      // Files cut short: their decoders would fill the rest.
+      {"coupe.bmp", bmp.left(2000),
+       "Impossible de charger l'image BMP : fichier incomplet (40 x 30 pixels annoncés, il manque 1654 octet(s) de pixels)"},
+      {"coupe.jpg", encode("jpeg").chopped(2),
+       "Cannot load image JPEG: incomplete file (48 x 32 pixels declared, no end-of-image marker)", true},
+      {"coupe.png", encode("png").chopped(6),
+       "Impossible de charger l'image PNG : fichier incomplet (48 x 32 pixels annoncés, pas de bloc IEND)"},
+      {"coupe.tif", TiffImage(rvb, QByteArray(45, '\7'), 0, false, true).chopped(1),
+       "Cannot load image TIFF: incomplete file (5 x 3 pixels declared, the strips run past the end of the file)", true},
+      {"coupe.gif", gif.left(1200),
+       "Impossible de charger l'image GIF : fichier incomplet (40 x 30 pixels annoncés, le fichier s'arrête avant la fin de l'image)"},
+      // The content names the format, not the name.
+      {"abime.bmp", remplace(gif, 800, QByteArray(60, char(0xFF))),
+       "Cannot load image GIF: damaged file (LZW codes not valid)", true},
+      {"texte.bmp", "Ceci est un texte, pas une image.",
+       "Impossible de charger l'image : format non pris en charge (BMP, TIFF, GIF, JPEG ou PNG attendu)"},
+      {"vide.bmp", "", "Impossible de charger l'image : fichier vide"},
+      {"vide.tif", "", "Cannot load image: empty file", true},
+      {"largeur0.bmp", remplace(bmp, 18, QByteArray(4, '\0')),
+       "Impossible de charger l'image BMP : taille non valide (0 x 30)"},
+      {"largeur-40.bmp", remplace(bmp, 18, QByteArray("\xD8\xFF\xFF\xFF")),
+       "Cannot load image BMP: size not valid (-40 x 30)", true},
+      {"entete.bmp", remplace(bmp, 14, QByteArray("\xFF\xFF\xFF\x7F")),
+       "Impossible de charger l'image BMP : format non pris en charge (en-tête de 2147483647 octets)"},
       // A few hundred bytes declaring a huge image: refused before anything
       // is allocated, beyond the pixel limit or with strips past the end.
-      {"huge_grey_126.tif", Fixture("imaging/fixtures/huge_grey_126.tif"), "Image trop grande : 32768 x 4096 pixels (au plus 67108864 pixels)"},
+      {"huge_grey_126.tif", Fixture("imaging/fixtures/huge_grey_126.tif"),
+       "Impossible de charger l'image TIFF : image trop grande (32768 x 4096 pixels, au plus 67108864 pixels)"},
       {"limit_grey_273.tif", Fixture("imaging/fixtures/limit_grey_273.tif"),
-       "Fichier TIFF incomplet : 8192 x 8192 pixels annoncés, les bandes dépassent la fin du fichier"},
+       "Impossible de charger l'image TIFF : fichier incomplet (8192 x 8192 pixels annoncés, les bandes dépassent la fin du fichier)"},
       // Files from libtiff's tiffcp and from tifffile the reader does not take.
       {"bigtiff.tif", Fixture("imaging/fixtures/bigtiff.tif"), "Fichier BigTIFF : ce format n'est pas lu"},
       {"tiled.tif", Fixture("imaging/fixtures/tiled.tif"), "Image en tuiles : seules les images en bandes sont lues"},
@@ -150,6 +200,7 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
     ASSERT_TRUE(EcritFichier(dossier + "/" + c.nom, c.contenu));
+    SetAnglais(c.anglais);
     dialogs.shown.clear();
     dialogs.answerFile(dossier + "/" + c.nom);
     f.mnuOuvrir.Press();
@@ -166,12 +217,16 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
     EXPECT_TRUE(FeuAllume(FeuVert));
     EXPECT_FALSE(FeuAllume(FeuOrange) || FeuAllume(FeuRouge));
     EXPECT_EQ(f.LabelNomFichier.Caption(), chemin);
+    EXPECT_EQ(f.LabelNomImage.Caption(), nomImage);
     EXPECT_EQ(f.LabelObjets(0).Caption(), objets);
+    EXPECT_TRUE(f.mnuF(0).Checked());
     EXPECT_TRUE(f.CmdB1.isEnabled());
     EXPECT_TRUE(isLoaded<frmInertiaTAV>());
     ASSERT_TRUE(isLoaded<frmVImage>());
     EXPECT_EQ(&form<frmVImage>(), &v);
     EXPECT_TRUE(v.Visible());
     EXPECT_EQ(v.Picture2.grab().toImage(), vue);
+    EXPECT_EQ(v.Caption(), nomImage);
+    EXPECT_FALSE(v.CadreObjet.isHidden());
   }
 }

@@ -167,8 +167,8 @@ TEST_F(ImageOpen, AFileThatCannotBeReadKeepsTheImageInMemory) {
     const char* message;  // "" = some message
   };
   const Case cases[] = {
-      {"abime.bmp", QByteArray("not a picture"), false, "Impossible de charger l'image .BMP"},
-      {"abime.jpg", QByteArray("\xFF\xD8\xFF garbage"), true, "Cannot load image .BMP"},
+      {"abime.bmp", QByteArray("not a picture"), false, "Impossible de charger l'image : format non pris en charge"},
+      {"abime.jpg", QByteArray("\xFF\xD8\xFF garbage"), true, "Cannot load image JPEG: incomplete file"},
       {"image.tif", QByteArray("II*\0garbage", 11), false, ""},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,285 @@
+// Image files as the readers see them: the format by content, the refusal
+// of files whose decoding would invent pixels, and the files that must still
+// open (variants whose layout the checks could mistake for damage).
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include "common/test_env.h"
+#include "imaging/fichier_image.h"
+#include "imaging/images_fixtures.h"
+#include "imaging/tiff.h"
+#include "imaging/tiff_fixtures.h"
+#include "shared/lang.h"
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+QImage Degrade(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 5, y * 7, (x * y) & 0xFF));
+  return img;
+}
+
+QByteArray Encode(const QImage& img, const char* format, bool progressif = false) {
+  QByteArray b;
+  QBuffer tampon(&b);
+  tampon.open(QIODevice::WriteOnly);
+  QImageWriter ecrivain(&tampon, format);
+  ecrivain.setProgressiveScanWrite(progressif);
+  EXPECT_TRUE(ecrivain.write(img)) << format;
+  return b;
+}
+
+// A copy with bytes replaced at a place.
+QByteArray Modifie(QByteArray b, qsizetype pos, const QByteArray& octets) {
+  b.replace(pos, octets.size(), octets);
+  return b;
+}
+QByteArray Le32Octets(int64_t v) {
+  QByteArray b;
+  Le32(b, v);
+  return b;
+}
+QByteArray Suite(std::initializer_list<int> octets) {
+  QByteArray b;
+  for (int v : octets) b.append(char(v & 0xFF));
+  return b;
+}
+QByteArray Be16Octets(int v) { return Suite({v >> 8, v}); }
+
+// An 8-bit BMP coded as RLE8 runs: each row one run of colour `index`, then
+// the end-of-line codes, then the end-of-bitmap code.
+QByteArray BmpRle8(int w, int h, uint8_t index) {
+  QByteArray donnees;
+  for (int y = 0; y < h; ++y) donnees.append(Suite({w, index, 0, 0}));
+  donnees.append(Suite({0, 1}));
+  QByteArray b = EnteteBMP(w, h, 8, 256, donnees.size());
+  b = Modifie(b, 30, Le32Octets(1));
+  for (const Pixel24& c : TableCouleurs()) b.append(Suite({c.b, c.g, c.r, 0}));
+  return b + donnees;
+}
+
+}  // namespace
+
+class FichierImage : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    dossier = TempDir();
+  }
+  QString dossier;
+};
+
+TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
+  const QByteArray bmp = Bmp24(40, 30, Motif);  // 54 + 120 x 30 bytes
+  const QByteArray gif = Gif8(40, 30, TableCouleurs(), [](int x, int y) { return uint8_t((x * 7 + y * 19) & 0xFF); });
+  const QByteArray jpeg = Encode(Degrade(48, 32), "jpeg");
+  const QByteArray png = Encode(Degrade(48, 32), "png");
+  const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+  ASSERT_GT(sof, 0);
+  const qsizetype idat = png.indexOf("IDAT");
+  ASSERT_GT(idat, 0);
+  // A GIF whose coded pixels are noise, its blocks left whole (the first
+  // block of codes starts at 13 + 768 + 10 + 2).
+  const QByteArray gifBruit = Modifie(gif, 800, QByteArray(120, char(0xFF)));
+
+  using F = FormatImage;
+  using R = RefusImage;
+  struct Case {
+    const char* nom;
+    QByteArray contenu;
+    FormatImage format;
+    RefusImage raison;
+    const char* detail;  // the start of the detail, "" = any
+  };
+  const Case cases[] = {
+      {"empty", QByteArray(), F::Inconnu, R::Vide, ""},
+      {"text", "Ceci est un texte, pas une image.", F::Inconnu, R::NonPrisEnCharge, "BMP, TIFF, GIF, JPEG ou PNG attendu"},
+      {"TIFF goes to its own reader", TiffImage(Image8{false, 2, 2}, QByteArray(4, '\1')), F::TIFF, R::NonPrisEnCharge, ""},
+      // BMP.
+      {"BMP header cut", bmp.left(16), F::BMP, R::Incomplet, "en-tête coupé"},
+      {"BMP rows cut", bmp.left(2000), F::BMP, R::Incomplet, "40 x 30 pixels annoncés, il manque 1654 octet(s) de pixels"},
+      {"BMP last byte missing", bmp.left(bmp.size() - 1), F::BMP, R::Incomplet, "40 x 30 pixels annoncés, il manque 1 octet(s) de pixels"},
+      {"BMP pixels after the end", Modifie(bmp, 10, Le32Octets(0x0FFFFFFF)), F::BMP, R::Incomplet, "40 x 30 pixels annoncés"},
+      {"BMP RLE8 without its end", BmpRle8(6, 4, 9).chopped(2), F::BMP, R::Incomplet, ""},
+      {"BMP width 0", Modifie(bmp, 18, Le32Octets(0)), F::BMP, R::TailleNonValide, "0 x 30"},
+      {"BMP width -40", Modifie(bmp, 18, Le32Octets(-40)), F::BMP, R::TailleNonValide, "-40 x 30"},
+      {"BMP height 0", Modifie(bmp, 22, Le32Octets(0)), F::BMP, R::TailleNonValide, "40 x 0"},
+      {"BMP 40000 x 40000", Modifie(Modifie(bmp, 18, Le32Octets(40000)), 22, Le32Octets(40000)), F::BMP, R::TropGrande,
+       "40000 x 40000 pixels, au plus 67108864 pixels"},
+      {"BMP huge header", Modifie(bmp, 14, Le32Octets(0x7FFFFFFF)), F::BMP, R::NonPrisEnCharge, "en-tête de 2147483647 octets"},
+      {"BMP 7 bits", Modifie(bmp, 28, Suite({7, 0})), F::BMP, R::NonPrisEnCharge, "7 bits/pixel"},
+      {"BMP JPEG compression", Modifie(bmp, 30, Le32Octets(4)), F::BMP, R::NonPrisEnCharge, "compression 4"},
+      // GIF.
+      {"GIF cut in its codes", gif.left(1200), F::GIF, R::Incomplet, "40 x 30 pixels annoncés"},
+      {"GIF cut in its colour table", gif.left(400), F::GIF, R::Incomplet, ""},
+      {"GIF without its last block", gif.chopped(2), F::GIF, R::Incomplet, ""},
+      {"GIF width 0", Modifie(gif, 6, QByteArray(2, '\0')), F::GIF, R::TailleNonValide, "0 x 30"},
+      {"GIF codes of noise", gifBruit, F::GIF, R::Endommage, "codes LZW non valides"},
+      // Rows declared (in the screen and the image) beyond those coded.
+      {"GIF codes that stop early", Modifie(Modifie(gif, 8, Suite({60, 0})), 781 + 7, Suite({60, 0})), F::GIF,
+       R::Incomplet, "40 x 60 pixels annoncés, il manque 1200 pixel(s) sur 2400"},
+      // JPEG.
+      {"JPEG without its end marker", jpeg.chopped(2), F::JPEG, R::Incomplet, "48 x 32 pixels annoncés, pas de marqueur de fin d'image"},
+      {"JPEG cut in its scan", jpeg.left(jpeg.size() * 2 / 3), F::JPEG, R::Incomplet, "48 x 32 pixels annoncés"},
+      {"JPEG cut in its tables", jpeg.left(sof - 10), F::JPEG, R::Incomplet, ""},
+      {"JPEG height 0", Modifie(jpeg, sof + 5, Be16Octets(0)), F::JPEG, R::TailleNonValide, "48 x 0"},
+      {"JPEG 60000 x 60000", Modifie(Modifie(jpeg, sof + 5, Be16Octets(60000)), sof + 7, Be16Octets(60000)), F::JPEG,
+       R::TropGrande, "60000 x 60000"},
+      {"JPEG noise", QByteArray("\xFF\xD8\xFF garbage"), F::JPEG, R::Incomplet, ""},
+      // PNG.
+      {"PNG cut in IEND", png.chopped(6), F::PNG, R::Incomplet, "48 x 32 pixels annoncés, pas de bloc IEND"},
+      {"PNG cut in IDAT", png.left(idat + 20), F::PNG, R::Incomplet, ""},
+      {"PNG byte changed in IDAT", Modifie(png, idat + 10, QByteArray(1, char(png[idat + 10] ^ 0x40))), F::PNG,
+       R::Endommage, "erreur de CRC dans le bloc IDAT"},
+      {"PNG signature altered", Modifie(png, 4, "\n"), F::PNG, R::Endommage, "signature PNG"},
+      {"PNG width 0", Modifie(png, 16, QByteArray(4, '\0')), F::PNG, R::TailleNonValide, "0 x 32"},
+  };
+  SetAnglais(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    const QString p = dossier + "/fichier.bmp";
+    ASSERT_TRUE(EcritFichier(p, c.contenu));
+    const PictureLue lue = LitPicture(p);
+    EXPECT_EQ(lue.format, c.format);
+    EXPECT_EQ(lue.raison, c.raison);
+    EXPECT_TRUE(lue.image.isNull());
+    EXPECT_TRUE(lue.message.startsWith(TexteImageRefusee(c.format, c.raison))) << lue.message.toStdString();
+    if (*c.detail) {
+      EXPECT_TRUE(lue.message.contains(QStringLiteral("(") + QString::fromUtf8(c.detail))) << lue.message.toStdString();
+    }
+    // The TIFF reader gets what the content says, whatever the name.
+    EXPECT_EQ(FormatFichierImage(p) == FormatImage::TIFF, c.format == F::TIFF);
+  }
+}
+
+// Layouts that are whole although the checks walk past unusual bytes: they
+// open with all their pixels.
+TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
+  const QImage degrade = Degrade(48, 32);
+  const QByteArray jpeg = Encode(degrade, "jpeg");
+  // An application segment holding an end-of-image marker (as a thumbnail
+  // does), and bytes after the end of the image.
+  const QByteArray app1 = QByteArray("\xFF\xE1") + Be16Octets(10) + QByteArray("ab\xFF\xD9\xFF\xD9\0\0", 8);
+  const QByteArray bmp = Bmp24(7, 5, Motif);
+  const QByteArray gif = Gif8(9, 4, TableCouleurs(), [](int x, int y) { return uint8_t(x + 9 * y); });
+  struct Case {
+    const char* nom;
+    QByteArray contenu;
+    FormatImage format;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"BMP", bmp, FormatImage::BMP, 7, 5},
+      {"BMP rows top-down", Modifie(bmp, 22, Le32Octets(-5)), FormatImage::BMP, 7, 5},
+      {"BMP palette", Bmp8(37, 11, TableCouleurs(), [](int x, int y) { return uint8_t(x * y); }), FormatImage::BMP, 37, 11},
+      {"BMP RLE8", BmpRle8(6, 4, 9), FormatImage::BMP, 6, 4},
+      {"GIF", gif, FormatImage::GIF, 9, 4},
+      {"GIF without its trailer", gif.chopped(1), FormatImage::GIF, 9, 4},
+      {"JPEG", jpeg, FormatImage::JPEG, 48, 32},
+      {"JPEG progressive", Encode(degrade, "jpeg", true), FormatImage::JPEG, 48, 32},
+      {"JPEG with a marker inside a segment", jpeg.left(2) + app1 + jpeg.mid(2), FormatImage::JPEG, 48, 32},
+      {"JPEG followed by other bytes", jpeg + QByteArray("trailing"), FormatImage::JPEG, 48, 32},
+      {"PNG", Encode(degrade, "png"), FormatImage::PNG, 48, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    const QString p = dossier + "/fichier.jpg";
+    ASSERT_TRUE(EcritFichier(p, c.contenu));
+    const PictureLue lue = LitPicture(p);
+    EXPECT_EQ(lue.raison, RefusImage::Aucun) << lue.message.toStdString();
+    EXPECT_EQ(lue.format, c.format);
+    EXPECT_EQ(lue.image.size(), QSize(c.w, c.h));
+    EXPECT_TRUE(lue.message.isEmpty());
+  }
+}
+
+TEST_F(FichierImage, TheRefusalNamesFormatAndReasonInBothLanguages) {
+  struct Case {
+    FormatImage format;
+    RefusImage raison;
+    const char* detail;
+    const char* fr;
+    const char* en;
+  };
+  const Case cases[] = {
+      {FormatImage::BMP, RefusImage::Incomplet, "", "Impossible de charger l'image BMP : fichier incomplet",
+       "Cannot load image BMP: incomplete file"},
+      {FormatImage::GIF, RefusImage::Endommage, "", "Impossible de charger l'image GIF : fichier endommagé",
+       "Cannot load image GIF: damaged file"},
+      {FormatImage::Inconnu, RefusImage::Vide, "", "Impossible de charger l'image : fichier vide",
+       "Cannot load image: empty file"},
+      {FormatImage::JPEG, RefusImage::TailleNonValide, "0 x 3", "Impossible de charger l'image JPEG : taille non valide (0 x 3)",
+       "Cannot load image JPEG: size not valid (0 x 3)"},
+      {FormatImage::PNG, RefusImage::TropGrande, "9 x 9", "Impossible de charger l'image PNG : image trop grande (9 x 9)",
+       "Cannot load image PNG: image too large (9 x 9)"},
+      {FormatImage::TIFF, RefusImage::Illisible, "", "Impossible de charger l'image TIFF : lecture du fichier impossible",
+       "Cannot load image TIFF: the file cannot be read"},
+      {FormatImage::Inconnu, RefusImage::NonPrisEnCharge, "", "Impossible de charger l'image : format non pris en charge",
+       "Cannot load image: format not supported"},
+  };
+  for (const Case& c : cases) {
+    SetAnglais(false);
+    EXPECT_EQ(TexteImageRefusee(c.format, c.raison, QString::fromUtf8(c.detail)), QString::fromUtf8(c.fr));
+    SetAnglais(true);
+    EXPECT_EQ(TexteImageRefusee(c.format, c.raison, QString::fromUtf8(c.detail)), QString::fromUtf8(c.en));
+  }
+}
+
+// A TIFF file cut short is refused as incomplete wherever the cut falls;
+// the entries past the end still show as zeros in the dump.
+TEST_F(FichierImage, ATiffCutShortIsRefusedAsIncomplete) {
+  Image8 rvb;
+  rvb.w = 5;
+  rvb.h = 3;
+  rvb.photometrique = 2;
+  rvb.echantillons = 3;
+  rvb.bits = {8, 8, 8};
+  const QByteArray pixels(5 * 3 * 3, '\x33');
+  // Directory last (strips, values, directory) or first (directory, values, strips).
+  const QByteArray finale = TiffImage(rvb, pixels), premier = TiffImage(rvb, pixels, 0, false, true);
+  const qsizetype ifd = Le(finale, 4, 4);
+  struct Case {
+    const char* nom;
+    QByteArray contenu;
+    int16_t statut;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"header cut", finale.left(6), kTiffIncomplet, "header or directory cut short"},
+      {"directory cut", finale.left(ifd + 2 + 12 * 3), kTiffIncomplet, "header or directory cut short"},
+      {"sample sizes cut", premier.left(8 + 2 + 12 * 10 + 4 + 2), kTiffIncomplet, "header or directory cut short"},
+      {"strips cut", premier.chopped(5), kTiffTaille, "5 x 3 pixels declared, the strips run past the end of the file"},
+      {"strip table cut", [&] {
+         Image8 d = rvb;
+         d.lignesParBande = 1;
+         QByteArray b = TiffImage(d, pixels, 0, false, true);
+         // The three strip offsets are the first values after the directory.
+         const qsizetype n = Le(b, 8, 2);
+         return b.left(8 + 2 + 12 * n + 4 + 6 + 4);
+       }(), kTiffIncomplet, "header or directory cut short"},
+  };
+  SetAnglais(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    QByteArray octets = c.contenu;
+    QBuffer f(&octets);
+    f.open(QIODevice::ReadOnly);
+    const TiffFormat t = AnalyseFormatTIFF(f, "cut.tif");
+    EXPECT_EQ(t.statut, c.statut);
+    EXPECT_EQ(t.canaux, 0);
+    ASSERT_EQ(t.messages.size(), 1u);
+    EXPECT_EQ(t.messages[0].texte, "Cannot load image TIFF: incomplete file (" + QString::fromUtf8(c.detail) + ")");
+  }
+  // The whole files are read.
+  for (QByteArray octets : {finale, premier}) {
+    QBuffer f(&octets);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(AnalyseFormatTIFF(f, "entier.tif").statut, kTiffRVB);
+  }
+}
