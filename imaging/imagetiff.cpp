@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "imaging/fichier_image.h"
+#include "imaging/image_file.h"
 #include "imaging/frmFormat.h"
 #include "imaging/lut.h"
 #include "imaging/pixels.h"

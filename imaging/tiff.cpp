@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/fichier_image.h"
+#include "imaging/image_file.h"
 #include "shared/bytes.h"
 #include "shared/lang.h"
 #include "shared/state.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "imaging/dib.h"
-#include "imaging/fichier_image.h"
+#include "imaging/image_file.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"

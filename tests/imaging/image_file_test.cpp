@@ -7,7 +7,7 @@
 #include <QImageWriter>
 
 #include "common/test_env.h"
-#include "imaging/fichier_image.h"
+#include "imaging/image_file.h"
 #include "imaging/images_fixtures.h"
 #include "imaging/tiff.h"
 #include "imaging/tiff_fixtures.h"

@@ -1,4 +1,4 @@
-#include "imaging/fichier_image.h"
+#include "imaging/image_file.h"
 
 #include <QBuffer>
 #include <QFile>
