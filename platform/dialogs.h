@@ -3,6 +3,7 @@
 // application shows Qt's dialogs; a test installs a scripted backend that
 // records what was shown and returns queued answers.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -86,6 +87,7 @@ class ScriptedDialogs : public DialogBackend {
     QString text, title;
     int style = 0;
     FileRequest file;
+    QStringList noticesOver;  // busy notices on the screen over a message or input box
   };
   struct Answer {
     QString kind;
