@@ -6,6 +6,8 @@ namespace zel {
 
 frmPatienter::frmPatienter() : Label1(this) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setObjectName(QStringLiteral("frmPatienter"));
+  setBusyNotice(true);
   setCaption(QStringLiteral("Zelvane"));
   Move(0, 0, 4230, 750);
   Label1.Place(120, 120, 3960, 420);

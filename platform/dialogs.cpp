@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include "platform/forms.h"
 #include "platform/printer.h"
 #include "platform/surface.h"
 #include "shared/errors.h"
@@ -149,9 +150,14 @@ DialogBackend* backend = nullptr;
 DialogBackend& Dialogs() { return backend ? *backend : qtDialogs(); }
 void SetDialogBackend(DialogBackend* b) { backend = b; }
 
-int MsgBox(const QString& text, int style, const QString& title) { return Dialogs().msgBox(text, style, title); }
+// A box must be answerable: no progress window or wait notice stays over it.
+int MsgBox(const QString& text, int style, const QString& title) {
+  const BusyNoticesAside aside;
+  return Dialogs().msgBox(text, style, title);
+}
 
 QString InputBox(const QString& prompt, const QString& title, const QString& def) {
+  const BusyNoticesAside aside;
   return Dialogs().inputBox(prompt, title, def).value_or(QString());
 }
 
@@ -209,8 +215,17 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(const QString& kind
   return std::nullopt;
 }
 
+namespace {
+// Names of the busy notices on the screen while a box is up.
+QStringList noticesOver() {
+  QStringList n;
+  for (Form* f : VisibleBusyNotices()) n << f->objectName();
+  return n;
+}
+}  // namespace
+
 int ScriptedDialogs::msgBox(const QString& text, int style, const QString& title) {
-  shown.push_back({"msg", text, title, style, {}});
+  shown.push_back({"msg", text, title, style, {}, noticesOver()});
   // A box with only OK needs no queued answer.
   if ((style & 0x7) == vbOKOnly && (answers.empty() || answers.front().kind != "msg")) return vbOK;
   auto a = take("msg", text);
@@ -219,7 +234,7 @@ int ScriptedDialogs::msgBox(const QString& text, int style, const QString& title
 }
 
 std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& def) {
-  shown.push_back({"input", prompt, title, 0, {}});
+  shown.push_back({"input", prompt, title, 0, {}, noticesOver()});
   Q_UNUSED(def);
   auto a = take("input", prompt);
   if (!a || a->cancel) return std::nullopt;

@@ -92,6 +92,7 @@ class ScriptedDialogs : public DialogBackend {
     QString text, title;
     int style = 0;
     FileRequest file;
+    QStringList noticesOver;  // busy notices on the screen over a message or input box
   };
   struct Answer {
     QString kind;

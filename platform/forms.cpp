@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -191,6 +192,23 @@ void Form::mouseMoveEvent(QMouseEvent* e) {
 void Form::mouseReleaseEvent(QMouseEvent* e) {
   double x = scaleX(e->position().x()), y = scaleY(e->position().y());
   RunHandler([&] { Form_MouseUp(VbButton(e->button()), VbShift(e->modifiers()), x, y); });
+}
+
+std::vector<Form*> VisibleBusyNotices() {
+  std::vector<Form*> out;
+  for (Form* f : FormRegistry::loadedInOrder())
+    if (f->busyNotice() && f->isVisible()) out.push_back(f);
+  return out;
+}
+
+BusyNoticesAside::BusyNoticesAside() : hidden_(VisibleBusyNotices()) {
+  for (Form* f : hidden_) f->hide();
+}
+
+BusyNoticesAside::~BusyNoticesAside() {
+  const std::vector<Form*> loaded = FormRegistry::loadedInOrder();
+  for (Form* f : hidden_)
+    if (std::find(loaded.begin(), loaded.end(), f) != loaded.end()) f->show();
 }
 
 void UnloadAllForms() {

@@ -53,6 +53,10 @@ class Form : public QWidget {
   // Unloads this window: its unload handler runs and the instance goes.
   void Unload();
   bool Minimized() const { return isMinimized(); }
+  // A busy notice (progress window, wait notice) stands aside while a
+  // message or input box is up, so that nothing covers the box.
+  void setBusyNotice(bool b) { busyNotice_ = b; }
+  bool busyNotice() const { return busyNotice_; }
 
   // The window's own drawing (persistent picture), sized to the client area.
   Surface& surface();
@@ -71,6 +75,7 @@ class Form : public QWidget {
   double scaleY(double py) const;
   std::unique_ptr<Surface> surface_;
   double lastLeft_ = -1, lastTop_ = -1, lastWidth_ = -1, lastHeight_ = -1;
+  bool busyNotice_ = false;
   friend struct FormRegistry;
 };
 
@@ -114,6 +119,22 @@ void unloadForm() {
 void UnloadAllForms();
 // Frees windows whose unload is pending (tests call it between cases).
 void CollectUnloadedForms();
+
+// The busy notices now on the screen.
+std::vector<Form*> VisibleBusyNotices();
+
+// For the time of a message or input box: the busy notices on the screen are
+// hidden, then shown again as they were, the box having been answered.
+class BusyNoticesAside {
+ public:
+  BusyNoticesAside();
+  ~BusyNoticesAside();
+  BusyNoticesAside(const BusyNoticesAside&) = delete;
+  BusyNoticesAside& operator=(const BusyNoticesAside&) = delete;
+
+ private:
+  std::vector<Form*> hidden_;
+};
 
 // The main window, the one the progress window and legends dock to.
 Form* MainForm();

@@ -15,7 +15,7 @@ class frmDécompte : public Form {
 // A second progress window of the same kind.
 class frmDécompteB : public frmDécompte {
  public:
-  frmDécompteB() = default;
+  frmDécompteB() { setObjectName(QString::fromUtf8("frmDécompteB")); }
 };
 
 }  // namespace zel

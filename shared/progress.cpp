@@ -8,6 +8,8 @@ namespace zel {
 
 frmDécompte::frmDécompte() : Label1(this), ProgressBar1(this) {
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setObjectName(QString::fromUtf8("frmDécompte"));
+  setBusyNotice(true);
   setCaption(QStringLiteral("-"));
   Move(0, 0, 4800, 900);
   Label1.Place(60, 60, 4560, 255);

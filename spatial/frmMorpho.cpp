@@ -111,9 +111,11 @@ frmMorpho::frmMorpho()
 void frmMorpho::Form_Load() {
   Picture1.setBackColor(FromQColor(ColourForControl(vbWindowBackground, QPalette::Base)));
   Picture1.Cls();
+  // The caption routine gives the class width its value, which the count run
+  // by selecting the first measure reads.
+  LangueMorpho();
   for (const char* m : {"r", "r'", "Ed", "Rd"}) Combo1.AddItem(QString::fromLatin1(m));
   Combo1.setListIndex(0);
-  LangueMorpho();
 }
 
 void ComptageMorphologie() {

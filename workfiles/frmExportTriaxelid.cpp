@@ -471,6 +471,8 @@ void CopieTableauExport() {
     for (int c = 1; c <= 7; ++c) l << g.TextMatrix(i, c);
     lignes.push_back(l);
   }
+  // The loop is over: the progress window goes before the confirmation.
+  p.end();
   ClipboardClear();
   ClipboardSetText(TexteTableauExport(lignes));
   MsgBox(Lang("Les données sont dans le presse papier", "Data in clipboard"));
@@ -483,6 +485,7 @@ void CopieDetailExport() {
   p.setMax(n);
   p.caption(Lang("Copie de ", "Copy ") + QString::number(n) + Lang(" lignes", " lines"));
   const QString texte = TexteDetailExport(TabFaces, n, [&p](int32_t i) { p.setValue(i); });
+  p.end();
   ClipboardClear();
   ClipboardSetText(texte);
   MsgBox(Lang("Les données sont dans le presse papier", "Data in clipboard"));

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QImage>
 #include <QSet>
+#include <QTest>
 
 #include "app_fixture.h"
 #include "fabric/fenetres.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
+#include "spatial/frmMorpho.h"
 #include "workfiles/session_zel.h"
 
 using namespace zel;
@@ -78,4 +80,44 @@ TEST_F(Examples, EachOpensFromTheMenuWithItsResultsAndItsFiguresRedraw) {
   f.mnuEx7.Press();
   EXPECT_EQ(NbmaxPhases, 1);
   EXPECT_EQ(f.Combo4.Text(), "C");
+}
+
+// An open unloads the morphology window. Its next load, by the "Forme"
+// button or by a language switch, counts the objects with its class width
+// already set: no message, and the count is there.
+TEST_F(Examples, MorphologyAfterAnOpenCountsWithoutAMessage) {
+  SetDossierExemples(QStringLiteral(ZEL_BINARY_DIR));
+  frmZEL& f = demarre(1033);
+  f.mnuEx1.Press();
+  ASSERT_FALSE(isLoaded<frmMorpho>());
+  ASSERT_TRUE(f.CmdB18.isEnabled());
+  const QString compte = QString::number(niobj) + QLatin1Char('/');
+
+  dialogs.shown.clear();
+  QTest::mouseClick(&f.CmdB18, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+  frmMorpho& m = form<frmMorpho>();
+  EXPECT_TRUE(m.Visible());
+  EXPECT_EQ(m.txtPas.Text(), "0.1");
+  EXPECT_TRUE(m.lblNtot.Caption().startsWith(compte)) << m.lblNtot.Caption().toStdString();
+  EXPECT_EQ(m.lblTitre.Caption(), "shape ratio");
+
+  // A switch with the window on the screen.
+  f.mnuFrançais.Press();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+  EXPECT_EQ(m.Caption(), "Mophologie");
+
+  // A switch after another open loads the window again, hidden.
+  f.mnuEx1.Press();
+  ASSERT_FALSE(isLoaded<frmMorpho>());
+  dialogs.shown.clear();
+  f.mnuEnglish.Press();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+  ASSERT_TRUE(isLoaded<frmMorpho>());
+  EXPECT_FALSE(form<frmMorpho>().Visible());
+  EXPECT_TRUE(form<frmMorpho>().lblNtot.Caption().startsWith(compte));
+
+  QTest::mouseClick(&f.CmdB18, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+  EXPECT_TRUE(form<frmMorpho>().Visible());
 }

@@ -11,6 +11,7 @@
 #include "app/frmTheorie.h"
 #include "app/theorie_figures.h"
 #include "app_fixture.h"
+#include "common/real_boxes.h"
 
 using namespace zel;
 using zel::test::MainWindowTest;
@@ -129,6 +130,23 @@ TEST_F(HelpWindows, TheoryNavigationWrapsAndClamps) {
   CollectUnloadedForms();
   f.mnuTheorie.Press();
   EXPECT_EQ(form<frmTheorie>().Label1.Caption(), QStringLiteral("0"));
+}
+
+// The wait notice gives way to a box shown while it is up, and comes back.
+TEST_F(HelpWindows, WaitNoticeGivesWayToABox) {
+  demarre();
+  frmPatienter& attente = form<frmPatienter>();
+  attente.Show();
+  {
+    test::RealBoxes boites(&dialogs);
+    MsgBox(QStringLiteral("Image ?"), vbInformation);
+    ASSERT_EQ(boites.seen.size(), 1u);
+    EXPECT_EQ(boites.seen[0].kind, "msg");
+    EXPECT_TRUE(boites.seen[0].activeWindow);
+    EXPECT_TRUE(boites.seen[0].noticesOver.isEmpty()) << boites.seen[0].noticesOver.join(' ').toStdString();
+  }
+  EXPECT_TRUE(attente.Visible());
+  attente.Hide();
 }
 
 // Every page has its title and text, and every picture it names is drawn.

@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 
+#include "common/real_boxes.h"
 #include "common/test_env.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/surface.h"
 #include "shared/frmDecompte.h"
@@ -107,6 +109,52 @@ TEST_F(ProgressWindow, ManyRowsRedrawTheBarAFewTimesAndShowTheLastValue) {
   EXPECT_EQ(ProgressWindowState().value, 199999);
   p.setValue(200000);
   EXPECT_EQ(ProgressWindowState().value, 200000);
+}
+
+// A message or input box shown while a progress window is up is the active
+// window with nothing over it; the progress window is back once it is
+// answered, as it was. The scripted boxes see the same.
+TEST_F(ProgressWindow, BoxesComeOverTheProgressWindowsWhichComeBackAfter) {
+  struct Cas {
+    int fenetre;
+    bool saisie;
+  };
+  for (const Cas& c : {Cas{0, false}, Cas{0, true}, Cas{1, false}, Cas{1, true}}) {
+    SCOPED_TRACE(testing::Message() << "window " << c.fenetre << (c.saisie ? " input" : " message"));
+    {
+      Progress p(ProgressPlace::Centred, true, c.fenetre);
+      p.caption(QStringLiteral("Copy 1 lines"));
+      p.setMax(1);
+      p.setValue(1);
+      {
+        test::RealBoxes boites(&dialogs);
+        if (c.saisie) EXPECT_EQ(InputBox(QStringLiteral("Width?")), QString());
+        else EXPECT_EQ(MsgBox(QStringLiteral("Data in clipboard")), vbOK);
+        ASSERT_EQ(boites.seen.size(), 1u);
+        const test::BoxSeen& b = boites.seen[0];
+        EXPECT_EQ(b.kind, c.saisie ? "input" : "msg");
+        EXPECT_EQ(b.text, c.saisie ? "Width?" : "Data in clipboard");
+        EXPECT_TRUE(b.activeWindow);
+        EXPECT_TRUE(b.noticesOver.isEmpty()) << b.noticesOver.join(' ').toStdString();
+        EXPECT_TRUE(b.onTop.isEmpty()) << b.onTop.join(' ').toStdString();
+      }
+      const ProgressState st = ProgressWindowState(c.fenetre);
+      EXPECT_TRUE(st.visible);
+      EXPECT_EQ(st.value, 1);
+      EXPECT_EQ(st.caption, "Copy 1 lines");
+
+      if (c.saisie) {
+        dialogs.answerInput(QStringLiteral("12"));
+        EXPECT_EQ(InputBox(QStringLiteral("Width?")), "12");
+      } else {
+        MsgBox(QStringLiteral("Data in clipboard"));
+      }
+      ASSERT_FALSE(dialogs.shown.empty());
+      EXPECT_TRUE(dialogs.shown.back().noticesOver.isEmpty());
+      EXPECT_TRUE(ProgressWindowState(c.fenetre).visible);
+    }
+    EXPECT_FALSE(ProgressWindowState(c.fenetre).visible);
+  }
 }
 
 #include <QFile>

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "common/image_vierge.h"
+#include "common/real_boxes.h"
 #include "app/app_fixture.h"
 #include "centre_window_fixture.h"
 #include "imaging/frmVImage.h"
@@ -226,6 +227,38 @@ TEST_F(CentreFenetreTest, TooFewObjectsOrNoVectorStopTheRun) {
   EXPECT_FALSE(form<frmFry>().Visible());
   EXPECT_FALSE(ProgressWindowState().visible);
   EXPECT_EQ(f.Text1.Text().count(QStringLiteral("\r\n")), 10);
+}
+
+// The refusals that come up while the progress window is up (the covariogram
+// no longer matching the centres drawn, then no vector at all) are real boxes
+// with nothing over them; the progress window is gone at the end.
+TEST_F(CentreFenetreTest, RefusalsDuringTheRunComeOverTheProgressWindow) {
+  prepare(50, 50, carreFxSq());
+  frmFryStat& f = st();
+  f.HScroll1.setValue_(15);
+  f.CmdB4.click();
+  ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+  form<frmZEL>().chkPhase(0).setValueSilently(0);
+
+  RealBoxes boites(&dialogs);
+  QStringList legendes;
+  boites.atBox = [&legendes] { legendes << ProgressWindowState().caption; };
+  QTest::mouseClick(&f.CmdB12, Qt::LeftButton);
+  QTest::mouseClick(&f.CmdB7, Qt::LeftButton);
+  ASSERT_EQ(boites.seen.size(), 2u);
+  EXPECT_EQ(boites.seen[0].text, "recalculez le covariogramme");
+  EXPECT_EQ(boites.seen[1].text, "Tous les vecteurs centre a centre sont > 15");
+  // The boxes came while the runs were under way.
+  EXPECT_EQ(legendes, QStringList({"Mise a jour du covariogramme",
+                                   QString::fromUtf8("Construction de l'image des distances centres à centres")}));
+  for (const BoxSeen& vu : boites.seen) {
+    SCOPED_TRACE(vu.text.toStdString());
+    EXPECT_EQ(vu.kind, "msg");
+    EXPECT_TRUE(vu.activeWindow);
+    EXPECT_TRUE(vu.noticesOver.isEmpty()) << vu.noticesOver.join(' ').toStdString();
+    EXPECT_TRUE(vu.onTop.isEmpty()) << vu.onTop.join(' ').toStdString();
+  }
+  EXPECT_FALSE(ProgressWindowState().visible);
 }
 
 TEST_F(CentreFenetreTest, FilterSlidersScaleBoxAndPixelsBox) {

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 #include "common/image_vierge.h"
+#include "common/real_boxes.h"
 #include "export_fixture.h"
 #include "imaging/frmVImage.h"
 #include "imaging/vectors.h"
@@ -16,6 +18,7 @@
 #include "session_state.h"
 #include "shared/lamps.h"
 #include "shared/numbers.h"
+#include "shared/progress.h"
 #include "shared/state.h"
 #include "workfiles/reset.h"
 
@@ -185,6 +188,42 @@ TEST_F(ExportWindow, CopiesReadTheTableOrTheComputedRows) {
   e.Command3.Press();
   EXPECT_EQ(dialogs.countMsg(QStringLiteral("L'azimut et le pendage doivent être des nombres.")), 1);
   EXPECT_EQ(services.clears, copies);
+}
+
+// Both copies end their progress (bar at 0, window hidden, pointer back)
+// before the confirmation, which is a real box with nothing over it.
+TEST_F(ExportWindow, CopyConfirmationsComeAfterTheProgressEnds) {
+  ouvre(1033);
+  metsObjets({{4, 2, 30, 0, 100, 100}, {6, 3, 120, 1, 300, 200}});
+  frmExportTriaxelid& e = exportation();
+  e.Option1(0).setValue(true);
+  e.Command2.Press();
+  RealBoxes boites(&dialogs);
+  std::optional<ProgressState> progres;
+  bool occupe = true;
+  boites.atBox = [&] {
+    progres = ProgressWindowState();
+    occupe = services.busy;
+  };
+  for (CommandButton* b : {&e.Command3, &e.Command4}) {
+    SCOPED_TRACE(b->Caption().toStdString());
+    boites.seen.clear();
+    progres.reset();
+    QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(boites.seen.size(), 1u);
+    const BoxSeen& vu = boites.seen[0];
+    EXPECT_EQ(vu.kind, "msg");
+    EXPECT_EQ(vu.text, "Data in clipboard");
+    EXPECT_TRUE(vu.activeWindow);
+    EXPECT_TRUE(vu.noticesOver.isEmpty()) << vu.noticesOver.join(' ').toStdString();
+    EXPECT_TRUE(vu.onTop.isEmpty()) << vu.onTop.join(' ').toStdString();
+    ASSERT_TRUE(progres);
+    EXPECT_FALSE(progres->visible);
+    EXPECT_EQ(progres->value, 0);
+    EXPECT_EQ(progres->caption, "Copy 2 lines");
+    EXPECT_FALSE(occupe);
+    EXPECT_FALSE(ProgressWindowState().visible);
+  }
 }
 
 // ">> Triaxelid" shows the window with the X angle, or "0" without the axis.
