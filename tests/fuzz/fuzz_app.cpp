@@ -1,6 +1,7 @@
 #include "fuzz_app.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -48,6 +49,10 @@ void DemarreApplication(int* argc, char*** argv) {
 }
 
 void AvantEntree() {
+  // The windows the previous open closed were only scheduled for deletion:
+  // with no event loop running they would pile up, input after input, until
+  // the fuzzing's memory limit.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   dialogues->shown.clear();
   dialogues->answers.clear();
 }

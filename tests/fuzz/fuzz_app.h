@@ -13,7 +13,8 @@ namespace zel::fuzz {
 // reloaded for each input: that would cost far more than an open.
 void DemarreApplication(int* argc, char*** argv);
 
-// Before each input: no dialog record or answer left over.
+// Before each input: the windows closed by the previous one deleted, no
+// dialog record or answer left over.
 void AvantEntree();
 
 // Writes the input to a file of the given extension in a private folder

@@ -4,6 +4,7 @@
 # version from the reference writer and the system's writer (the fuzz_seeds
 # program), then, when tiffcp is installed, the same pictures in the layouts
 # libtiff writes (strips, tiles, compressions, byte orders, BigTIFF...).
+# Seeds named kept_* were found by the fuzzing and stay.
 # Usage: tests/fuzz/make_corpus.sh [gcc build folder, default build/asan]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -13,7 +14,8 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 fi
 cmake --build "$build" --target fuzz_seeds
-rm -rf "$out/tiff" "$out/session"
+mkdir -p "$out/tiff" "$out/session"
+find "$out/tiff" "$out/session" -type f ! -name 'kept_*' -delete
 QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_seeds" "$out"
 
 if command -v tiffcp > /dev/null; then

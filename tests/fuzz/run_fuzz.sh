@@ -4,11 +4,15 @@
 # seed corpus and the saved reproducers; what it finds goes to
 # <build>/artifacts/<target>/. A found fault does not stop the other
 # targets; the run fails at the end if any target found one.
-# Usage: tests/fuzz/run_fuzz.sh <fuzz build folder> <seconds per target>
+# Usage: tests/fuzz/run_fuzz.sh <fuzz build folder> <seconds per target> [target...]
+# (every target when none is named)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 seconds=$2
+shift 2
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(tiff_parse session_decode tiff_open session_open)
 declare -A corpus=([tiff_parse]=tiff [tiff_open]=tiff [session_decode]=session [session_open]=session)
 export QT_QPA_PLATFORM=offscreen
 # A small quarantine: the open targets allocate screen-sized pictures for
@@ -16,8 +20,12 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# 64 MB an allocation: far above what a few kilobytes of input may make a
+# reader take, but for the pixel arrays of a declared image, which the
+# session targets cap (session_cap.h) and the TIFF reader ties to the bytes
+# of the file.
 failed=()
-for t in tiff_parse session_decode tiff_open session_open; do
+for t in "${targets[@]}"; do
   kind=${corpus[$t]}
   work=$build/corpus/$t
   artifacts=$build/artifacts/$t
