@@ -4,7 +4,8 @@
 # version from the reference writer and the system's writer (the fuzz_seeds
 # program), then, when tiffcp is installed, the same pictures in the layouts
 # libtiff writes (strips, tiles, compressions, byte orders, BigTIFF...).
-# Seeds named kept_* were found by the fuzzing and stay.
+# Seeds named kept_* (found by the fuzzing, or pictures of the other
+# formats the image open reads) stay.
 # Usage: tests/fuzz/make_corpus.sh [gcc build folder, default build/asan]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
