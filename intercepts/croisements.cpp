@@ -1,0 +1,240 @@
+#include "intercepts/croisements.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define ZEL_CROISEMENTS_X86 1
+#endif
+
+namespace zel {
+
+namespace {
+
+// Threshold bits of positions first..first+n-1 for phase code k: bit j of the
+// words is set when the weighted window sum at first + j reaches T. Blocks of
+// 16 or 32 positions are computed whole; the bits past n are left as they come.
+template <int H>
+void SeuilsSimples(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
+  std::memset(bits, 0, size_t((n + 63) / 64) * 8);
+  const uint8_t* base = codes + first - H + 1;
+  for (int j = 0; j < n; ++j) {
+    int s = 0;
+    for (int q = 0; q < 2 * H; ++q)
+      if (base[j + q] == k) s += f.w[q];
+    if (s >= f.T) bits[j / 64] |= uint64_t(1) << (j % 64);
+  }
+}
+
+#ifdef ZEL_CROISEMENTS_X86
+// The sums stay below 128 (weights of at most 12), so the signed byte
+// comparison with T - 1 decides.
+template <int H>
+void SeuilsSSE2(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
+  const __m128i vk = _mm_set1_epi8(char(k));
+  __m128i w[2 * H];
+  for (int q = 0; q < 2 * H; ++q) w[q] = _mm_set1_epi8(char(f.w[q]));
+  const __m128i seuil = _mm_set1_epi8(char(f.T - 1));
+  const uint8_t* base = codes + first - H + 1;
+  uint8_t* out = reinterpret_cast<uint8_t*>(bits);
+  for (int j = 0; j < n; j += 16) {
+    __m128i s = _mm_setzero_si128();
+    for (int q = 0; q < 2 * H; ++q) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + j + q));
+      s = _mm_add_epi8(s, _mm_and_si128(_mm_cmpeq_epi8(v, vk), w[q]));
+    }
+    const uint16_t m = uint16_t(_mm_movemask_epi8(_mm_cmpgt_epi8(s, seuil)));
+    std::memcpy(out + j / 8, &m, 2);
+  }
+}
+
+template <int H>
+__attribute__((target("avx2"))) void SeuilsAVX2(const uint8_t* codes, int first, int n, uint8_t k,
+                                                const FiltreComptage& f, uint64_t* bits) {
+  const __m256i vk = _mm256_set1_epi8(char(k));
+  __m256i w[2 * H];
+  for (int q = 0; q < 2 * H; ++q) w[q] = _mm256_set1_epi8(char(f.w[q]));
+  const __m256i seuil = _mm256_set1_epi8(char(f.T - 1));
+  const uint8_t* base = codes + first - H + 1;
+  uint8_t* out = reinterpret_cast<uint8_t*>(bits);
+  for (int j = 0; j < n; j += 32) {
+    __m256i s = _mm256_setzero_si256();
+    for (int q = 0; q < 2 * H; ++q) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + j + q));
+      s = _mm256_add_epi8(s, _mm256_and_si256(_mm256_cmpeq_epi8(v, vk), w[q]));
+    }
+    const uint32_t m = uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(s, seuil)));
+    std::memcpy(out + j / 8, &m, 4);
+  }
+}
+
+bool AvecAVX2() {
+  static const bool oui = __builtin_cpu_supports("avx2");
+  return oui;
+}
+#endif
+
+template <int H>
+void SeuilsH(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
+#ifdef ZEL_CROISEMENTS_X86
+  if (AvecAVX2())
+    SeuilsAVX2<H>(codes, first, n, k, f, bits);
+  else
+    SeuilsSSE2<H>(codes, first, n, k, f, bits);
+#else
+  SeuilsSimples<H>(codes, first, n, k, f, bits);
+#endif
+}
+
+void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
+  switch (f.h) {
+    case 1: SeuilsH<1>(codes, first, n, k, f, bits); break;
+    case 2: SeuilsH<2>(codes, first, n, k, f, bits); break;
+    case 3: SeuilsH<3>(codes, first, n, k, f, bits); break;
+    case 4: SeuilsH<4>(codes, first, n, k, f, bits); break;
+    default: SeuilsH<5>(codes, first, n, k, f, bits); break;
+  }
+}
+
+}  // namespace
+
+void ProfilLigne::dimensionne(int positions, bool objets) {
+  const size_t taille = size_t(std::max(positions, 0)) + 2 * kMarge;
+  if (codes_.size() < taille) codes_.resize(taille, 0);
+  if (objets && objets_.size() < taille) objets_.resize(taille, 0);
+  if (!objets) objets_.clear();
+  // One word per 64 positions, and the last block may run 32 past them.
+  bits_.resize(size_t(positions) / 64 + 3);
+  avecObjets_ = objets;
+}
+
+void ProfilLigne::prepareObjets(int debut, int fin, int nPhases, const FiltreComptage& f) {
+  uint8_t* c = codes();
+  int32_t* o = objets();
+  if (int(melanges_.size()) < nPhases + 1) melanges_.resize(size_t(nPhases) + 1);
+  for (auto& m : melanges_) m.clear();
+  int derFin[10], derObjet[10];
+  std::fill(derFin, derFin + 10, INT_MIN / 2);
+  std::fill(derObjet, derObjet + 10, 0);
+  for (int t = debut; t <= fin; ++t) {
+    if (c[t] == 0) o[t] = 0;
+    if (o[t] == 0) c[t] = 0;
+  }
+  // Runs of one code and one object; two runs of different objects of one
+  // phase mix the windows that hold the end of the first and the start of
+  // the second.
+  const int h = f.h;
+  for (int t = debut; t <= fin;) {
+    const uint8_t k = c[t];
+    const int32_t objet = o[t];
+    const int s = t;
+    while (t + 1 <= fin && c[t + 1] == k && o[t + 1] == objet) ++t;
+    if (k != 0 && k <= nPhases) {
+      if (derObjet[k] != 0 && derObjet[k] != objet && s - derFin[k] <= 2 * h - 1) {
+        const int a = s - h, b = derFin[k] + h - 1;
+        std::vector<int>& m = melanges_[k];
+        if (!m.empty() && a <= m.back() + 1)
+          m.back() = std::max(m.back(), b);
+        else {
+          m.push_back(a);
+          m.push_back(b);
+        }
+      }
+      derObjet[k] = objet;
+      derFin[k] = t;
+    }
+    ++t;
+  }
+}
+
+int ProfilLigne::croisements(uint8_t k, int first, int last, const FiltreComptage& f, std::vector<int>& cordes) {
+  const int n = last - first + 1;
+  if (n <= 0) return 0;
+  uint64_t* bits = bits_.data();
+  const uint8_t* c = codes();
+  Seuils(c, first, n, k, f, bits);
+  const int h = f.h;
+  bool avant;  // the state that position first is compared with
+  if (avecObjets_) {
+    const int32_t* o = objets();
+    // The score against the reference object, when the window mixes objects.
+    auto score = [&](int p, int32_t r) {
+      int s = 0;
+      const int debut = p - h + 1;
+      for (int q = 0; q < 2 * h; ++q) {
+        const int t = debut + q;
+        if (c[t] == k && (r == 0 || o[t] == r)) s += f.w[q];
+      }
+      return s;
+    };
+    auto reference = [&](double position) {
+      const int t = int(ArrondiPair(position));
+      return c[t] == k ? o[t] : 0;
+    };
+    if (size_t(k) < melanges_.size()) {
+      const std::vector<int>& m = melanges_[k];
+      for (size_t u = 0; u < m.size(); u += 2)
+        for (int p = std::max(m[u], first); p <= std::min(m[u + 1], last); ++p) {
+          const int j = p - first;
+          const uint64_t bit = uint64_t(1) << (j % 64);
+          if (score(p, reference(p + h / 2.0)) >= f.T)
+            bits[j / 64] |= bit;
+          else
+            bits[j / 64] &= ~bit;
+        }
+    }
+    avant = score(first, reference(first - (h + 1) / 2.0)) >= f.T;
+  } else {
+    avant = bits[0] & 1;
+  }
+
+  // Entries and exits are where the bits change.
+  const int mots = (n + 63) / 64;
+  uint64_t precedent = avant ? 1 : 0;
+  int nombre = 0, start = 0;
+  bool inside = false;
+  for (int m = 0; m < mots; ++m) {
+    const uint64_t a = bits[m];
+    uint64_t e = a ^ ((a << 1) | precedent);
+    precedent = a >> 63;
+    if (m == mots - 1 && (n & 63)) e &= (uint64_t(1) << (n & 63)) - 1;
+    // Few events: counted one by one (no popcount instruction is assumed).
+    while (e) {
+      ++nombre;
+      const int j = std::countr_zero(e);
+      const int p = first + m * 64 + j;
+      if ((a >> j) & 1) {
+        inside = true;
+        start = p;
+      } else if (inside) {
+        cordes.push_back(p - start);
+        inside = false;
+      }
+      e &= e - 1;
+    }
+  }
+  return nombre;
+}
+
+int CroisementsLigne(const std::vector<int32_t>& profil, int first, int last, const FiltreComptage& f,
+                     std::vector<int>& cordes) {
+  bool objets = false;
+  for (int32_t v : profil) objets = objets || (v != 0 && v != 1);
+  const int debut = std::max(first - f.h - 1, -ProfilLigne::kMarge), fin = last + f.h + 1;
+  ProfilLigne ligne;
+  ligne.dimensionne(fin + 1, objets);
+  uint8_t* c = ligne.codes();
+  int32_t* o = ligne.objets();
+  for (int t = debut; t <= fin; ++t) {
+    const int32_t v = t >= 0 && t < int(profil.size()) ? profil[size_t(t)] : 0;
+    c[t] = v != 0;
+    if (o) o[t] = v;
+  }
+  if (objets) ligne.prepareObjets(debut, fin, 1, f);
+  return ligne.croisements(1, first, last, f, cordes);
+}
+
+}  // namespace zel

@@ -1,0 +1,68 @@
+#pragma once
+// Threshold crossings of the counting filter along one scan line. The score
+// of a position is the filter weight of its window that belongs to the same
+// object as its reference position, or to any object when the reference is
+// outside the phase. Without objects that is the weighted window sum of the
+// phase's presence whatever the reference, so every position of a line is
+// scored at once with byte vectors; with objects it only differs where the
+// window holds two different objects of the phase, and those positions alone
+// are scored one by one.
+#include <cstdint>
+#include <vector>
+
+namespace zel {
+
+// Nearest integer, halves to even, for |x| < 2^51: the sum lands in the binade
+// whose spacing is 1, where the default rounding mode does the rest. The same
+// result as CRound, without a library call in the innermost loops.
+inline double ArrondiPair(double x) {
+  // Strict IEEE arithmetic (no fast-math) keeps (x + m) - m as written.
+  const double m = 6755399441055744.0;  // 1.5 * 2^52
+  return (x + m) - m;
+}
+
+struct FiltreComptage {
+  int h = 3;       // half width, 1..5
+  int T = 8;       // threshold: half the total weight
+  int w[10] = {};  // weights of the window positions p-h+1 .. p+h, each 0..12
+};
+
+// The profile of one line and the crossings along it. The caller fills the
+// phase codes (0 = none, k = phase row k - 1) and, with objects, the object
+// code + 1 of every position (0 there means "not this phase" too) for the
+// positions first - h - 1 .. last + h + 1, then asks each phase row in turn.
+class ProfilLigne {
+ public:
+  // Room for positions 0..positions-1; objects or not.
+  void dimensionne(int positions, bool objets);
+  // Position 0 of each array; a margin of kMarge positions before and after
+  // may be read and written.
+  uint8_t* codes() { return codes_.data() + kMarge; }
+  int32_t* objets() { return objets_.empty() ? nullptr : objets_.data() + kMarge; }
+  static constexpr int kMarge = 64;
+
+  // With objects, once per line before the phase rows: codes of positions
+  // whose object code is 0 become 0, and the stretches whose windows hold two
+  // different objects of one phase are found (positions debut..fin read).
+  void prepareObjets(int debut, int fin, int nPhases, const FiltreComptage& f);
+
+  // Crossings of phase code k at positions first..last (at least 1 apart);
+  // the chord lengths, in order, are appended to cordes.
+  int croisements(uint8_t k, int first, int last, const FiltreComptage& f, std::vector<int>& cordes);
+
+ private:
+  std::vector<uint8_t> codes_;
+  std::vector<int32_t> objets_;
+  std::vector<uint64_t> bits_;
+  bool avecObjets_ = false;
+  // With objects: per phase code, the stretches [a, b] of mixed windows.
+  std::vector<std::vector<int>> melanges_;
+};
+
+// The crossings of one phase row along a profile of values (0 = not the
+// phase, else the phase or object code), positions first..last; positions
+// outside the vector are 0. The chord lengths are appended to cordes.
+int CroisementsLigne(const std::vector<int32_t>& profil, int first, int last, const FiltreComptage& f,
+                     std::vector<int>& cordes);
+
+}  // namespace zel
