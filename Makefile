@@ -46,12 +46,15 @@ test: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The threaded code under ThreadSanitizer: the object tests.
+# The threaded code under ThreadSanitizer: the object tests and the parallel intercept counts.
 tsan: deps
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
-	cmake --build build/tsan -j $(JOBS) --target test_objects
+	cmake --build build/tsan -j $(JOBS) --target test_objects test_intercepts
 	cd build/tsan && QT_QPA_PLATFORM=offscreen \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp ./tests/test_objects
+	cd build/tsan && QT_QPA_PLATFORM=offscreen \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+	  ./tests/test_intercepts --gtest_filter='ComptageTest.EveryTableHasTheBitsOfThePlainCount:ComptageTest.ParallelCountEqualsSequentialCount'
 
 bench: bench-deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF -DZEL_BUILD_BENCH=ON

@@ -245,8 +245,7 @@ void CollecteObjets(const Collecte& c) { CorpsCollecte<true>(c); }
 
 void LitGroupe(const Collecte& c, bool objets) {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
+  if (VecteursAVX2()) {
     if (objets)
       CollecteObjetsAVX2(c);
     else
@@ -270,8 +269,9 @@ struct Cartes {
 
 struct Compteur {
   Compteur(const ParametresComptage& p, const Geometrie& geo, int phases, int w, int h)
-      : par(p), g(geo), nPhases(phases), largeur(w), hauteur(h) {}
+      : par(p), noyau(p.filtre), g(geo), nPhases(phases), largeur(w), hauteur(h) {}
   const ParametresComptage& par;
+  NoyauComptage noyau;
   Geometrie g;
   int nPhases;  // phase rows counted: 0..nPhases-1
   int largeur, hauteur;
@@ -453,7 +453,7 @@ struct Compteur {
       bande.lignes.push_back(l.last - l.first + 2);
       for (int i = 0; i < nPhases; ++i) {
         w.cordes.clear();
-        bande.lignes.push_back(profil.croisements(uint8_t(i + 1), l.first, l.last, par.filtre, w.cordes));
+        bande.lignes.push_back(profil.croisements(uint8_t(i + 1), l.first, l.last, noyau, w.cordes));
         int32_t* histo = bande.histo.data() + size_t(i) * 129;
         for (const int corde : w.cordes) {
           const int j = classes[size_t(corde)];

@@ -1,6 +1,7 @@
 #include "intercepts/croisements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -18,7 +19,8 @@ namespace {
 // words is set when the weighted window sum at first + j reaches T. Blocks of
 // 16 or 32 positions are computed whole; the bits past n are left as they come.
 template <int H>
-void SeuilsSimples(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
+void SeuilsSimples(const uint8_t* codes, int first, int n, uint8_t k, const NoyauComptage& noyau, uint64_t* bits) {
+  const FiltreComptage& f = noyau.filtre();
   std::memset(bits, 0, size_t((n + 63) / 64) * 8);
   const uint8_t* base = codes + first - H + 1;
   for (int j = 0; j < n; ++j) {
@@ -33,7 +35,8 @@ void SeuilsSimples(const uint8_t* codes, int first, int n, uint8_t k, const Filt
 // The sums stay below 128 (weights of at most 12), so the signed byte
 // comparison with T - 1 decides.
 template <int H>
-void SeuilsSSE2(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
+void SeuilsSSE2(const uint8_t* codes, int first, int n, uint8_t k, const NoyauComptage& noyau, uint64_t* bits) {
+  const FiltreComptage& f = noyau.filtre();
   const __m128i vk = _mm_set1_epi8(char(k));
   __m128i w[2 * H];
   for (int q = 0; q < 2 * H; ++q) w[q] = _mm_set1_epi8(char(f.w[q]));
@@ -51,12 +54,13 @@ void SeuilsSSE2(const uint8_t* codes, int first, int n, uint8_t k, const FiltreC
   }
 }
 
+// Codes below 16: a byte shuffle turns each code into its weight at once.
 template <int H>
 __attribute__((target("avx2"))) void SeuilsAVX2(const uint8_t* codes, int first, int n, uint8_t k,
-                                                const FiltreComptage& f, uint64_t* bits) {
-  const __m256i vk = _mm256_set1_epi8(char(k));
-  __m256i w[2 * H];
-  for (int q = 0; q < 2 * H; ++q) w[q] = _mm256_set1_epi8(char(f.w[q]));
+                                                const NoyauComptage& noyau, uint64_t* bits) {
+  const FiltreComptage& f = noyau.filtre();
+  __m256i poids[2 * H];
+  for (int q = 0; q < 2 * H; ++q) poids[q] = _mm256_load_si256(reinterpret_cast<const __m256i*>(noyau.table(k, q)));
   const __m256i seuil = _mm256_set1_epi8(char(f.T - 1));
   const uint8_t* base = codes + first - H + 1;
   uint8_t* out = reinterpret_cast<uint8_t*>(bits);
@@ -64,23 +68,21 @@ __attribute__((target("avx2"))) void SeuilsAVX2(const uint8_t* codes, int first,
     __m256i s = _mm256_setzero_si256();
     for (int q = 0; q < 2 * H; ++q) {
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + j + q));
-      s = _mm256_add_epi8(s, _mm256_and_si256(_mm256_cmpeq_epi8(v, vk), w[q]));
+      s = _mm256_add_epi8(s, _mm256_shuffle_epi8(poids[q], v));
     }
     const uint32_t m = uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(s, seuil)));
     std::memcpy(out + j / 8, &m, 4);
   }
 }
 
-bool AvecAVX2() {
-  static const bool oui = __builtin_cpu_supports("avx2");
-  return oui;
-}
 #endif
 
+std::atomic<bool> deBase{false};
+
 template <int H>
-void SeuilsH(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
+void SeuilsH(const uint8_t* codes, int first, int n, uint8_t k, const NoyauComptage& f, uint64_t* bits) {
 #ifdef ZEL_CROISEMENTS_X86
-  if (AvecAVX2())
+  if (VecteursAVX2())
     SeuilsAVX2<H>(codes, first, n, k, f, bits);
   else
     SeuilsSSE2<H>(codes, first, n, k, f, bits);
@@ -89,8 +91,8 @@ void SeuilsH(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComp
 #endif
 }
 
-void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const FiltreComptage& f, uint64_t* bits) {
-  switch (f.h) {
+void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const NoyauComptage& f, uint64_t* bits) {
+  switch (f.filtre().h) {
     case 1: SeuilsH<1>(codes, first, n, k, f, bits); break;
     case 2: SeuilsH<2>(codes, first, n, k, f, bits); break;
     case 3: SeuilsH<3>(codes, first, n, k, f, bits); break;
@@ -100,6 +102,22 @@ void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const FiltreCompt
 }
 
 }  // namespace
+
+bool VecteursAVX2() {
+#ifdef ZEL_CROISEMENTS_X86
+  static const bool processeur = __builtin_cpu_supports("avx2");
+  return processeur && !deBase.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
+void VecteursDeBase(bool oui) { deBase.store(oui, std::memory_order_relaxed); }
+
+NoyauComptage::NoyauComptage(const FiltreComptage& f) : f_(f) {
+  for (int k = 0; k < 16; ++k)
+    for (int q = 0; q < 2 * f.h && q < 10; ++q) tables_[k][q][k] = tables_[k][q][16 + k] = int8_t(f.w[q]);
+}
 
 void ProfilLigne::dimensionne(int positions, bool objets) {
   const size_t taille = size_t(std::max(positions, 0)) + 2 * kMarge;
@@ -150,12 +168,13 @@ void ProfilLigne::prepareObjets(int debut, int fin, int nPhases, const FiltreCom
   }
 }
 
-int ProfilLigne::croisements(uint8_t k, int first, int last, const FiltreComptage& f, std::vector<int>& cordes) {
+int ProfilLigne::croisements(uint8_t k, int first, int last, const NoyauComptage& noyau, std::vector<int>& cordes) {
   const int n = last - first + 1;
   if (n <= 0) return 0;
+  const FiltreComptage& f = noyau.filtre();
   uint64_t* bits = bits_.data();
   const uint8_t* c = codes();
-  Seuils(c, first, n, k, f, bits);
+  Seuils(c, first, n, k, noyau, bits);
   const int h = f.h;
   bool avant;  // the state that position first is compared with
   if (avecObjets_) {
@@ -191,30 +210,39 @@ int ProfilLigne::croisements(uint8_t k, int first, int last, const FiltreComptag
     avant = bits[0] & 1;
   }
 
-  // Entries and exits are where the bits change.
+  // Entries and exits are where the bits change. Their positions are
+  // written eight at a time whatever their number, which spares the
+  // branches that a dense profile would mispredict.
   const int mots = (n + 63) / 64;
+  if (evenements_.size() < size_t(n) + 72) evenements_.resize(size_t(n) + 72);
+  int* ev = evenements_.data();
+  int nombre = 0;
   uint64_t precedent = avant ? 1 : 0;
-  int nombre = 0, start = 0;
-  bool inside = false;
   for (int m = 0; m < mots; ++m) {
     const uint64_t a = bits[m];
     uint64_t e = a ^ ((a << 1) | precedent);
     precedent = a >> 63;
     if (m == mots - 1 && (n & 63)) e &= (uint64_t(1) << (n & 63)) - 1;
-    // Few events: counted one by one (no popcount instruction is assumed).
-    while (e) {
-      ++nombre;
-      const int j = std::countr_zero(e);
-      const int p = first + m * 64 + j;
-      if ((a >> j) & 1) {
-        inside = true;
-        start = p;
-      } else if (inside) {
-        cordes.push_back(p - start);
-        inside = false;
-      }
+    const int p0 = first + m * 64;
+    int* out = ev + nombre;
+    int compte = 0;
+    for (int i = 0; i < 8; ++i) {
+#if defined(__GNUC__)
+      // Keeps the compiler from telling e = 0 apart, which brings the branches back.
+      __asm__("" : "+r"(e));
+#endif
+      out[i] = p0 + std::countr_zero(e);
+      compte += e != 0;
       e &= e - 1;
     }
+    for (; e; e &= e - 1) out[compte++] = p0 + std::countr_zero(e);
+    nombre += compte;
+  }
+  // The state alternates from one event to the next: a chord runs from each
+  // entry to the exit after it.
+  if (nombre > 0) {
+    const int j0 = (bits[(ev[0] - first) / 64] >> ((ev[0] - first) % 64)) & 1 ? 0 : 1;
+    for (int j = j0; j + 1 < nombre; j += 2) cordes.push_back(ev[j + 1] - ev[j]);
   }
   return nombre;
 }
@@ -234,7 +262,7 @@ int CroisementsLigne(const std::vector<int32_t>& profil, int first, int last, co
     if (o) o[t] = v;
   }
   if (objets) ligne.prepareObjets(debut, fin, 1, f);
-  return ligne.croisements(1, first, last, f, cordes);
+  return ligne.croisements(1, first, last, NoyauComptage(f), cordes);
 }
 
 }  // namespace zel

@@ -27,6 +27,24 @@ struct FiltreComptage {
   int w[10] = {};  // weights of the window positions p-h+1 .. p+h, each 0..12
 };
 
+// The vector loops use AVX2 where the processor has it, SSE2 otherwise;
+// tests and timings may hold them to the baseline set.
+bool VecteursAVX2();
+void VecteursDeBase(bool oui);
+
+// The counting filter made ready for scoring: for every phase code below 16
+// and window position, the byte table that turns a code into its weight.
+class NoyauComptage {
+ public:
+  explicit NoyauComptage(const FiltreComptage& f);
+  const FiltreComptage& filtre() const { return f_; }
+  const int8_t* table(uint8_t k, int q) const { return tables_[k & 15][q]; }
+
+ private:
+  FiltreComptage f_;
+  alignas(32) int8_t tables_[16][10][32] = {};
+};
+
 // The profile of one line and the crossings along it. The caller fills the
 // phase codes (0 = none, k = phase row k - 1) and, with objects, the object
 // code + 1 of every position (0 there means "not this phase" too) for the
@@ -46,14 +64,15 @@ class ProfilLigne {
   // different objects of one phase are found (positions debut..fin read).
   void prepareObjets(int debut, int fin, int nPhases, const FiltreComptage& f);
 
-  // Crossings of phase code k at positions first..last (at least 1 apart);
+  // Crossings of phase code k (1..15) at positions first..last;
   // the chord lengths, in order, are appended to cordes.
-  int croisements(uint8_t k, int first, int last, const FiltreComptage& f, std::vector<int>& cordes);
+  int croisements(uint8_t k, int first, int last, const NoyauComptage& noyau, std::vector<int>& cordes);
 
  private:
   std::vector<uint8_t> codes_;
   std::vector<int32_t> objets_;
   std::vector<uint64_t> bits_;
+  std::vector<int> evenements_;
   bool avecObjets_ = false;
   // With objects: per phase code, the stretches [a, b] of mixed windows.
   std::vector<std::vector<int>> melanges_;

@@ -348,7 +348,8 @@ TEST_F(ComptageTest, SameTablesAsThePlainCount) {
 // Random three-phase fields with a mask phase, at several steps, spacings,
 // filters and margins, with and without objects: the pixel counts and every
 // table of the count, made on one thread, on the whole worker pool and on
-// three threads, have the bits of the plain count.
+// three threads, with either set of vector loops, have the bits of the plain
+// count.
 TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
   const struct {
     int pas, inter;
@@ -391,6 +392,13 @@ TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
     for (int threads : {1, 0, 3}) {
       SCOPED_TRACE(testing::Message() << threads << " threads");
       CompareTables(ref, Compte(c.pas, c.inter, threads, c.alt));
+    }
+    // The baseline vector loops, which processors without AVX2 run.
+    if (VecteursAVX2()) {
+      SCOPED_TRACE("SSE2");
+      VecteursDeBase(true);
+      CompareTables(ref, Compte(c.pas, c.inter, 1, c.alt));
+      VecteursDeBase(false);
     }
   }
 }
