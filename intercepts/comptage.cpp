@@ -181,13 +181,14 @@ constexpr int kGroupe = 32;
 
 // ArrondiPair's constant: the bits of x + kRond, less those of kRond, are the
 // rounded x, so a line's own coordinate becomes a map index with one add.
-constexpr double kRond = 6755399441055744.0;
+constexpr double kRond = kConstanteArrondi;
 constexpr int64_t kBitsRond = std::bit_cast<int64_t>(kRond);
 
 // Reads the codes of a group of lines at t = t0..t1 into their profiles. The
 // index of lane k at t is the bits of (depart[k] + ajout[t]) + kRond plus
 // base[t]; with objects the object codes + 1 come from the object map with
-// baseObjets[t], the index kept inside the map.
+// baseObjets[t], the index kept inside the map, and both codes are 0 where
+// either is.
 struct Collecte {
   const double* ajout;
   const int64_t* base;
@@ -225,13 +226,21 @@ template <bool objets>
     const int64_t b = c.base[t];
     alignas(32) int64_t idx[kGroupe];
     for (int k = 0; k < kGroupe; ++k) idx[k] = std::bit_cast<int64_t>((c.depart[k] + a) + kRond) + b;
-    for (int k = 0; k < kGroupe; ++k) c.codes[k][t] = carte[idx[k]];
     if constexpr (objets) {
+      // A phase pixel of object code -1 is no phase pixel for the profile.
       const int64_t d = c.baseObjets[t] - b;
+      alignas(32) int64_t io[kGroupe];
+      for (int k = 0; k < kGroupe; ++k) io[k] = std::clamp<int64_t>(idx[k] + d, 0, c.dernierObjet);
       for (int k = 0; k < kGroupe; ++k) {
-        const int64_t i = std::clamp<int64_t>(idx[k] + d, 0, c.dernierObjet);
-        c.etiquettes[k][t] = int32_t(uint32_t(c.objets[i]) + 1u);
+        // Masks rather than tests: which pixels are phase pixels is anyone's guess.
+        const uint32_t code = carte[idx[k]];
+        const uint32_t objet = uint32_t(c.objets[io[k]]) + 1u;
+        const uint32_t garde = (0u - uint32_t(code != 0)) & (0u - uint32_t(objet != 0));
+        c.codes[k][t] = uint8_t(code & garde);
+        c.etiquettes[k][t] = int32_t(objet & garde);
       }
+    } else {
+      for (int k = 0; k < kGroupe; ++k) c.codes[k][t] = carte[idx[k]];
     }
   }
 }

@@ -101,6 +101,33 @@ void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const NoyauCompta
   }
 }
 
+// Bit j set where position j differs from position j + 1 in its phase code
+// or its object code, j = 0..n-1 (positions up to n + 32 are read).
+void ChangementsSimples(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
+  std::memset(bits, 0, size_t(n / 64 + 1) * 8);
+  for (int j = 0; j < n; ++j)
+    if (c[j] != c[j + 1] || o[j] != o[j + 1]) bits[j / 64] |= uint64_t(1) << (j % 64);
+}
+
+#ifdef ZEL_CROISEMENTS_X86
+__attribute__((target("avx2"))) void ChangementsAVX2(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
+  uint8_t* out = reinterpret_cast<uint8_t*>(bits);
+  for (int j = 0; j < n; j += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j + 1));
+    uint32_t egaux = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)));
+    for (int q = 0; q < 4; ++q) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j + 8 * q));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j + 8 * q + 1));
+      const uint32_t m = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(x, y))));
+      egaux &= ~(uint32_t(0xFF & ~m) << (8 * q));
+    }
+    const uint32_t differents = ~egaux;
+    std::memcpy(out + j / 8, &differents, 4);
+  }
+}
+#endif
+
 }  // namespace
 
 bool VecteursAVX2() {
@@ -113,6 +140,20 @@ bool VecteursAVX2() {
 }
 
 void VecteursDeBase(bool oui) { deBase.store(oui, std::memory_order_relaxed); }
+
+namespace {
+
+void Changements(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
+#ifdef ZEL_CROISEMENTS_X86
+  if (VecteursAVX2()) {
+    ChangementsAVX2(c, o, n, bits);
+    return;
+  }
+#endif
+  ChangementsSimples(c, o, n, bits);
+}
+
+}  // namespace
 
 NoyauComptage::NoyauComptage(const FiltreComptage& f) : f_(f) {
   for (int k = 0; k < 16; ++k)
@@ -130,42 +171,50 @@ void ProfilLigne::dimensionne(int positions, bool objets) {
 }
 
 void ProfilLigne::prepareObjets(int debut, int fin, int nPhases, const FiltreComptage& f) {
-  uint8_t* c = codes();
-  int32_t* o = objets();
+  const uint8_t* c = codes();
+  const int32_t* o = objets();
   if (int(melanges_.size()) < nPhases + 1) melanges_.resize(size_t(nPhases) + 1);
   for (auto& m : melanges_) m.clear();
-  int derFin[10], derObjet[10];
-  std::fill(derFin, derFin + 10, INT_MIN / 2);
-  std::fill(derObjet, derObjet + 10, 0);
-  for (int t = debut; t <= fin; ++t) {
-    if (c[t] == 0) o[t] = 0;
-    if (o[t] == 0) c[t] = 0;
-  }
+  if (fin < debut) return;
+  int derFin[16], derObjet[16];
+  std::fill(derFin, derFin + 16, INT_MIN / 2);
+  std::fill(derObjet, derObjet + 16, 0);
   // Runs of one code and one object; two runs of different objects of one
   // phase mix the windows that hold the end of the first and the start of
   // the second.
   const int h = f.h;
-  for (int t = debut; t <= fin;) {
-    const uint8_t k = c[t];
-    const int32_t objet = o[t];
-    const int s = t;
-    while (t + 1 <= fin && c[t + 1] == k && o[t + 1] == objet) ++t;
-    if (k != 0 && k <= nPhases) {
-      if (derObjet[k] != 0 && derObjet[k] != objet && s - derFin[k] <= 2 * h - 1) {
-        const int a = s - h, b = derFin[k] + h - 1;
-        std::vector<int>& m = melanges_[k];
-        if (!m.empty() && a <= m.back() + 1)
-          m.back() = std::max(m.back(), b);
-        else {
-          m.push_back(a);
-          m.push_back(b);
-        }
+  auto suite = [&](int s, int e) {
+    const uint8_t k = c[s];
+    if (k == 0 || k > nPhases) return;
+    const int32_t objet = o[s];
+    if (derObjet[k] != 0 && derObjet[k] != objet && s - derFin[k] <= 2 * h - 1) {
+      const int a = s - h, b = derFin[k] + h - 1;
+      std::vector<int>& m = melanges_[k];
+      if (!m.empty() && a <= m.back() + 1) {
+        m.back() = std::max(m.back(), b);
+      } else {
+        m.push_back(a);
+        m.push_back(b);
       }
-      derObjet[k] = objet;
-      derFin[k] = t;
     }
-    ++t;
+    derObjet[k] = objet;
+    derFin[k] = e;
+  };
+  const int n = fin - debut;  // positions compared with the next one
+  if (changements_.size() < size_t(n) / 64 + 2) changements_.resize(size_t(n) / 64 + 2);
+  uint64_t* bits = changements_.data();
+  Changements(c + debut, o + debut, n, bits);
+  int s = debut;
+  for (int m = 0; m * 64 < n; ++m) {
+    uint64_t d = bits[m];
+    if (n - m * 64 < 64) d &= (uint64_t(1) << (n - m * 64)) - 1;
+    for (; d; d &= d - 1) {
+      const int q = debut + m * 64 + std::countr_zero(d);
+      suite(s, q);
+      s = q + 1;
+    }
   }
+  suite(s, fin);
 }
 
 int ProfilLigne::croisements(uint8_t k, int first, int last, const NoyauComptage& noyau, std::vector<int>& cordes) {

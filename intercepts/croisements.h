@@ -15,9 +15,10 @@ namespace zel {
 // Nearest integer, halves to even, for |x| < 2^51: the sum lands in the binade
 // whose spacing is 1, where the default rounding mode does the rest. The same
 // result as CRound, without a library call in the innermost loops.
+inline constexpr double kConstanteArrondi = 6755399441055744.0;  // 1.5 * 2^52
 inline double ArrondiPair(double x) {
   // Strict IEEE arithmetic (no fast-math) keeps (x + m) - m as written.
-  const double m = 6755399441055744.0;  // 1.5 * 2^52
+  const double m = kConstanteArrondi;
   return (x + m) - m;
 }
 
@@ -59,9 +60,9 @@ class ProfilLigne {
   int32_t* objets() { return objets_.empty() ? nullptr : objets_.data() + kMarge; }
   static constexpr int kMarge = 64;
 
-  // With objects, once per line before the phase rows: codes of positions
-  // whose object code is 0 become 0, and the stretches whose windows hold two
-  // different objects of one phase are found (positions debut..fin read).
+  // With objects, once per line before the phase rows, the phase codes being
+  // 0 exactly where the object codes are: finds the stretches whose windows
+  // hold two different objects of one phase (positions debut..fin read).
   void prepareObjets(int debut, int fin, int nPhases, const FiltreComptage& f);
 
   // Crossings of phase code k (1..15) at positions first..last;
@@ -73,6 +74,7 @@ class ProfilLigne {
   std::vector<int32_t> objets_;
   std::vector<uint64_t> bits_;
   std::vector<int> evenements_;
+  std::vector<uint64_t> changements_;
   bool avecObjets_ = false;
   // With objects: per phase code, the stretches [a, b] of mixed windows.
   std::vector<std::vector<int>> melanges_;
