@@ -48,8 +48,9 @@ class NoyauComptage {
 
 // The profile of one line and the crossings along it. The caller fills the
 // phase codes (0 = none, k = phase row k - 1) and, with objects, the object
-// code + 1 of every position (0 there means "not this phase" too) for the
-// positions first - h - 1 .. last + h + 1, then asks each phase row in turn.
+// code + 1 of every position, both 0 where either is (an object code + 1 of
+// 0 makes no phase pixel), for the positions first - h - 1 .. last + h + 1,
+// then asks each phase row in turn.
 class ProfilLigne {
  public:
   // Room for positions 0..positions-1; objects or not.
