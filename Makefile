@@ -53,8 +53,9 @@ test: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The threaded code under ThreadSanitizer: the tests of the object count's
-# worker pool, built with only the sources they need (tests/CMakeLists.txt).
+# The threaded code under ThreadSanitizer: the tests of the object and
+# intercept counts on the worker pool, built with only the sources they
+# need (tests/CMakeLists.txt).
 tsan: deps
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 	cmake --build build/tsan -j $(JOBS) --target test_threads

@@ -1,15 +1,19 @@
 #include "intercepts/comptage.h"
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cmath>
+#include <memory>
 #include <thread>
 
 #include "imaging/helpers.h"
 #include "intercepts/cadre.h"
 #include "intercepts/etat.h"
 #include "intercepts/vue.h"
+#include "objects/parallel.h"
 #include "platform/dialogs.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -51,29 +55,80 @@ void PrepareClassesCSD() {
   for (int n = 1; n <= 128; ++n) ClassesCSD(n, 0) = CRoundN(3.3177 * std::exp(0.187037 * n), 3);
 }
 
-CartePhases PrepareCartePhases(const std::function<void(int)>& ligne) {
+namespace {
+
+// Threads used: at most `fils` of the worker pool (0 = all of them).
+int FilsUtilises(int fils) {
+  const int n = NombreFils();
+  return fils > 0 ? std::min(fils, n) : n;
+}
+
+// Runs the worker loop on `fils` threads of the pool, the calling one among
+// them; each loop takes its parts from a shared counter.
+template <class Boucle>
+void SurLesFils(int fils, Boucle&& boucle) {
+  if (fils <= 1)
+    boucle();
+  else
+    EnParallele(fils, [&](int) { boucle(); });
+}
+
+// Column-major copy of a row-major w x h map (rows of `pas` elements) into
+// dst, bands of 64 columns on the threads.
+template <class T>
+void Transpose(const T* src, size_t pas, int w, int h, T* dst, int fils) {
+  constexpr int kBloc = 64;
+  const int bandes = (w + kBloc - 1) / kBloc;
+  std::atomic<int> suivante{0};
+  SurLesFils(fils, [&] {
+    for (int b; (b = suivante.fetch_add(1, std::memory_order_relaxed)) < bandes;) {
+      const int x0 = b * kBloc, x1 = std::min(w, x0 + kBloc);
+      for (int y0 = 0; y0 < h; y0 += kBloc)
+        for (int y = y0; y < std::min(h, y0 + kBloc); ++y)
+          for (int x = x0; x < x1; ++x) dst[size_t(x) * size_t(h) + size_t(y)] = src[size_t(y) * pas + size_t(x)];
+    }
+  });
+}
+
+}  // namespace
+
+CartePhases PrepareCartePhases(const std::function<void(int)>& ligne, int fils) {
   CartePhases carte;
   carte.largeur = std::max(Xmax, 0);
   carte.hauteur = std::max(Ymax, 0);
-  carte.code.assign(size_t(carte.largeur) * size_t(carte.hauteur), 0);
+  carte.marge = 2 * (size_t(carte.largeur) + size_t(carte.hauteur)) + 300;
+  const size_t pixels = size_t(carte.largeur) * size_t(carte.hauteur);
+  carte.codes = GrandTampon<uint8_t>(pixels + 2 * carte.marge);
+  std::fill_n(carte.codes.data(), carte.marge, uint8_t(0));
+  std::fill_n(carte.codes.data() + carte.marge + pixels, carte.marge, uint8_t(0));
   const int nPhases = std::min(NomaxPhase, 8) + 1;
   int32_t couleur[9];
   for (int k = 0; k < nPhases; ++k) couleur[k] = ColourValue(PalettePhases(k));
-  for (int y = 0; y < carte.hauteur; ++y) {
-    if (ligne) ligne(y);
-    const Pixel24* r = Image.row(y);
-    uint8_t* out = carte.code.data() + size_t(y) * size_t(carte.largeur);
-    for (int x = 0; x < carte.largeur; ++x) {
-      const int32_t v = ColourValue(r[x]);
-      uint8_t code = 0;
-      for (int k = nPhases - 1; k >= 0; --k)
-        if (v == couleur[k]) {
-          code = uint8_t(k + 1);
-          break;
+  constexpr int kBande = 64;
+  const int bandes = (carte.hauteur + kBande - 1) / kBande;
+  std::atomic<int> suivante{0};
+  const std::thread::id appelant = std::this_thread::get_id();
+  SurLesFils(FilsUtilises(fils), [&] {
+    for (int b; (b = suivante.fetch_add(1, std::memory_order_relaxed)) < bandes;) {
+      const int y1 = std::min(carte.hauteur, (b + 1) * kBande);
+      for (int y = b * kBande; y < y1; ++y) {
+        const Pixel24* r = Image.row(y);
+        uint8_t* out = carte.codes.data() + carte.marge + size_t(y) * size_t(carte.largeur);
+        for (int x = 0; x < carte.largeur; ++x) {
+          const int32_t v = ColourValue(r[x]);
+          uint8_t code = 0;
+          for (int k = nPhases - 1; k >= 0; --k)
+            if (v == couleur[k]) {
+              code = uint8_t(k + 1);
+              break;
+            }
+          out[x] = code;
         }
-      out[x] = code;
+      }
+      // The progress window belongs to the calling thread.
+      if (ligne && std::this_thread::get_id() == appelant) ligne(y1 - 1);
     }
-  }
+  });
   return carte;
 }
 
@@ -86,37 +141,23 @@ struct Geometrie {
   int len;                 // last profile position
 };
 
-constexpr int kGarde = 16;  // zeros before position 0 of a profile
-
-// The profile of one phase along the traced line: the phase codes and, with
-// objects, the object codes, plus the positions where either changes.
-struct ProfilLigne {
-  const uint8_t* code;
-  const int32_t* val;  // nullptr without objects
-  const int* ch;
-  int nch;
-  int idx = 0;
-  uint8_t c;
-  int32_t value(int t) const { return code[t] == c ? (val ? val[t] : 1) : 0; }
-  long nextChange(int x) {
-    while (idx < nch && ch[idx] < x) ++idx;
-    while (idx < nch && value(ch[idx]) == value(ch[idx] + 1)) ++idx;
-    return idx < nch ? ch[idx] : INT_MAX;
-  }
+// One angle of the count: its lines, numbered family 1 first, are counted in
+// bands on any thread; the thread that ends the last band sums them.
+struct AngleCompte {
+  int theta = 0;
+  double c = 0, s = 0;
+  int B = 0;                    // start offset of family 1
+  int lignes1 = 0, lignes = 0;  // lines of family 1, of both families
+  std::atomic<int> restantes{0};
+  struct Bande {
+    // Per counted line: its positions + 1, then the crossings of each phase row.
+    std::vector<int32_t> lignes;
+    std::vector<int32_t> histo;  // 129 classes per phase row
+    int csdMax = 0, ignorees = 0;
+  };
+  std::vector<Bande> bandes;
+  int csdMax = 0, ignorees = 0;
 };
-
-// Transposed copy of a row-major w x h map, so that steep lines read memory
-// in order.
-template <class T>
-std::vector<T> Transpose(const T* src, size_t pas, int w, int h) {
-  std::vector<T> dst(size_t(w) * size_t(h));
-  constexpr int kBloc = 64;
-  for (int y0 = 0; y0 < h; y0 += kBloc)
-    for (int x0 = 0; x0 < w; x0 += kBloc)
-      for (int y = y0; y < std::min(h, y0 + kBloc); ++y)
-        for (int x = x0; x < std::min(w, x0 + kBloc); ++x) dst[size_t(x) * size_t(h) + size_t(y)] = src[size_t(y) * pas + size_t(x)];
-  return dst;
-}
 
 // First t in lo..hi where a predicate that turns from false to true holds
 // (hi + 1 when it never does).
@@ -133,226 +174,372 @@ int Premier(int lo, int hi, P&& vrai) {
   return a;
 }
 
-struct Compteur {
-  const ParametresComptage& par;
-  Geometrie g;
-  int lignesPhases;  // phase rows counted: 0..lignesPhases-1
-  int largeur, hauteur;
-  // Phase codes and, with objects, object codes by rows and by columns.
-  const uint8_t* code = nullptr;
-  const uint8_t* codeT = nullptr;
-  const int32_t* objets = nullptr;
-  size_t pasObjets = 0;
-  const int32_t* objetsT = nullptr;
+// Lines traced together: at every t the lines of a group lie on one row
+// (family 1) or one column (family 2) a pixel or a few apart, so they read
+// one short stretch of the map that keeps that row, or that column, in order.
+constexpr int kGroupe = 32;
 
-  // Per worker.
+// ArrondiPair's constant: the bits of x + kRond, less those of kRond, are the
+// rounded x, so a line's own coordinate becomes a map index with one add.
+constexpr double kRond = kConstanteArrondi;
+constexpr int64_t kBitsRond = std::bit_cast<int64_t>(kRond);
+
+// Reads the codes of a group of lines at t = t0..t1 into their profiles. The
+// index of lane k at t is the bits of (depart[k] + ajout[t]) + kRond plus
+// base[t]; with objects the object codes + 1 come from the object map with
+// baseObjets[t], the index kept inside the map, and both codes are 0 where
+// either is.
+struct Collecte {
+  const double* ajout;
+  const int64_t* base;
+  const uint8_t* carte;
+  const int64_t* baseObjets = nullptr;
+  const int32_t* objets = nullptr;
+  int64_t dernierObjet = 0;
+  int t0 = 0, t1 = -1;
+  alignas(32) double depart[kGroupe];
+  uint8_t* codes[kGroupe];
+  int32_t* etiquettes[kGroupe];
+};
+
+// Lines the lanes read kAvance steps ahead are asked for early: each step
+// moves the group onto another row or column, out of the caches.
+constexpr int kAvance = 12;
+
+template <bool objets>
+[[gnu::always_inline]] inline void CorpsCollecte(const Collecte& c) {
+  const uint8_t* carte = c.carte;
+  for (int t = c.t0; t <= c.t1; ++t) {
+    if (t + kAvance <= c.t1) {
+      const double a = c.ajout[t + kAvance];
+      const int64_t b = c.base[t + kAvance];
+      for (int k : {0, kGroupe / 2, kGroupe - 1}) {
+        const int64_t i = std::bit_cast<int64_t>((c.depart[k] + a) + kRond) + b;
+        __builtin_prefetch(carte + i);
+        if constexpr (objets) {
+          const int64_t d = c.baseObjets[t + kAvance] - b;
+          __builtin_prefetch(c.objets + std::clamp<int64_t>(i + d, 0, c.dernierObjet));
+        }
+      }
+    }
+    const double a = c.ajout[t];
+    const int64_t b = c.base[t];
+    alignas(32) int64_t idx[kGroupe];
+    for (int k = 0; k < kGroupe; ++k) idx[k] = std::bit_cast<int64_t>((c.depart[k] + a) + kRond) + b;
+    if constexpr (objets) {
+      // A phase pixel of object code -1 is no phase pixel for the profile.
+      const int64_t d = c.baseObjets[t] - b;
+      alignas(32) int64_t io[kGroupe];
+      for (int k = 0; k < kGroupe; ++k) io[k] = std::clamp<int64_t>(idx[k] + d, 0, c.dernierObjet);
+      for (int k = 0; k < kGroupe; ++k) {
+        // Masks rather than tests: which pixels are phase pixels is anyone's guess.
+        const uint32_t code = carte[idx[k]];
+        const uint32_t objet = uint32_t(c.objets[io[k]]) + 1u;
+        const uint32_t garde = (0u - uint32_t(code != 0)) & (0u - uint32_t(objet != 0));
+        c.codes[k][t] = uint8_t(code & garde);
+        c.etiquettes[k][t] = int32_t(objet & garde);
+      }
+    } else {
+      for (int k = 0; k < kGroupe; ++k) c.codes[k][t] = carte[idx[k]];
+    }
+  }
+}
+
+void CollecteSimple(const Collecte& c) { CorpsCollecte<false>(c); }
+void CollecteObjets(const Collecte& c) { CorpsCollecte<true>(c); }
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void CollecteSimpleAVX2(const Collecte& c) { CorpsCollecte<false>(c); }
+[[gnu::target("avx2")]] void CollecteObjetsAVX2(const Collecte& c) { CorpsCollecte<true>(c); }
+#endif
+
+void LitGroupe(const Collecte& c, bool objets) {
+#if defined(__x86_64__)
+  if (VecteursAVX2()) {
+    if (objets)
+      CollecteObjetsAVX2(c);
+    else
+      CollecteSimpleAVX2(c);
+    return;
+  }
+#endif
+  if (objets)
+    CollecteObjets(c);
+  else
+    CollecteSimple(c);
+}
+
+// The maps read by family 2, by columns, with margins like the phase map's:
+// the lanes of a group may read past the end of their line.
+struct Cartes {
+  size_t marge = 0;
+  GrandTampon<uint8_t> colonnes;
+  GrandTampon<int32_t> objetsColonnes;
+};
+
+struct Compteur {
+  Compteur(const ParametresComptage& p, const Geometrie& geo, int phases, int w, int h)
+      : par(p), noyau(p.filtre), g(geo), nPhases(phases), largeur(w), hauteur(h) {}
+  const ParametresComptage& par;
+  NoyauComptage noyau;
+  Geometrie g;
+  int nPhases;  // phase rows counted: 0..nPhases-1
+  int largeur, hauteur;
+  const uint8_t* parLignes = nullptr;    // element (0, 0) of the row-major codes
+  const uint8_t* parColonnes = nullptr;  // of the column-major codes
+  const int32_t* objets = nullptr;       // Carte, rows of pasObjets
+  size_t pasObjets = 0;
+  int64_t dernierObjet = 0;
+  const int32_t* objetsColonnes = nullptr;
+  std::vector<int> classes;  // class of every chord length 0..len
+
+  // A counted line: where it starts and the positions it reads.
+  struct Ligne {
+    double depart;
+    int rs, re, first, last;
+  };
+
+  // Per thread: the angle whose tables are made, and the lines being counted.
   struct Travail {
-    std::vector<uint8_t> code;
-    std::vector<int32_t> val;
-    std::vector<int> changes;
-    std::vector<double> ts, tc;
-    std::vector<int> tab, coord;
-    double c = 0;
-    double n[9], s[9], s2[9];
-    std::vector<int32_t> histo;
-    int32_t lignes = 0;
-    int csdMax = 0;
-    int ignorees = 0;
+    int theta = -1;
+    std::vector<double> ts, mtc;  // t·s and -t·c
+    std::vector<int> tab1, tab2;  // row of family 1, column of family 2, by t
+    int tLim1 = 0, tLim2 = 0;     // where those leave the scanned area
+    std::vector<int64_t> base1, base2, base1Objets;
+    std::vector<Ligne> groupe;
+    std::vector<ProfilLigne> profils;
+    std::vector<uint8_t> videCodes;   // lanes without a line write here
+    std::vector<int32_t> videObjets;
+    std::vector<int> cordes;
   };
 
   void prepare(Travail& w) const {
-    const size_t taille = size_t(g.len) + 1 + 2 * kGarde;
-    w.code.assign(taille, 0);
-    if (objets) w.val.assign(taille, 0);
-    w.ts.resize(size_t(g.len) + 1);
-    w.tc.resize(size_t(g.len) + 1);
-    w.tab.resize(size_t(g.len) + 1);
-    w.coord.resize(size_t(g.len) + 1);
-    w.histo.assign(9 * 129, 0);
+    const size_t n = size_t(g.len) + 1;
+    w.ts.resize(n);
+    w.mtc.resize(n);
+    w.tab1.resize(n);
+    w.tab2.resize(n);
+    w.base1.resize(n);
+    w.base2.resize(n);
+    if (objets) w.base1Objets.resize(n);
+    w.profils.resize(kGroupe);
+    for (ProfilLigne& p : w.profils) p.dimensionne(g.len + 1, objets != nullptr);
+    w.videCodes.resize(n);
+    if (objets) w.videObjets.resize(n);
+    w.groupe.reserve(kGroupe);
   }
 
-  // One line: family 1 shares the rows of its points (w.tab), family 2 their
-  // columns; the other coordinate is the line's own. Both coordinates move
-  // monotonically, so the end of the line and the counting positions are
-  // found by bisection and only the counted stretch is read.
-  template <bool famille1, bool raide>
-  void ligne(Travail& w, double depart, int tLimite) const {
+  // Family 1 shares the rows of its points, family 2 their columns.
+  void tables(Travail& w, const AngleCompte& a) const {
+    if (w.theta == a.theta) return;
+    w.theta = a.theta;
+    for (int t = 0; t <= g.len; ++t) {
+      w.ts[size_t(t)] = t * a.s;
+      w.mtc[size_t(t)] = -(t * a.c);
+    }
+    int t = 0;
+    for (; t <= g.len; ++t) {
+      // B - t·c and B + (-t·c) are the same sum.
+      const int py = g.ya + int(ArrondiPair(a.B + w.mtc[size_t(t)]));
+      if (py < g.ya || py > g.yb) break;
+      w.tab1[size_t(t)] = py;
+      w.base1[size_t(t)] = g.xa + int64_t(py) * largeur - kBitsRond;
+      if (objets) w.base1Objets[size_t(t)] = g.xa + int64_t(py) * int64_t(pasObjets) - kBitsRond;
+    }
+    w.tLim1 = t;
+    for (t = 0; t <= g.len; ++t) {
+      const int px = g.xa + int(ArrondiPair(1 + w.ts[size_t(t)]));
+      if (px > g.xb) break;
+      w.tab2[size_t(t)] = px;
+      w.base2[size_t(t)] = g.ya + int64_t(px) * hauteur - kBitsRond;
+    }
+    w.tLim2 = t;
+  }
+
+  // Where a line ends and which of its positions count. Both coordinates
+  // move monotonically, so the end of the line and the counting positions
+  // are found by bisection. False when the line is not counted.
+  template <bool famille1>
+  bool trace(Travail& w, const AngleCompte& a, double depart, AngleCompte::Bande& bande, Ligne& l) const {
+    const int tLimite = famille1 ? w.tLim1 : w.tLim2;
+    const int* tab = famille1 ? w.tab1.data() : w.tab2.data();
+    const double* ts = w.ts.data();
+    const double* mtc = w.mtc.data();
     auto px = [&](int t) {
       if constexpr (famille1)
-        return g.xa + int(ArrondiPair(depart + w.ts[size_t(t)]));
+        return g.xa + int(ArrondiPair(depart + ts[t]));
       else
-        return w.tab[size_t(t)];
+        return tab[t];
     };
     auto py = [&](int t) {
       if constexpr (famille1)
-        return w.tab[size_t(t)];
+        return tab[t];
       else
-        return g.ya + int(ArrondiPair(depart - w.tc[size_t(t)]));
+        return g.ya + int(ArrondiPair(depart + mtc[t]));
     };
     // The line ends before its first point outside the scanned area.
     int tFin;
     if constexpr (famille1) {
       tFin = Premier(0, tLimite - 1, [&](int t) { return px(t) > g.xb; }) - 1;
     } else {
+      if (tLimite <= 0) return false;
       const int y = py(0);
-      if (tLimite <= 0 || y < g.ya || y > g.yb) return;
-      tFin = w.c > 0 ? Premier(0, tLimite - 1, [&](int t) { return py(t) < g.ya; }) - 1
+      if (y < g.ya || y > g.yb) return false;
+      tFin = a.c > 0 ? Premier(0, tLimite - 1, [&](int t) { return py(t) < g.ya; }) - 1
                      : Premier(0, tLimite - 1, [&](int t) { return py(t) > g.yb; }) - 1;
     }
-    if (tFin < 0) return;
+    if (tFin < 0) return false;
     int first = std::max(Premier(0, tFin, [&](int t) { return px(t) >= g.cx0; }), 0);
     int last = Premier(0, tFin, [&](int t) { return px(t) > g.cx1; }) - 1;
-    if (w.c > 0) {
+    if (a.c > 0) {
       first = std::max(first, Premier(0, tFin, [&](int t) { return py(t) <= g.cy1; }));
       last = std::min(last, Premier(0, tFin, [&](int t) { return py(t) < g.cy0; }) - 1);
     } else {
       first = std::max(first, Premier(0, tFin, [&](int t) { return py(t) >= g.cy0; }));
       last = std::min(last, Premier(0, tFin, [&](int t) { return py(t) > g.cy1; }) - 1);
     }
-    if (first > last || last - first <= 2) return;
+    if (first > last || last - first <= 2) return false;
     const int h = par.filtre.h;
     if (tFin < h || tFin > g.len - h) {
-      ++w.ignorees;
-      return;
+      ++bande.ignorees;
+      return false;
     }
-
-    // The stretch that the windows of the counted positions read.
-    uint8_t* pc = w.code.data() + kGarde;
-    int32_t* pv = objets ? w.val.data() + kGarde : nullptr;
-    const int rs = std::max(0, first - h - 1), re = std::min(tFin, last + h + 1);
-    w.changes.clear();
-    w.changes.push_back(rs - 1);
-    uint8_t precCode = 255;
-    int32_t precVal = 0;
-    // The line's own coordinate first, in a loop the compiler vectorises.
-    const int* xs;
-    const int* ys;
-    int* propre = w.coord.data();
-    if constexpr (famille1) {
-      const double* ts = w.ts.data();
-      for (int t = rs; t <= re; ++t) propre[t] = g.xa + int(ArrondiPair(depart + ts[t]));
-      xs = propre;
-      ys = w.tab.data();
-    } else {
-      const double* tc = w.tc.data();
-      for (int t = rs; t <= re; ++t) propre[t] = g.ya + int(ArrondiPair(depart - tc[t]));
-      xs = w.tab.data();
-      ys = propre;
-    }
-    for (int t = rs; t <= re; ++t) {
-      const int x = xs[t], y = ys[t];
-      const size_t i = raide ? size_t(x) * size_t(hauteur) + size_t(y) : size_t(y) * size_t(largeur) + size_t(x);
-      const uint8_t k = raide ? codeT[i] : code[i];
-      pc[t] = k;
-      int32_t v = 0;
-      if (pv) {
-        if (k) v = (raide ? objetsT[i] : objets[size_t(y) * pasObjets + size_t(x)]) + 1;
-        pv[t] = v;
-      }
-      if (k != precCode || v != precVal) {
-        w.changes.push_back(t - 1);
-        precCode = k;
-        precVal = v;
-      }
-    }
-    if (re == tFin) {
-      for (int u = tFin + 1; u <= tFin + h + 2; ++u) {
-        pc[u] = 0;
-        if (pv) pv[u] = 0;
-      }
-      if (precCode != 0) w.changes.push_back(tFin);
-    }
-
-    const int n = last - first + 2;
-    const int inter = par.interligne;
-    for (int i = 0; i < lignesPhases; ++i) {
-      ProfilLigne prof{pc, pv, w.changes.data(), int(w.changes.size()), 0, uint8_t(i + 1)};
-      int32_t* histo = w.histo.data() + size_t(i) * 129;
-      const int croisements = CroisementsLigne(prof, first, last, par.filtre, [&](int corde) {
-        const int j = ClasseCorde(corde, par.alt, par.pasCSD);
-        histo[j] += inter;
-        if (j > w.csdMax) w.csdMax = j;
-      });
-      const double poids = double(croisements) * inter;
-      w.n[i] += poids;
-      const double x = poids / n;
-      w.s[i] += x;
-      w.s2[i] += x * x;
-    }
-    if (lignesPhases > 0) w.lignes += inter;
+    // The stretch that the windows and references of the counted positions read.
+    l = {depart, std::max(0, first - h - 1), std::min(tFin, last + h + 1), first, last};
+    return true;
   }
 
-  template <bool raide>
-  void familles(int theta, int B, Travail& w) const {
-    const double c = w.c;
-    const double s = Directions(theta).s;
+  // Reads the lines of the group, then counts each in turn.
+  template <bool famille1>
+  void groupe(Travail& w, AngleCompte::Bande& bande) const {
+    const int n = int(w.groupe.size());
+    if (n == 0) return;
+    Collecte c;
+    c.ajout = famille1 ? w.ts.data() : w.mtc.data();
+    c.base = famille1 ? w.base1.data() : w.base2.data();
+    c.carte = famille1 ? parLignes : parColonnes;
+    if (objets) {
+      if (famille1) {
+        c.baseObjets = w.base1Objets.data();
+        c.objets = objets;
+        c.dernierObjet = dernierObjet;
+      } else {
+        c.baseObjets = c.base;
+        c.objets = objetsColonnes;
+        c.dernierObjet = INT64_MAX;
+      }
+    }
+    c.t0 = INT_MAX;
+    c.t1 = -1;
+    for (int k = 0; k < kGroupe; ++k) {
+      if (k < n) {
+        const Ligne& l = w.groupe[size_t(k)];
+        c.depart[k] = l.depart;
+        c.codes[k] = w.profils[size_t(k)].codes();
+        c.etiquettes[k] = w.profils[size_t(k)].objets();
+        c.t0 = std::min(c.t0, l.rs);
+        c.t1 = std::max(c.t1, l.re);
+      } else {
+        c.depart[k] = w.groupe[0].depart;
+        c.codes[k] = w.videCodes.data();
+        c.etiquettes[k] = objets ? w.videObjets.data() : nullptr;
+      }
+    }
+    LitGroupe(c, objets != nullptr);
+
+    const int inter = par.interligne, h = par.filtre.h;
+    for (int k = 0; k < n; ++k) {
+      const Ligne& l = w.groupe[size_t(k)];
+      ProfilLigne& profil = w.profils[size_t(k)];
+      uint8_t* pc = profil.codes();
+      int32_t* po = profil.objets();
+      // Past the end of the line the profile is empty.
+      const int fin = l.last + h + 1;
+      for (int t = l.re + 1; t <= fin; ++t) {
+        pc[t] = 0;
+        if (po) po[t] = 0;
+      }
+      if (po) profil.prepareObjets(l.rs, fin, nPhases, par.filtre);
+      bande.lignes.push_back(l.last - l.first + 2);
+      for (int i = 0; i < nPhases; ++i) {
+        w.cordes.clear();
+        bande.lignes.push_back(profil.croisements(uint8_t(i + 1), l.first, l.last, noyau, w.cordes));
+        int32_t* histo = bande.histo.data() + size_t(i) * 129;
+        for (const int corde : w.cordes) {
+          const int j = classes[size_t(corde)];
+          histo[j] += inter;
+          bande.csdMax = std::max(bande.csdMax, j);
+        }
+      }
+    }
+    w.groupe.clear();
+  }
+
+  // Lines l0..l1-1 of an angle, in order.
+  void bande(Travail& w, AngleCompte& a, int k) const {
+    tables(w, a);
+    AngleCompte::Bande& b = a.bandes[size_t(k)];
+    b.histo.assign(size_t(nPhases) * 129, 0);
+    const int nb = int(a.bandes.size());
+    const int l0 = int(int64_t(a.lignes) * k / nb), l1 = int(int64_t(a.lignes) * (k + 1) / nb);
     const int inter = par.interligne;
-
-    // Family 1: lines starting along a row.
-    int tLimite = 0;
-    for (; tLimite <= g.len; ++tLimite) {
-      const int py = g.ya + int(ArrondiPair(B - w.tc[size_t(tLimite)]));
-      if (py < g.ya || py > g.yb) break;
-      w.tab[size_t(tLimite)] = py;
+    const double ac = std::fabs(a.c);
+    w.groupe.clear();
+    Ligne l;
+    for (int n = l0; n < std::min(l1, a.lignes1); ++n) {
+      const int off = n * inter;
+      if (trace<true>(w, a, a.c == 0 ? 10000.0 : 1 + off / ac, b, l)) {
+        w.groupe.push_back(l);
+        if (int(w.groupe.size()) == kGroupe) groupe<true>(w, b);
+      }
     }
-    const double ac = std::fabs(c);
-    for (int off = 0;; off += inter) {
-      const double x0 = c == 0 ? 10000.0 : 1 + off / ac;
-      const double r = ArrondiPair(x0);
-      if (!(r >= 0 && r <= Xmax - 1)) break;
-      ligne<true, raide>(w, x0, tLimite);
-    }
-
-    // Family 2: lines starting along the left column.
-    tLimite = 0;
-    for (; tLimite <= g.len; ++tLimite) {
-      const int px = g.xa + int(ArrondiPair(1 + w.ts[size_t(tLimite)]));
-      if (px > g.xb) break;
-      w.tab[size_t(tLimite)] = px;
-    }
-    for (int off = inter;; off += inter) {
+    groupe<true>(w, b);
+    for (int n = std::max(l0, a.lignes1); n < l1; ++n) {
+      const int off = (n - a.lignes1 + 1) * inter;
       double y0;
-      if (s == 0)
-        y0 = theta < 90 ? -10000.0 : 10000.0;
+      if (a.s == 0)
+        y0 = a.theta < 90 ? -10000.0 : 10000.0;
       else
-        y0 = theta < 90 ? B - off / s : B + off / s;
-      const double r = ArrondiPair(y0);
-      if (!(r >= 0 && r <= Ymax - 1)) break;
-      ligne<false, raide>(w, y0, tLimite);
+        y0 = a.theta < 90 ? a.B - off / a.s : a.B + off / a.s;
+      if (trace<false>(w, a, y0, b, l)) {
+        w.groupe.push_back(l);
+        if (int(w.groupe.size()) == kGroupe) groupe<false>(w, b);
+      }
     }
+    groupe<false>(w, b);
   }
 
-  // Steep lines read the maps by columns.
-  static bool Raide(int theta) {
-    const CosinusDirecteurs d = Directions(theta);
-    return std::fabs(d.c) > d.s;
-  }
-
-  void angle(int theta, Travail& w) const {
-    for (int i = 0; i < 9; ++i) w.n[i] = w.s[i] = w.s2[i] = 0;
-    std::fill(w.histo.begin(), w.histo.end(), 0);
-    w.lignes = 0;
-    const CosinusDirecteurs d = Directions(theta);
-    w.c = d.c;
-    for (int t = 0; t <= g.len; ++t) {
-      w.ts[size_t(t)] = t * d.s;
-      w.tc[size_t(t)] = t * d.c;
+  // The sums of an angle, line after line in the order of the lines, as one
+  // thread counting them all would make them.
+  void somme(AngleCompte& a) const {
+    const int inter = par.interligne;
+    double N[9] = {}, S[9] = {}, S2[9] = {};
+    int32_t lignes = 0;
+    std::vector<int32_t> histo(size_t(nPhases) * 129, 0);
+    const size_t pas = size_t(nPhases) + 1;
+    for (AngleCompte::Bande& b : a.bandes) {
+      for (size_t u = 0; u + pas <= b.lignes.size(); u += pas) {
+        const int n = b.lignes[u];
+        if (nPhases > 0) lignes += inter;
+        for (int i = 0; i < nPhases; ++i) {
+          const double poids = double(b.lignes[u + 1 + size_t(i)]) * inter;
+          N[i] += poids;
+          const double x = poids / n;
+          S[i] += x;
+          S2[i] += x * x;
+        }
+      }
+      for (size_t j = 0; j < histo.size(); ++j) histo[j] += b.histo[j];
+      a.csdMax = std::max(a.csdMax, b.csdMax);
+      a.ignorees += b.ignorees;
+      b = AngleCompte::Bande{};
     }
-    // Family 1 starts on the last row of the scanned area below 90 degrees,
-    // on its second row from 90 degrees on.
-    const int B = theta >= 90 ? 1 : g.yb - g.ya;
-    if (codeT && Raide(theta))
-      familles<true>(theta, B, w);
-    else
-      familles<false>(theta, B, w);
-
-    for (int i = 0; i < lignesPhases; ++i) {
-      NInter(i, theta) = w.n[i];
-      SInter(i, theta) = w.s[i];
-      S2Inter(i, theta) = w.s2[i];
-      for (int j = 0; j <= 128; ++j) HistoInter(i, theta, j) = w.histo[size_t(i) * 129 + size_t(j)];
+    for (int i = 0; i < nPhases; ++i) {
+      NInter(i, a.theta) = N[i];
+      SInter(i, a.theta) = S[i];
+      S2Inter(i, a.theta) = S2[i];
+      for (int j = 0; j <= 128; ++j) HistoInter(i, a.theta, j) = histo[size_t(i) * 129 + size_t(j)];
     }
-    NbLignes(theta) = w.lignes;
+    NbLignes(a.theta) = lignes;
   }
 };
 
@@ -365,7 +552,7 @@ ResultatComptage CompteIntercepts(const CartePhases& carte, const ParametresComp
   const int L = int(Cadres(1, 0)), T = int(Cadres(1, 1)), W = int(Cadres(1, 2)), H = int(Cadres(1, 3));
   // The scanned area must lie in the image and the map must be the image's.
   if (L < 0 || T < 0 || W < 2 || H < 2 || L + W > Xmax || T + H > Ymax || carte.largeur != Xmax ||
-      carte.hauteur != Ymax || par.pasAngle < 1 || h < 1 || h > 5)
+      carte.hauteur != Ymax || carte.marge < 2 * (size_t(Xmax) + size_t(Ymax)) + 264 || par.pasAngle < 1 || h < 1 || h > 5 || par.interligne < 1)
     return res;
   if (niobj > 0 && (Carte.lo1() > 0 || Carte.hi1() < Xmax - 1 || Carte.lo2() > 0 || Carte.hi2() < Ymax - 1))
     return res;
@@ -391,72 +578,96 @@ ResultatComptage CompteIntercepts(const CartePhases& carte, const ParametresComp
   g.cy1 = g.yb - h - 1;
   g.len = int(CRound(std::sqrt(double(W - 2) * (W - 2) + double(H - 2) * (H - 2)) + 200));
 
-  Compteur cpt{par, g, std::clamp(NbmaxPhases + 1, 0, 9), Xmax, Ymax};
-  cpt.code = carte.code.data();
+  const int fils = FilsUtilises(par.threads);
+  Compteur cpt(par, g, std::clamp(NbmaxPhases + 1, 0, 9), Xmax, Ymax);
+  cpt.classes.resize(size_t(g.len) + 1);
+  for (int k = 0; k <= g.len; ++k) cpt.classes[size_t(k)] = ClasseCorde(k, par.alt, par.pasCSD);
+
+  // A lane of a group reads at most a profile length past its line, on the
+  // row or column of the others: the phase map's margin holds that.
+  Cartes cartes;
+  cartes.marge = carte.marge;
+  const size_t pixels = size_t(Xmax) * size_t(Ymax);
+  cartes.colonnes = GrandTampon<uint8_t>(pixels + 2 * cartes.marge);
+  std::fill_n(cartes.colonnes.data(), cartes.marge, uint8_t(0));
+  std::fill_n(cartes.colonnes.data() + cartes.marge + pixels, cartes.marge, uint8_t(0));
+  Transpose(carte.code(), size_t(Xmax), Xmax, Ymax, cartes.colonnes.data() + cartes.marge, fils);
+  cpt.parLignes = carte.code();
+  cpt.parColonnes = cartes.colonnes.data() + cartes.marge;
   if (niobj > 0) {
     cpt.objets = &Carte(0, 0);
     cpt.pasObjets = size_t(Carte.hi1() - Carte.lo1() + 1);
+    cpt.dernierObjet = int64_t(cpt.pasObjets) * (Carte.hi2() - Carte.lo2() + 1) - 1;
+    cartes.objetsColonnes = GrandTampon<int32_t>(pixels + 2 * cartes.marge);
+    std::fill_n(cartes.objetsColonnes.data(), cartes.marge, 0);
+    std::fill_n(cartes.objetsColonnes.data() + cartes.marge + pixels, cartes.marge, 0);
+    Transpose(cpt.objets, cpt.pasObjets, Xmax, Ymax, cartes.objetsColonnes.data() + cartes.marge, fils);
+    cpt.objetsColonnes = cartes.objetsColonnes.data() + cartes.marge;
   }
   const int nAngles = 179 / par.pasAngle + 1;
-  std::vector<uint8_t> codeT;
-  std::vector<int32_t> objetsT;
-  bool raides = false;
-  for (int a = 0; a < nAngles; ++a) raides = raides || Compteur::Raide(a * par.pasAngle);
-  if (raides) {
-    codeT = Transpose(cpt.code, size_t(Xmax), Xmax, Ymax);
-    cpt.codeT = codeT.data();
-    if (cpt.objets) {
-      objetsT = Transpose(cpt.objets, cpt.pasObjets, Xmax, Ymax);
-      cpt.objetsT = objetsT.data();
+  std::unique_ptr<AngleCompte[]> angles(new AngleCompte[size_t(nAngles)]);
+  for (int k = 0; k < nAngles; ++k) {
+    AngleCompte& a = angles[size_t(k)];
+    a.theta = k * par.pasAngle;
+    const CosinusDirecteurs d = Directions(a.theta);
+    a.c = d.c;
+    a.s = d.s;
+    // Family 1 starts on the last row of the scanned area below 90 degrees,
+    // on its second row from 90 degrees on.
+    a.B = a.theta >= 90 ? 1 : g.yb - g.ya;
+    const double ac = std::fabs(a.c);
+    for (int off = 0;; off += par.interligne) {
+      const double r = ArrondiPair(a.c == 0 ? 10000.0 : 1 + off / ac);
+      if (!(r >= 0 && r <= Xmax - 1)) break;
+      ++a.lignes1;
+      if (a.c == 0) break;
+    }
+    a.lignes = a.lignes1;
+    for (int off = par.interligne;; off += par.interligne) {
+      double y0;
+      if (a.s == 0)
+        y0 = a.theta < 90 ? -10000.0 : 10000.0;
+      else
+        y0 = a.theta < 90 ? a.B - off / a.s : a.B + off / a.s;
+      const double r = ArrondiPair(y0);
+      if (!(r >= 0 && r <= Ymax - 1)) break;
+      ++a.lignes;
+      if (a.s == 0) break;
     }
   }
 
-  int nThreads = par.threads > 0 ? par.threads : int(std::thread::hardware_concurrency());
-  nThreads = std::clamp(nThreads, 1, nAngles);
+  // Bands of lines, enough of them to keep every thread busy to the end.
+  const int parAngle = fils <= 1 ? 1 : std::clamp((16 * fils + nAngles - 1) / nAngles, 1, 64);
+  std::vector<std::pair<int, int>> taches;
+  for (int k = 0; k < nAngles; ++k) {
+    AngleCompte& a = angles[size_t(k)];
+    const int nb = std::clamp(a.lignes / (2 * kGroupe), 1, parAngle);
+    a.bandes.resize(size_t(nb));
+    a.restantes.store(nb, std::memory_order_relaxed);
+    for (int b = 0; b < nb; ++b) taches.emplace_back(k, b);
+  }
 
-  std::atomic<int> suivant{0}, faits{0}, ignorees{0}, csdMax{0};
-  std::mutex mutex;
-  std::condition_variable cv;
-  auto travailleur = [&](bool principal) {
+  std::atomic<int> suivante{0}, faits{0};
+  const std::thread::id appelant = std::this_thread::get_id();
+  SurLesFils(fils, [&] {
     Compteur::Travail w;
     cpt.prepare(w);
-    for (;;) {
-      const int a = suivant.fetch_add(1);
-      if (a >= nAngles) break;
-      cpt.angle(a * par.pasAngle, w);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++faits;
+    for (int k; (k = suivante.fetch_add(1, std::memory_order_relaxed)) < int(taches.size());) {
+      AngleCompte& a = angles[size_t(taches[size_t(k)].first)];
+      cpt.bande(w, a, taches[size_t(k)].second);
+      if (a.restantes.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        cpt.somme(a);
+        faits.fetch_add(1, std::memory_order_relaxed);
       }
-      cv.notify_one();
-      if (principal && suivi) suivi(a * par.pasAngle);
+      // The progress window belongs to the calling thread.
+      if (suivi && std::this_thread::get_id() == appelant)
+        suivi(std::min(faits.load(std::memory_order_relaxed) * par.pasAngle, 179));
     }
-    ignorees += w.ignorees;
-    int m = csdMax.load();
-    while (w.csdMax > m && !csdMax.compare_exchange_weak(m, w.csdMax)) {
-    }
-  };
-  if (nThreads == 1) {
-    travailleur(true);
-  } else {
-    std::vector<std::thread> pool;
-    for (int k = 0; k < nThreads; ++k) pool.emplace_back(travailleur, false);
-    // The progress is shown from this thread only.
-    std::unique_lock<std::mutex> lock(mutex);
-    while (faits < nAngles) {
-      cv.wait_for(lock, std::chrono::milliseconds(100));
-      if (suivi) {
-        const int f = faits;
-        lock.unlock();
-        suivi(std::min(f * par.pasAngle, 179));
-        lock.lock();
-      }
-    }
-    lock.unlock();
-    for (auto& th : pool) th.join();
+  });
+  for (int k = 0; k < nAngles; ++k) {
+    CSDLmax = std::max(CSDLmax, angles[size_t(k)].csdMax);
+    res.lignesIgnorees += angles[size_t(k)].ignorees;
   }
-  CSDLmax = csdMax;
-  res.lignesIgnorees = ignorees;
 
   const double A = NpixCadre;
   for (int i = 0; i <= std::min(NomaxPhase, 8); ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -59,9 +60,8 @@ TEST(Intercepts, ChordOfARunByFilter) {
       for (int debut : {40, 41}) {
         std::vector<int32_t> v(100, 0);
         for (int t = debut; t < debut + longueurs[li]; ++t) v[size_t(t)] = 1;
-        ProfilDense prof(v);
         std::vector<int> cordes;
-        const int croisements = CroisementsLigne(prof, 10, 90, f, [&](int corde) { cordes.push_back(corde); });
+        const int croisements = CroisementsLigne(v, 10, 90, f, cordes);
         SCOPED_TRACE(testing::Message() << "filter " << c.filtre << " run " << longueurs[li] << " at " << debut);
         if (c.corde[li] == 0) {
           EXPECT_EQ(croisements, 0);
@@ -83,10 +83,9 @@ TEST(Intercepts, CrossingsWithoutChordAtTheLineEnds) {
   // A grain still open at the last position: its entry counts, no chord.
   for (int t = 80; t < 100; ++t) fin[size_t(t)] = 1;
   for (auto* v : {&debut, &fin}) {
-    ProfilDense prof(*v);
-    int n = 0;
-    EXPECT_EQ(CroisementsLigne(prof, 10, 90, f, [&](int) { ++n; }), 1);
-    EXPECT_EQ(n, 0);
+    std::vector<int> cordes;
+    EXPECT_EQ(CroisementsLigne(*v, 10, 90, f, cordes), 1);
+    EXPECT_TRUE(cordes.empty());
   }
 }
 
@@ -106,9 +105,8 @@ TEST(Intercepts, TouchingGrainsDependOnTheContactPosition) {
   for (const auto& c : cas) {
     std::vector<int32_t> v(100, 0);
     for (int t = 30; t < 60; ++t) v[size_t(t)] = t <= c.dernierDuPremier ? 5 : 7;
-    ProfilDense prof(v);
     std::vector<int> cordes;
-    EXPECT_EQ(CroisementsLigne(prof, 10, 90, f, [&](int k) { cordes.push_back(k); }), c.croisements);
+    EXPECT_EQ(CroisementsLigne(v, 10, 90, f, cordes), c.croisements);
     EXPECT_EQ(cordes, c.cordes);
   }
 }
@@ -260,15 +258,16 @@ struct Config {
 };
 
 // Random grains of several phases (touching and overlapping), with noise
-// pixels that make runs of every length.
-void ImageAleatoire(const Config& c, std::mt19937& rng) {
+// pixels that make runs of every length; the first nCouleurs of black, red,
+// green and blue.
+void ImageAleatoire(const Config& c, std::mt19937& rng, int nCouleurs = 3) {
   InterceptTest::ImageBlanche(c.w, c.h);
-  const Pixel24 couleurs[3] = {kBlack, kRouge, kVert};
+  const Pixel24 couleurs[4] = {kBlack, kRouge, kVert, kBleu};
   std::uniform_real_distribution<double> u(0, 1);
   int objet = 1;
   for (int g = 0; g < c.w * c.h / 150; ++g) {
     const double cx = u(rng) * c.w, cy = u(rng) * c.h, rx = 1 + u(rng) * 9, ry = 1 + u(rng) * 9;
-    const Pixel24 col = couleurs[int(u(rng) * 3)];
+    const Pixel24 col = couleurs[int(u(rng) * nCouleurs)];
     for (int y = std::max(0, int(cy - ry - 1)); y <= std::min(c.h - 1, int(cy + ry + 1)); ++y)
       for (int x = std::max(0, int(cx - rx - 1)); x <= std::min(c.w - 1, int(cx + rx + 1)); ++x)
         if ((x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1) {
@@ -281,24 +280,23 @@ void ImageAleatoire(const Config& c, std::mt19937& rng) {
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x)
         if (u(rng) < 0.15) {
-          Image(x, y) = couleurs[int(u(rng) * 3)];
+          Image(x, y) = couleurs[int(u(rng) * nCouleurs)];
           Carte(x, y) = objet++;
         }
 }
 
-void CompareAvecReference(int pas, int inter, bool alt) {
-  if (alt) PrepareClassesCSD();
-  int poids[10] = {};
-  for (int k = 0; k < 2 * DemiFiltre; ++k) poids[k] = PoidsFiltre(k);
-  const ComptageReference ref = CompteReference(pas, inter, alt, PasCSD, poids, DemiFiltre, SeuilFiltre);
-  const ResultatComptage res = Compte(pas, inter, 0, alt);
+// Bits of a double: 0 and -0 differ, and a NaN equals itself.
+uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// The tables of the last count against the plain count, bit for bit.
+void CompareTables(const ComptageReference& ref, const ResultatComptage& res) {
   ASSERT_TRUE(res.fait);
   EXPECT_EQ(res.lignesIgnorees, ref.ignorees);
   EXPECT_EQ(CSDLmax, ref.CSDLmax);
   int differences = 0;
   for (int i = 0; i <= 8; ++i)
     for (int a = 0; a < 180; ++a) {
-      if (NInter(i, a) != ref.NInter(i, a) || EcartInter(i, a) != ref.EcartInter(i, a)) {
+      if (Bits(NInter(i, a)) != Bits(ref.NInter(i, a)) || Bits(EcartInter(i, a)) != Bits(ref.EcartInter(i, a))) {
         if (++differences < 5)
           ADD_FAILURE() << "row " << i << " angle " << a << ": " << NInter(i, a) << " / " << ref.NInter(i, a) << ", "
                         << EcartInter(i, a) << " / " << ref.EcartInter(i, a);
@@ -311,8 +309,16 @@ void CompareAvecReference(int pas, int inter, bool alt) {
   EXPECT_EQ(differences, 0);
 }
 
-// The fast count (uniform stretches skipped, angles in parallel) gives the
-// tables of the plain step-by-step count exactly.
+void CompareAvecReference(int pas, int inter, bool alt) {
+  if (alt) PrepareClassesCSD();
+  int poids[10] = {};
+  for (int k = 0; k < 2 * DemiFiltre; ++k) poids[k] = PoidsFiltre(k);
+  const ComptageReference ref = CompteReference(pas, inter, alt, PasCSD, poids, DemiFiltre, SeuilFiltre);
+  CompareTables(ref, Compte(pas, inter, 0, alt));
+}
+
+// The fast count (whole lines scored at once, bands of lines in parallel)
+// gives the tables of the plain step-by-step count exactly.
 TEST_F(ComptageTest, SameTablesAsThePlainCount) {
   const Config cas[] = {
       {"two phases, filter 10", 120, 90, "10", 1, 1, false, false, false, false, {"0", "0", "0", "0"}},
@@ -336,6 +342,64 @@ TEST_F(ComptageTest, SameTablesAsThePlainCount) {
     ASSERT_TRUE(CadreComptage());
     ComptagePixels();
     CompareAvecReference(c.pas, c.inter, c.alt);
+  }
+}
+
+// Random three-phase fields with a mask phase, at several steps, spacings,
+// filters and margins, with and without objects: the pixel counts and every
+// table of the count, made on one thread, on the whole worker pool and on
+// three threads, with either set of vector loops, have the bits of the plain
+// count.
+TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
+  const struct {
+    int pas, inter;
+    const char* filtre;
+    bool objets, alt, trame;
+    QString marges[4];
+  } cas[] = {
+      {1, 5, "10", true, false, false, {"0", "0", "0", "0"}},
+      {5, 1, "6", false, false, true, {"3", "8", "0", "2"}},
+      {7, 2, "8", true, true, false, {"0", "12", "5", "0"}},
+      {90, 1, "10", false, false, false, {"9", "0", "0", "7"}},
+      {5, 2, "10", true, false, true, {"0", "0", "0", "0"}},
+      {90, 5, "6", true, false, false, {"4", "4", "4", "4"}},
+  };
+  std::mt19937 rng(2024);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << "step " << c.pas << " spacing " << c.inter << " filter " << c.filtre
+                                    << (c.objets ? " objects" : ""));
+    ResetAllState();
+    const Config conf{"", 160, 120, c.filtre, c.pas, c.inter, c.objets, c.alt, true, true, {}};
+    ImageAleatoire(conf, rng, 4);
+    Phases({kBlack, kRouge, kVert, kBleu}, true);
+    niobj = c.objets ? 5000 : 0;
+    vue.filtre = c.filtre;
+    vue.pasCSD = "2";
+    vue.trame = c.trame;
+    vue.masque = true;
+    for (int m = 0; m < 4; ++m) vue.marges[m] = c.marges[m];
+    ASSERT_TRUE(CadreComptage());
+    ComptagePixels();
+    const PixelsReference pixels = ComptePixelsReference(c.trame, DemiFiltre);
+    for (int d = 0; d <= 8; ++d) EXPECT_EQ(Bits(NpixPhase(d)), Bits(pixels.NpixPhase[d])) << d;
+    EXPECT_EQ(Bits(NpixCadre), Bits(pixels.NpixCadre));
+
+    if (c.alt) PrepareClassesCSD();
+    int poids[10] = {};
+    for (int k = 0; k < 2 * DemiFiltre; ++k) poids[k] = PoidsFiltre(k);
+    const ComptageReference ref = CompteReference(c.pas, c.inter, c.alt, PasCSD, poids, DemiFiltre, SeuilFiltre);
+    EXPECT_GT(ref.CSDLmax, 0);
+    for (int threads : {1, 0, 3}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads");
+      CompareTables(ref, Compte(c.pas, c.inter, threads, c.alt));
+    }
+    // The baseline vector loops, which processors without AVX2 run.
+    if (VecteursAVX2()) {
+      SCOPED_TRACE("SSE2");
+      VecteursDeBase(true);
+      CompareTables(ref, Compte(c.pas, c.inter, 1, c.alt));
+      VecteursDeBase(false);
+    }
   }
 }
 

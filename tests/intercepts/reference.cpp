@@ -131,4 +131,19 @@ ComptageReference CompteReference(int pas, int inter, bool alt, int pasCSD, cons
   return r;
 }
 
+PixelsReference ComptePixelsReference(bool demiFiltre, int h) {
+  PixelsReference r;
+  const int x0 = int(Cadres(2, 0)), y0 = int(Cadres(2, 1)), w = int(Cadres(2, 2)), hg = int(Cadres(2, 3));
+  for (int y = y0 + 1; y <= y0 + hg - 1; ++y)
+    for (int x = x0 + 1; x <= x0 + w - 1; ++x) {
+      if (demiFiltre && !(x >= x0 + h + 2 && x <= x0 + w - h - 2 && y >= y0 + h + 2 && y <= y0 + hg - h - 2)) continue;
+      for (int d = 0; d <= NomaxPhase; ++d)
+        if (Image(x, y) == PalettePhases(d)) r.NpixPhase[d] += 1;
+      r.NpixCadre += 1;
+    }
+  if (!demiFiltre) r.NpixCadre = double(Xmax) * Ymax;
+  for (int i = 0; i <= NbmaxPhases; ++i) r.NpixPhase[8] += r.NpixPhase[i];
+  return r;
+}
+
 }  // namespace zel::test

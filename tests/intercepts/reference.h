@@ -18,4 +18,13 @@ struct ComptageReference {
 ComptageReference CompteReference(int pasAngle, int interligne, bool alt, int pasCSD, const int poids[10], int h,
                                   int seuil);
 
+// The pixel counts of the counting frame (Cadres row 2), pixel by pixel:
+// NpixPhase(0..NomaxPhase), their sum over the counted phase rows in (8),
+// and NpixCadre.
+struct PixelsReference {
+  double NpixPhase[9] = {};
+  double NpixCadre = 0;
+};
+PixelsReference ComptePixelsReference(bool demiFiltre, int h);
+
 }  // namespace zel::test
