@@ -168,7 +168,7 @@ namespace {
 
 constexpr int32_t kNoirMorpho = 0;
 // A graduation finer than this many ticks across the axis is not drawn.
-constexpr double kGraduationsMax = 1000;
+constexpr double kGraduationsMorphoMax = 1000;
 
 QString formatGraduation(double g) {
   if (g < 0.0001) return QStringLiteral("0.00000");
@@ -270,7 +270,7 @@ void DessinHistogrammeMorpho(Surface& s, AxesMorpho& a) {
     }
   }
 
-  if (g > 0 && (Lmax - Lmin) / g <= kGraduationsMax) {
+  if (g > 0 && (Lmax - Lmin) / g <= kGraduationsMorphoMax) {
     const QString motif = formatGraduation(g);
     for (double v = Lmin; v <= Lmax; v += g) {
       const double x = 50 + (v - Lmin) * kx;
