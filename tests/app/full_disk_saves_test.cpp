@@ -15,6 +15,7 @@
 #include "app/frmSearch.h"
 #include "app_fixture.h"
 #include "common/disk_limits.h"
+#include "common/files.h"
 #include "shared/bytes.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
@@ -25,21 +26,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-QByteArray lit(const QString& chemin) {
-  QFile f(chemin);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void pose(const QString& chemin, const QByteArray& b) {
-  QFile f(chemin);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(b), b.size());
-}
-
-QStringList entrees(const QString& dossier) {
-  return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 uint32_t le32(const QByteArray& b, int i) {
   return b.size() < i + 4 ? 0 : uint32_t(uint8_t(b[i])) | uint32_t(uint8_t(b[i + 1])) << 8 |
@@ -71,7 +57,7 @@ class FullDiskSaves : public MainWindowTest {
   frmZEL& imageMesuree() {
     frmZEL& z = demarre();
     const QString image = base + "/disques.bmp";
-    pose(image, Bmp24(120, 60, [](int x, int y) {
+    PoseFichier(image, Bmp24(120, 60, [](int x, int y) {
            const int dx = (x % 15) - 7, dy = (y % 15) - 7;
            return dx * dx + dy * dy <= 16 ? kBlack : kWhite;
          }));
@@ -99,11 +85,11 @@ class FullDiskSaves : public MainWindowTest {
     SCOPED_TRACE(e.nom);
     const QString dossier = QFileInfo(e.cible).absolutePath();
     e.sauve();
-    const QByteArray complet = lit(e.cible);
+    const QByteArray complet = LitFichier(e.cible);
     ASSERT_TRUE(e.complet(complet)) << complet.size() << " bytes";
     const QByteArray ancien = QByteArray("ancien ") + QByteArray(5000, 'a');
-    pose(e.cible, ancien);
-    const QStringList avant = entrees(dossier);
+    PoseFichier(e.cible, ancien);
+    const QStringList avant = EntreesDossier(dossier);
 
     const std::vector<rlim_t> ls = limites(complet.size());
     ASSERT_FALSE(ls.empty());
@@ -118,8 +104,8 @@ class FullDiskSaves : public MainWindowTest {
         e.sauve();
       }
       if (anglais) langue(false);
-      EXPECT_EQ(lit(e.cible), ancien);
-      EXPECT_EQ(entrees(dossier), avant);
+      EXPECT_EQ(LitFichier(e.cible), ancien);
+      EXPECT_EQ(EntreesDossier(dossier), avant);
       const QString debut = QString::fromUtf8(anglais ? e.echecEn : e.echecFr);
       const QString raison = anglais ? QStringLiteral("File too large") : QStringLiteral("Fichier trop volumineux");
       QStringList messages;
@@ -132,7 +118,7 @@ class FullDiskSaves : public MainWindowTest {
 
     dialogs.shown.clear();
     e.sauve();
-    EXPECT_EQ(lit(e.cible), complet);
+    EXPECT_EQ(LitFichier(e.cible), complet);
   }
 
   QString base, sorties;
@@ -212,7 +198,7 @@ TEST_F(FullDiskSaves, HelpArchive) {
   SetDossierArchiveAide(prog);
   QByteArray page(10000, 0);
   for (int i = 0; i < page.size(); ++i) page[i] = char(i % 251 + 1);
-  pose(pages + "/page.htm", page);
+  PoseFichier(pages + "/page.htm", page);
   frmZEL& z = demarre();
   z.txtTitre.setText(QStringLiteral("web"));
   z.Command4.Press();

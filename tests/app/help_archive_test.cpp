@@ -10,10 +10,13 @@
 #include "app/archive_aide.h"
 #include "app/frmSearch.h"
 #include "app_fixture.h"
+#include "common/files.h"
 #include "shared/progress.h"
 
 using namespace zel;
+using zel::test::LitFichier;
 using zel::test::MainWindowTest;
+using zel::test::PoseFichier;
 using zel::test::TempDir;
 
 namespace {
@@ -22,17 +25,6 @@ QByteArray octets(int n, int graine) {
   QByteArray b(n, 0);
   for (int i = 0; i < n; ++i) b[i] = char((i * 7 + graine) % 251 + 1);  // no zero byte inside
   return b;
-}
-
-void ecrit(const QString& chemin, const QByteArray& b) {
-  QFile f(chemin);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(b);
-}
-
-QByteArray lit(const QString& chemin) {
-  QFile f(chemin);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class HelpArchive : public MainWindowTest {
@@ -80,9 +72,9 @@ class HelpArchive : public MainWindowTest {
 // Search, pack and unpack a.htm (120 bytes) and b.jpg (3000 bytes).
 TEST_F(HelpArchive, SearchPackAndUnpack) {
   const QByteArray a = octets(120, 1), b = octets(3000, 2);
-  ecrit(source + "/a.htm", a);
-  ecrit(source + "/b.jpg", b);
-  ecrit(prog + "listeweb.bin", QByteArray(5000, 'x'));  // an older, longer archive
+  PoseFichier(source + "/a.htm", a);
+  PoseFichier(source + "/b.jpg", b);
+  PoseFichier(prog + "listeweb.bin", QByteArray(5000, 'x'));  // an older, longer archive
   frmSearch& s = outil();
   EXPECT_TRUE(s.isVisible());
   EXPECT_TRUE(messages().isEmpty());  // "web" shows no "no image" message
@@ -94,12 +86,12 @@ TEST_F(HelpArchive, SearchPackAndUnpack) {
   const QString liste = QStringLiteral("2\r\n120\t5\t%1/a.htm\r\n3000\t5\t%1/b.jpg\r\n").arg(source);
   EXPECT_EQ(s.Label2.Caption(), QStringLiteral("2"));
   EXPECT_EQ(s.txtResult.toPlainText(), QString(liste).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  EXPECT_EQ(lit(prog + "listeweb.txt"), (liste + "\r\n\r\n").toLatin1());
+  EXPECT_EQ(LitFichier(prog + "listeweb.txt"), (liste + "\r\n\r\n").toLatin1());
 
   dialogs.answerMsg(vbOK);
   s.cmdCompaction.Press();
   EXPECT_EQ(messages(), QStringList{QStringLiteral("2")});
-  const QByteArray archive = lit(prog + "listeweb.bin");
+  const QByteArray archive = LitFichier(prog + "listeweb.bin");
   ASSERT_EQ(archive.size(), 3122);
   EXPECT_EQ(archive[120], 0);
   EXPECT_EQ(archive[3121], 0);
@@ -115,26 +107,26 @@ TEST_F(HelpArchive, SearchPackAndUnpack) {
   for (int k = 0; k < 3; ++k) dialogs.answerMsg(vbOK);
   s.cmdDecompaction.Press();
   EXPECT_EQ(messages(), (QStringList{QStringLiteral("2"), QString(), QStringLiteral(".")}));
-  EXPECT_EQ(lit(prog + "html/a.htm"), a);
-  EXPECT_EQ(lit(prog + "html/b.jpg"), b);
+  EXPECT_EQ(LitFichier(prog + "html/a.htm"), a);
+  EXPECT_EQ(LitFichier(prog + "html/b.jpg"), b);
 
   // Escape presses "Search"; a search that finds nothing keeps the list.
   s.txtFilePattern.setText(QStringLiteral("*.none"));
   QTest::keyClick(&s.txtFilePattern, Qt::Key_Escape);
   EXPECT_EQ(s.Label2.Caption(), QStringLiteral("0"));
   EXPECT_EQ(s.txtResult.toPlainText(), QStringLiteral("0\n"));
-  EXPECT_EQ(lit(prog + "listeweb.txt"), (liste + "\r\n\r\n").toLatin1());
+  EXPECT_EQ(LitFichier(prog + "listeweb.txt"), (liste + "\r\n\r\n").toLatin1());
 }
 
 // An empty file takes one zero byte and comes back empty; a comma in a name
 // is part of it.
 TEST_F(HelpArchive, EmptyFileAndCommaInAName) {
-  ecrit(source + "/c,d.txt", QByteArray());
+  PoseFichier(source + "/c,d.txt", QByteArray());
   frmSearch& s = outil();
   EXPECT_EQ(s.RechercheFichiers(source + "/", QString()), QStringLiteral("1\r\n0\t7\t%1/c,d.txt\r\n").arg(source));
   for (int k = 0; k < 4; ++k) dialogs.answerMsg(vbOK);
   s.cmdCompaction.Press();
-  EXPECT_EQ(lit(prog + "listeweb.bin"), QByteArray(1, 0));
+  EXPECT_EQ(LitFichier(prog + "listeweb.bin"), QByteArray(1, 0));
   s.cmdDecompaction.Press();
   EXPECT_TRUE(QFileInfo(prog + "html/c,d.txt").isFile());
   EXPECT_EQ(QFileInfo(prog + "html/c,d.txt").size(), 0);
@@ -161,8 +153,8 @@ TEST_F(HelpArchive, DamagedListOrArchiveWritesNothing) {
   };
   frmSearch& s = outil();
   for (const Cas& c : cas) {
-    ecrit(prog + "listeweb.txt", c.liste.toLatin1());
-    ecrit(prog + "listeweb.bin", c.archive);
+    PoseFichier(prog + "listeweb.txt", c.liste.toLatin1());
+    PoseFichier(prog + "listeweb.bin", c.archive);
     QDir(prog + "html").removeRecursively();
     dialogs.shown.clear();
     for (int k = 0; k < 5; ++k) dialogs.answerMsg(vbOK);
@@ -186,13 +178,13 @@ TEST_F(HelpArchive, DamagedListOrArchiveWritesNothing) {
 
 // A listed file that changed size since the search keeps the old archive.
 TEST_F(HelpArchive, FileChangedSinceTheSearch) {
-  ecrit(source + "/a.htm", octets(50, 4));
+  PoseFichier(source + "/a.htm", octets(50, 4));
   frmSearch& s = outil();
   s.RechercheFichiers(source + "/", QStringLiteral("*.htm"));
-  ecrit(prog + "listeweb.bin", QByteArray("old"));
-  ecrit(source + "/a.htm", octets(60, 4));
+  PoseFichier(prog + "listeweb.bin", QByteArray("old"));
+  PoseFichier(source + "/a.htm", octets(60, 4));
   for (int k = 0; k < 2; ++k) dialogs.answerMsg(vbOK);
   s.cmdCompaction.Press();
   EXPECT_TRUE(messages().back().contains(QStringLiteral("a changé")));
-  EXPECT_EQ(lit(prog + "listeweb.bin"), QByteArray("old"));
+  EXPECT_EQ(LitFichier(prog + "listeweb.bin"), QByteArray("old"));
 }

@@ -74,13 +74,7 @@ bool tiffs(const QString& dossier) {
   palette.photometrique = 3;
   palette.colorMap = carteCouleurs();
   image("palette_mm.tif", palette);
-  Image8 rvb;
-  rvb.w = 4;
-  rvb.h = 3;
-  rvb.photometrique = 2;
-  rvb.echantillons = 3;
-  rvb.bits = {8, 8, 8};
-  rvb.lignesParBande = 2;
+  const Image8 rvb = Image8Rvb(4, 3, 2);
   image("rgb_strips_ii.tif", rvb, 0, false, true);
   // Refused layouts, so that the refusals are reached too.
   Image8 lzw = gris;

@@ -234,12 +234,7 @@ TEST_F(FichierImage, TheRefusalNamesFormatAndReasonInBothLanguages) {
 // A TIFF file cut short is refused as incomplete wherever the cut falls;
 // the entries past the end still show as zeros in the dump.
 TEST_F(FichierImage, ATiffCutShortIsRefusedAsIncomplete) {
-  Image8 rvb;
-  rvb.w = 5;
-  rvb.h = 3;
-  rvb.photometrique = 2;
-  rvb.echantillons = 3;
-  rvb.bits = {8, 8, 8};
+  const Image8 rvb = Image8Rvb(5, 3);
   const QByteArray pixels(5 * 3 * 3, '\x33');
   // Directory last (strips, values, directory) or first (directory, values, strips).
   const QByteArray finale = TiffImage(rvb, pixels), premier = TiffImage(rvb, pixels, 0, false, true);

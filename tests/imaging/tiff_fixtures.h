@@ -139,6 +139,18 @@ struct Image8 {
   std::vector<int> sansTags;  // tags left out
 };
 
+// An 8-bit RGB picture of w x h pixels, in one strip unless told.
+inline Image8 Image8Rvb(uint32_t w, uint32_t h, uint32_t lignesParBande = 0) {
+  Image8 d;
+  d.w = w;
+  d.h = h;
+  d.photometrique = 2;
+  d.echantillons = 3;
+  d.bits = {8, 8, 8};
+  d.lignesParBande = lignesParBande;
+  return d;
+}
+
 // Pixel bytes, row after row (echantillons bytes per pixel).
 inline QByteArray TiffImage(const Image8& d, const QByteArray& pixels, int ecart = 0, bool bandesAlEnvers = false,
                             bool repertoireDabord = false) {

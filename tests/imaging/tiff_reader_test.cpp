@@ -334,12 +334,7 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
     QByteArray brut{};              // the file itself, when given
   };
   auto rvb = [](uint32_t compression) {
-    Image8 d;
-    d.w = 5;
-    d.h = 3;
-    d.photometrique = 2;
-    d.echantillons = 3;
-    d.bits = {8, 8, 8};
+    Image8 d = Image8Rvb(5, 3);
     d.compression = compression;
     return d;
   };
@@ -475,13 +470,7 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
 // Damaged files: every truncation of a good file, and random damage, give a
 // message or a sound image, never a crash.
 TEST_F(TiffReader, DamagedFilesNeverCrash) {
-  Image8 d;
-  d.w = 6;
-  d.h = 4;
-  d.photometrique = 2;
-  d.echantillons = 3;
-  d.bits = {8, 8, 8};
-  d.lignesParBande = 2;
+  Image8 d = Image8Rvb(6, 4, 2);
   d.extra = {{305, tASCII, {'Z', 'e', 'l', 'v', 0}}};
   const QByteArray rvb = TiffImage(d, Pixels(6, 4, 3), 3, false, true);
   const QByteArray rvbFin = TiffImage(d, Pixels(6, 4, 3), 3);

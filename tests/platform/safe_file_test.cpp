@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/disk_limits.h"
+#include "common/files.h"
 #include "common/test_env.h"
 #include "platform/safe_file.h"
 #include "shared/lang.h"
@@ -18,21 +19,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-QByteArray lit(const QString& chemin) {
-  QFile f(chemin);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void pose(const QString& chemin, const QByteArray& b) {
-  QFile f(chemin);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(b), b.size());
-}
-
-QStringList entrees(const QString& dossier) {
-  return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // Bytes that differ from one offset to the next.
 QByteArray motif(int n, int graine) {
@@ -105,7 +91,7 @@ class FichierSurTest : public AppTest {
 // longer file and keeps that file's permissions; nothing else is left.
 TEST_F(FichierSurTest, WholeFileReplacesTheOldOneAndKeepsItsPermissions) {
   const QString chemin = dossier + "/sortie.bin";
-  pose(chemin, QByteArray(300000, 'v'));
+  PoseFichier(chemin, QByteArray(300000, 'v'));
   QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
   const QByteArray b = motif(150001, 3);
   struct Cas {
@@ -125,10 +111,10 @@ TEST_F(FichierSurTest, WholeFileReplacesTheOldOneAndKeepsItsPermissions) {
     EXPECT_TRUE(f.valide(b.size()));
     EXPECT_TRUE(f.raison().isEmpty());
     EXPECT_EQ(f.ecrits(), b.size());
-    EXPECT_EQ(lit(chemin), b);
+    EXPECT_EQ(LitFichier(chemin), b);
     // Owner, group and others (the "user" bits repeat the owner's).
     EXPECT_EQ(QFile::permissions(chemin) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    EXPECT_EQ(entrees(dossier), QStringList{"sortie.bin"});
+    EXPECT_EQ(EntreesDossier(dossier), QStringList{"sortie.bin"});
   }
 
   // Through a symbolic link the file it names is written; the link stays.
@@ -137,7 +123,7 @@ TEST_F(FichierSurTest, WholeFileReplacesTheOldOneAndKeepsItsPermissions) {
   ASSERT_TRUE(QFile::link(chemin, lien));
   EXPECT_TRUE(EnregistreOctets(lien, "court"));
   EXPECT_TRUE(QFileInfo(lien).isSymLink());
-  EXPECT_EQ(lit(chemin), QByteArray("court"));
+  EXPECT_EQ(LitFichier(chemin), QByteArray("court"));
 }
 
 // A short write followed by a full device, a device that takes nothing, a
@@ -147,7 +133,7 @@ TEST_F(FichierSurTest, WholeFileReplacesTheOldOneAndKeepsItsPermissions) {
 TEST_F(FichierSurTest, FailuresKeepTheOldFileAndSayWhy) {
   const QString chemin = dossier + "/ancien.tif";
   const QByteArray ancien = motif(9000, 7);
-  pose(chemin, ancien);
+  PoseFichier(chemin, ancien);
   ASSERT_TRUE(QDir(dossier).mkdir("dossier.tif"));
   const QByteArray b = motif(100000, 1);
   struct Cas {
@@ -183,9 +169,9 @@ TEST_F(FichierSurTest, FailuresKeepTheOldFileAndSayWhy) {
       // Once failed, nothing more is taken.
       EXPECT_FALSE(f.ecrit("x", 1));
       EXPECT_FALSE(f.valide());
-      EXPECT_EQ(lit(chemin), ancien);
+      EXPECT_EQ(LitFichier(chemin), ancien);
       EXPECT_TRUE(QFileInfo(dossier + "/dossier.tif").isDir());
-      EXPECT_EQ(entrees(dossier), (QStringList{"ancien.tif", "dossier.tif"}));
+      EXPECT_EQ(EntreesDossier(dossier), (QStringList{"ancien.tif", "dossier.tif"}));
     }
 }
 
@@ -195,7 +181,7 @@ TEST_F(FichierSurTest, FailuresKeepTheOldFileAndSayWhy) {
 TEST_F(FichierSurTest, FileSizeLimitOfTheSystem) {
   const QString chemin = dossier + "/limite.bin";
   const QByteArray ancien("ancien contenu");
-  pose(chemin, ancien);
+  PoseFichier(chemin, ancien);
   const QByteArray b = motif(20000, 5);
   for (rlim_t limite : {rlim_t(4096), rlim_t(b.size() / 2), rlim_t(b.size() - 1)}) {
     SCOPED_TRACE(limite);
@@ -205,26 +191,26 @@ TEST_F(FichierSurTest, FileSizeLimitOfTheSystem) {
       EXPECT_FALSE(EnregistreOctets(chemin, b, &raison));
     }
     EXPECT_EQ(raison, QStringLiteral("Fichier trop volumineux"));
-    EXPECT_EQ(lit(chemin), ancien);
-    EXPECT_EQ(entrees(dossier), QStringList{"limite.bin"});
+    EXPECT_EQ(LitFichier(chemin), ancien);
+    EXPECT_EQ(EntreesDossier(dossier), QStringList{"limite.bin"});
   }
   {
     ScopedFileSizeLimit l(rlim_t(b.size()));
     EXPECT_TRUE(EnregistreOctets(chemin, b));
   }
-  EXPECT_EQ(lit(chemin), b);
+  EXPECT_EQ(LitFichier(chemin), b);
 }
 
 // A file dropped before it is validated leaves the target as it was.
 TEST_F(FichierSurTest, AnAbandonedFileTouchesNothing) {
   const QString chemin = dossier + "/a.bin";
-  pose(chemin, "avant");
+  PoseFichier(chemin, "avant");
   {
     FichierSur f(chemin);
     ASSERT_TRUE(f.ouvre());
     ASSERT_TRUE(f.ecrit(motif(70000, 2)));
-    EXPECT_EQ(entrees(dossier).size(), 2);  // the temporary beside it
+    EXPECT_EQ(EntreesDossier(dossier).size(), 2);  // the temporary beside it
   }
-  EXPECT_EQ(lit(chemin), QByteArray("avant"));
-  EXPECT_EQ(entrees(dossier), QStringList{"a.bin"});
+  EXPECT_EQ(LitFichier(chemin), QByteArray("avant"));
+  EXPECT_EQ(EntreesDossier(dossier), QStringList{"a.bin"});
 }

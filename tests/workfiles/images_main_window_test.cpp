@@ -132,12 +132,7 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   lzw.w = 4;
   lzw.h = 2;
   lzw.compression = 5;
-  Image8 rvb;
-  rvb.w = 5;
-  rvb.h = 3;
-  rvb.photometrique = 2;
-  rvb.echantillons = 3;
-  rvb.bits = {8, 8, 8};
+  const Image8 rvb = Image8Rvb(5, 3);
   auto encode = [](const char* format) {
     QImage img(48, 32, QImage::Format_RGB32);
     img.fill(qRgb(20, 140, 220));
