@@ -55,7 +55,10 @@ struct AnglesCourbes {
 // A centre to draw: an object or an export row, with what its shapes read.
 struct CentreFormes {
   int32_t numero;  // object or row
-  QPointF C;
+  // The centre in single precision. Held as floats: GCC 12 at -O2 drops the
+  // float round trip of a pair of doubles built into a point, which would
+  // leave the centre in double precision in release builds.
+  float cx, cy;
   double s, d, r;  // area, diameter and ratio of the equal-area shapes
   double A0, B0;   // semi-axes of the tensor ellipse and of the axes
   double theta;    // long-axis angle, degrees
@@ -102,7 +105,7 @@ class CalculFormes {
     f_ = &f;
     f.nFigures = f.nPoints = 0;
     const ChoixFormes& c = d_.choix;
-    const QPointF C = ce.C;
+    const QPointF C(ce.cx, ce.cy);
     const double alpha1 = (ce.theta + 90) * kPi / 180;
     const double alpha2 = (ce.theta + 180) * kPi / 180;
     const QPointF u1(std::cos(alpha1), std::sin(alpha1)), u2(std::cos(alpha2), std::sin(alpha2));
@@ -340,7 +343,8 @@ void TraceFormesObjets(const ChoixFormes& c, const std::function<bool(int slot)>
   auto centre = [&objets](size_t k) {
     const int32_t i = objets[k];
     return CentreFormes{i,
-                        QPointF(float(TabObjets(i, 1)), float(TabObjets(i, 2))),
+                        float(TabObjets(i, 1)),
+                        float(TabObjets(i, 2)),
                         TabObjets(i, 3),
                         TabObjets(i, 4),
                         TabObjets(i, 6),
@@ -387,7 +391,7 @@ void TraceEllipsesExport(const ChoixFormes& c, const Arr2<double>& faces, int32_
         break;
       default: break;
     }
-    centres.push_back({j, QPointF(float(faces(j, 19)), float(faces(j, 20))), s, d, sr, A0, B0, faces(j, 3), 0, 0, 0, 0});
+    centres.push_back({j, float(faces(j, 19)), float(faces(j, 20)), s, d, sr, A0, B0, faces(j, 3), 0, 0, 0, 0});
   }
   PrevoitFormes(c, false, centres.size());
   cadreFormes(g);
