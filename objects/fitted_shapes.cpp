@@ -395,7 +395,8 @@ void TraceEllipsesExport(const ChoixFormes& c, const Arr2<double>& faces, int32_
   }
   PrevoitFormes(c, false, centres.size());
   cadreFormes(g);
-  traceCentres(centres.size(), [&centres](size_t k) { return centres[k]; }, {c, false, g, RGB(0, 0, 255), RGB(0, 200, 255), RGB(100, 100, 255), RGB(255, 150, 0), {}},
+  traceCentres(centres.size(), [&centres](size_t k) { return centres[k]; },
+               {c, false, g, RGB(0, 0, 255), RGB(0, 200, 255), RGB(100, 100, 255), RGB(255, 150, 0), {}},
                std::max(n, 0), avance);
   barreFormes(c, g, suffixe + QLatin1Char(' ') + libelle);
   MetaTransfereListe(kListeFormesImage);
