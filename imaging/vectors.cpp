@@ -28,48 +28,76 @@ ZEL_ON_RESET([] {
   TailleFenetres.redim(0, 1, 0, 6, 0.0f);
 });
 
-// The common first steps of an append: the entry's index, the live list cut
-// or grown to it, and its point in single precision.
-EntreeMeta& ajoute(float x, float y) {
+// The common first steps of an append: the entry's index, and the live list
+// cut or grown to the entries before it.
+EntreesMeta& place() {
   if (MetaDebut) {
     MetaDebut = kFalse;
     nMeta = 1;
   } else {
     nMeta = nMeta + 1;
   }
-  auto& e = ListeMetaVive.entrees;
-  e.resize(size_t(nMeta));
-  EntreeMeta& n = e.back();
-  n.MetaX = x * EchelleMeta;
-  n.MetaY = y * EchelleMeta;
-  return n;
+  EntreesMeta& e = ListeMetaVive.entrees;
+  if (e.size() != size_t(nMeta - 1)) e.resize(size_t(nMeta - 1));
+  return e;
 }
 
 }  // namespace
+
+void EntreesMeta::push_lignes(const float* xy, size_t n, float echelle) {
+  const size_t k = points_.size();
+  points_.resize(k + n);  // the new points are not written twice: see AllocateurGrandsBlocs
+  Point* p = points_.data() + k;
+  for (size_t j = 0; j < n; ++j) p[j] = {xy[2 * j] * echelle, xy[2 * j + 1] * echelle};
+  const size_t mots = (k + n + 63) / 64;
+  if (marques_.size() < mots) {
+    marques_.resize(mots, 0);
+    rangs_.resize(mots, uint32_t(autres_.size()));
+  }
+}
+
+void EntreesMeta::resize(size_t n) {
+  if (n >= points_.size()) {
+    while (points_.size() < n) push_back(EntreeMeta{});
+    return;
+  }
+  points_.resize(n);
+  const size_t mots = (n + 63) / 64;
+  marques_.resize(mots);
+  rangs_.resize(mots);
+  if (n % 64 != 0) marques_.back() &= (uint64_t(1) << (n % 64)) - 1;
+  autres_.resize(mots == 0 ? 0 : rangs_.back() + size_t(std::popcount(marques_.back())));
+}
+
+void EntreesMeta::reserve(size_t n, size_t autres) {
+  points_.reserve(n);
+  marques_.reserve((n + 63) / 64);
+  rangs_.reserve((n + 63) / 64);
+  autres_.reserve(autres);
+}
 
 void MetaDeplacement(float x, float y, int32_t colour, int32_t fill, int32_t count) {
   // The count is a 16-bit field: refuse before anything is appended.
   if (count < -32768 || count > 32767)
     throw RuntimeError(kErrOverflow, QStringLiteral("MetaDeplacement"), QStringLiteral("Overflow"));
-  EntreeMeta& n = ajoute(x, y);
-  n.MetaCouleur = colour;
-  n.MetaRemplissage = fill;
-  n.MetaStyle = int16_t(count);
+  place().push_back({x * EchelleMeta, y * EchelleMeta, colour, fill, int16_t(count)});
 }
 
 void MetaLigne(float x, float y) {
-  EntreeMeta& n = ajoute(x, y);
-  n.MetaCouleur = -1;
-  n.MetaRemplissage = -1;
-  n.MetaStyle = -1;
+  const float xy[2] = {x, y};
+  place().push_lignes(xy, 1, EchelleMeta);
+}
+
+void MetaLignes(const float* xy, size_t n) {
+  if (n == 0) return;
+  place().push_lignes(xy, n, EchelleMeta);
+  nMeta = nMeta + int32_t(n - 1);
 }
 
 void MetaTexte(float x, float y, const QString& text) {
-  EntreeMeta& n = ajoute(x, y);
+  EntreesMeta& e = place();
   nMetaTextes = nMetaTextes + 1;
-  n.MetaCouleur = -(nMetaTextes + 1);
-  n.MetaRemplissage = -1;
-  n.MetaStyle = -1;
+  e.push_back({x * EchelleMeta, y * EchelleMeta, -(nMetaTextes + 1), -1, -1});
   ListeMetaVive.MetaTextes.resize(size_t(nMetaTextes));
   ListeMetaVive.MetaTextes.back() = text;
 }
@@ -90,8 +118,8 @@ void MetaEnregistreListe(int k) {
   // MetaDebut still set: nothing was appended since the start.
   if (nMeta <= 0 || MetaDebut) return;
   ListeMeta& s = ListesMeta(k);
-  size_t n = std::min(size_t(nMeta), ListeMetaVive.entrees.size());
-  s.entrees.assign(ListeMetaVive.entrees.begin(), ListeMetaVive.entrees.begin() + qsizetype(n));
+  s.entrees = ListeMetaVive.entrees;
+  s.entrees.resize(std::min(size_t(nMeta), s.entrees.size()));
   if (nMetaTextes > 0) {
     // Slots of texts from earlier figures may have been cut: they stay empty.
     s.MetaTextes = ListeMetaVive.MetaTextes;
@@ -99,17 +127,29 @@ void MetaEnregistreListe(int k) {
   }
 }
 
-void MetaPrevoit(size_t n) { ListeMetaVive.entrees.reserve(n); }
+void MetaPrevoit(size_t n, size_t debuts, int reprise) {
+  EntreesMeta& e = ListeMetaVive.entrees;
+  if (reprise != 0) {
+    // Taken only when it is not much larger: its spare room would stay mapped.
+    EntreesMeta& s = ListesMeta(reprise).entrees;
+    if (s.capacity() >= n && s.capacity() - n <= n / 4) {
+      e = std::move(s);
+      s = EntreesMeta();
+      e.clear();
+    }
+  }
+  e.reserve(n, debuts);
+}
 
 void MetaTransfereListe(int k) {
   if (nMeta <= 0 || MetaDebut) return;
   ListeMeta& s = ListesMeta(k);
-  std::vector<EntreeMeta>& e = ListeMetaVive.entrees;
+  EntreesMeta& e = ListeMetaVive.entrees;
   e.resize(std::min(size_t(nMeta), e.size()));
-  // The saved list's former room goes back to the live list for the next
-  // record, whose pages are then already mapped.
-  s.entrees.swap(e);
-  e.clear();
+  // Moved, not copied: the entries list k held are freed and the live list
+  // keeps no room, so that one record only stays in memory.
+  s.entrees = std::move(e);
+  e = EntreesMeta();
   if (nMetaTextes > 0) {
     s.MetaTextes = ListeMetaVive.MetaTextes;
     s.MetaTextes.resize(size_t(nMetaTextes));

@@ -68,31 +68,6 @@ struct PointeurOccupe {
 
 }  // namespace
 
-void PasSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const std::function<void(int32_t, int32_t)>& stamp) {
-  const double dx = double(x1) - x0, dy = double(y1) - y0;
-  const double L = std::sqrt(dx * dx + dy * dy);
-  if (L == 0) {
-    stamp(x0, y0);
-    return;
-  }
-  int32_t u = x0, v = y0;
-  double w = 0;
-  do {
-    stamp(u, v);
-    w += 1;
-    u = int32_t(CRound(x0 + w * dx / L));
-    v = int32_t(CRound(y0 + w * dy / L));
-  } while (w < L && (u != x1 || v != y1));
-}
-
-void PixelsPinceau(int b, int32_t u, int32_t v, const std::function<void(int32_t, int32_t)>& pixel) {
-  b = std::clamp(b, 0, 4);
-  for (int k = 0; k <= PinceauN[b]; ++k) {
-    const int32_t x = u + PinceauDx[k], y = v + PinceauDy[k];
-    if (x >= 0 && x < Xmax && y >= 0 && y < Ymax) pixel(x, y);
-  }
-}
-
 void DessineTrait(int32_t x, int32_t y, int16_t mode) {
   if (CouleurCrayon < 0) {
     MsgBox(QString::fromUtf8("erreur lecture pixel mémoire : ") + QString::number(CouleurCrayon), vbCritical);
@@ -118,12 +93,10 @@ void DessineTrait(int32_t x, int32_t y, int16_t mode) {
   FeuxPrincipaux(false, true, false, false);
 }
 
+PinceauFigures::PinceauFigures() : brosse_(brossePinceau(PalettePhasesControles().cmbLigne)) {}
+
 void DessineLigne(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int red, int green, int blue) {
-  const Pixel24 c{uint8_t(blue), uint8_t(green), uint8_t(red)};
-  const int brosse = brossePinceau(PalettePhasesControles().cmbLigne);
-  PasSegment(x1, y1, x2, y2, [&](int32_t u, int32_t v) {
-    PixelsPinceau(brosse, u, v, [&](int32_t px, int32_t py) { Bitmap_image(px, py) = c; });
-  });
+  PinceauFigures().ligne(x1, y1, x2, y2, Pixel24{uint8_t(blue), uint8_t(green), uint8_t(red)});
 }
 
 const std::vector<PointFlood>& RegionCouleur(int32_t x, int32_t y) {

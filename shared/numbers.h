@@ -15,7 +15,12 @@ inline double rad(double deg) { return deg * kPi / 180; }
 
 // Nearest integer value, a half going to the even one (2.5 -> 2, 3.5 -> 4).
 double CRound(double x);
-inline int arrondi(double x) { return int(CRound(x)); }
+// The same as an int, for |x| below 2^31: adding and taking away 1.5·2^52,
+// where doubles step by 1, rounds x as CRound does, without a library call.
+inline int arrondi(double x) {
+  constexpr double kDecale = 6755399441055744.0;
+  return int((x + kDecale) - kDecale);
+}
 // Rounded to n decimals, halves to even on the exact binary value.
 double CRoundN(double x, int n);
 // Rounded, then checked to fit: overflow throws RuntimeError 6.

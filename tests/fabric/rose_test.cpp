@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "common/test_env.h"
@@ -196,11 +197,11 @@ TEST_F(RoseTest, StepBinningAndRejectedSteps) {
     const double cw = w.surface().ScaleWidth(), ch = w.surface().ScaleHeight();
     const double R = 0.85 * std::max(cw, ch) / 2;
     const ListeMeta& l = ListesMeta(kListeRoseDirections);
-    const EntreeMeta* debut = nullptr;
+    std::optional<EntreeMeta> debut;
     int i0 = 0;
     for (int i = 1; i <= l.Longueur() && !debut; ++i)
-      if (l(i).MetaCouleur == RGB(200, 200, 200)) debut = &l(i), i0 = i;
-    ASSERT_NE(debut, nullptr) << c.pas;
+      if (l(i).MetaCouleur == RGB(200, 200, 200)) debut = l(i), i0 = i;
+    ASSERT_TRUE(debut.has_value()) << c.pas;
     const double s = QString::fromLatin1(c.pas) == "abc" ? 360 : QString::fromLatin1(c.pas).toDouble();
     EXPECT_EQ(debut->MetaStyle, int(std::floor((s + 360) / s)) + 1) << c.pas;
     std::vector<double> pleins;

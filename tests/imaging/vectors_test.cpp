@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -145,4 +146,82 @@ TEST_F(VectorsTest, RecordingsFillTheirSavedLists) {
   MetaEnregistreListe(kListeFormesImage);
   EXPECT_EQ(ListesMeta(kListeFormesImage)(1).MetaCouleur, -2);
   EXPECT_EQ(ListesMeta(kListeFormesImage).Longueur(), 1);
+}
+
+// Entries are held packed (a point per entry, the other fields of the
+// entries that are not line points apart): whatever is stored reads back
+// the same, in order, through every cut and growth, across the 64-entry
+// words of the marks.
+TEST_F(VectorsTest, PackedEntriesReadBackAsStored) {
+  std::vector<EntreeMeta> tout;
+  for (int k = 0; k < 200; ++k) {
+    const float x = float(k) * 0.37f, y = -float(k) / 3.0f;
+    switch (k % 7) {
+      case 0: tout.push_back(e(x, y, RGB(k, 2, 3), -1, int16_t(k + 1))); break;         // figure start
+      case 3: tout.push_back(e(x, y, RGB(0, k, 0), RGB(9, 9, 9), -1)); break;           // path start
+      case 5: tout.push_back(e(x, y, -(k + 1), -1, -1)); break;                          // text
+      case 6: tout.push_back(k == 62 ? e(x, y, -1, 7, -1) : e(x, y, -1, -1, -1)); break;  // odd line point
+      default: tout.push_back(e(x, y, -1, -1, -1));
+    }
+  }
+  EntreesMeta l;
+  l = tout;
+  ASSERT_EQ(l.size(), tout.size());
+  EXPECT_TRUE(std::equal(l.begin(), l.end(), tout.begin(), tout.end()));
+  for (size_t n : {130u, 65u, 64u, 63u, 1u, 0u}) {
+    EntreesMeta c = l;
+    c.resize(n);
+    EXPECT_TRUE(std::equal(c.begin(), c.end(), tout.begin(), tout.begin() + long(n))) << n;
+    // Cut, then filled again: the same as stored at once.
+    for (size_t k = n; k < tout.size(); ++k) c.push_back(tout[k]);
+    EXPECT_EQ(c, l) << n;
+  }
+  EntreesMeta g = {e(1, 2, 5, -1, 2)};
+  g.resize(70);
+  ASSERT_EQ(g.size(), 70u);
+  EXPECT_EQ(g[0], e(1, 2, 5, -1, 2));
+  EXPECT_EQ(g[69], EntreeMeta{});
+
+  // Line points in one go are line points one by one.
+  const float xy[] = {1, 2, 3.5f, 4, 1.0f / 3.0f, 0.1f};
+  ResetAllState();
+  MetaDebut = kTrue;
+  MetaDeplacement(0, 0, 0, -1, 4);
+  for (int k = 0; k < 3; ++k) MetaLigne(xy[2 * k], xy[2 * k + 1]);
+  const ListeMeta uneParUne = ListeMetaVive;
+  MetaDebut = kTrue;
+  MetaDeplacement(0, 0, 0, -1, 4);
+  MetaLignes(xy, 3);
+  EXPECT_EQ(nMeta, 4);
+  EXPECT_EQ(ListeMetaVive, uneParUne);
+}
+
+// The long records move into their saved list and keep no room in the live
+// list; a record of about the same size takes the room of the saved list it
+// replaces and still holds only its own entries.
+TEST_F(VectorsTest, LongRecordsMoveWithoutSpareRoom) {
+  auto enregistre = [](int n, float x) {
+    MetaCommence(kListeFormesImage, 100, 100, true);
+    MetaPrevoit(size_t(n), 1, kListeFormesImage);
+    MetaDeplacement(x, x, RGB(1, 2, 3), -1, n);
+    for (int k = 1; k < n; ++k) MetaLigne(x + float(k), x);
+    MetaTransfereListe(kListeFormesImage);
+  };
+  enregistre(300, 1);
+  const ListeMeta premier = ListesMeta(kListeFormesImage);
+  ASSERT_EQ(premier.Longueur(), 300);
+  EXPECT_EQ(ListeMetaVive.entrees.capacity(), 0u);
+
+  enregistre(280, 2);
+  const ListeMeta& second = ListesMeta(kListeFormesImage);
+  ASSERT_EQ(second.Longueur(), 280);
+  EXPECT_EQ(second(1), e(96, 96, RGB(1, 2, 3), -1, 280));
+  EXPECT_EQ(second(280), e(281 * 48, 96, -1, -1, -1));
+  EXPECT_EQ(second.entrees.capacity(), 300u);  // the room of the first
+  EXPECT_EQ(ListeMetaVive.entrees.capacity(), 0u);
+
+  // Far smaller: new room, so that the large one is given back.
+  enregistre(10, 3);
+  EXPECT_EQ(ListesMeta(kListeFormesImage).entrees.capacity(), 10u);
+  EXPECT_EQ(ListesMeta(kListeFormesImage)(10), e(12 * 48, 144, -1, -1, -1));
 }

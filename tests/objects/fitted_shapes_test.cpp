@@ -4,14 +4,21 @@
 // in saved list 5.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/image_vierge.h"
+#include "common/test_env.h"
+#include "ellipse_rows.h"
 #include "fabric/fixtures.h"
+#include "imaging/metafile.h"
 #include "imaging/vectors.h"
+#include "preprocessing/phase_palette.h"
 #include "objects/commandes.h"
 #include "objects/fitted_shapes.h"
 #include "shared/numbers.h"
@@ -277,6 +284,129 @@ TEST_F(FittedShapes, ExportEllipsesMetafileAndPixels) {
   const QByteArray b = svg.readAll();
   EXPECT_EQ(int(b.count("<polyline ")), 4);
   EXPECT_EQ(int(b.count("<polygon ")), 1);
+}
+
+// The record, the stamped picture and the metafile of a fixed field of a few
+// thousand shapes, every box ticked, taken as SHA-256 digests: any change to
+// a bit of a recorded coordinate, to the order of the entries, to a stamped
+// pixel or to a metafile byte shows. The field holds shapes across the
+// border, flat boxes, degenerate and huge objects, an unticked phase and a
+// phase row out of the table; the export rows use every averaging method on
+// an image large enough to scale the record.
+class FittedShapesDigests : public AppTest {
+ protected:
+  // Deterministic numbers in [0, 1) that owe nothing to the library.
+  uint64_t graine = 0x9E3779B97F4A7C15ull;
+  double hasard() {
+    graine = graine * 6364136223846793005ull + 1442695040888963407ull;
+    return double(graine >> 11) / 9007199254740992.0;
+  }
+  static std::string empreinte(const QByteArray& b) {
+    return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex().toStdString();
+  }
+  template <class T>
+  static void ajoute(QByteArray& b, T v) {
+    char o[sizeof v];
+    std::memcpy(o, &v, sizeof v);
+    b.append(o, qsizetype(sizeof v));
+  }
+  // Every field of every entry of list 5 in order, then its texts.
+  static std::string enregistrement() {
+    QByteArray b;
+    const ListeMeta& l = ListesMeta(kListeFormesImage);
+    ajoute(b, l.Longueur());
+    for (int i = 1; i <= l.Longueur(); ++i) {
+      const EntreeMeta e = l(i);
+      ajoute(b, e.MetaX);
+      ajoute(b, e.MetaY);
+      ajoute(b, e.MetaCouleur);
+      ajoute(b, e.MetaRemplissage);
+      ajoute(b, e.MetaStyle);
+    }
+    for (const QString& t : l.MetaTextes) {
+      ajoute(b, int32_t(t.size()));
+      b.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+    }
+    ajoute(b, TailleFenetres(0, kListeFormesImage));
+    ajoute(b, TailleFenetres(1, kListeFormesImage));
+    return empreinte(b);
+  }
+  static std::string image() {
+    QByteArray b;
+    for (int y = 0; y < Ymax; ++y)
+      for (int x = 0; x < Xmax; ++x) {
+        const Pixel24 p = Bitmap_image(x, y);
+        b.append(char(p.b)).append(char(p.g)).append(char(p.r));
+      }
+    return empreinte(b);
+  }
+  static std::string metafichier() {
+    return empreinte(ConstruitMetafichier(ListesMeta(kListeFormesImage), TailleFenetres(0, kListeFormesImage),
+                                          TailleFenetres(1, kListeFormesImage)));
+  }
+};
+
+TEST_F(FittedShapesDigests, RecordPictureAndMetafileStayTheSame) {
+  ImageVierge(1300, 500, 0);
+  for (int k = 0; k < 3; ++k) TabPhases(k, 1) = k;
+  Echelle = 0.5;
+  ComboBox largeur;
+  for (const char* t : {"1", "2", "3", "4", "5"}) largeur.AddItem(QString::fromLatin1(t));
+  largeur.setListIndex(1);
+  PhasePaletteControls palette;
+  palette.cmbLigne = &largeur;
+  InstallePalettePhases(palette);
+
+  std::vector<Objet> objets;
+  for (int i = 0; i < 700; ++i) {
+    const double a = 1 + 39 * hasard() * hasard(), b = a * (0.15 + 0.85 * hasard());
+    objets.push_back({a, b, 180 * hasard() - 90, int(3 * hasard()), 1340 * hasard() - 20, 540 * hasard() - 20});
+  }
+  metsObjets(objets);
+  for (int i = 5; i <= 11; ++i) TabObjets(i, 23) = i % 2;
+  TabObjets(5, 21) = TabObjets(5, 20);        // a flat box
+  TabObjets(6, 8) = 0;                        // no short axis: no inertia ellipse
+  TabObjets(7, 3) = 0;                        // no area: no equal-area ellipse
+  TabObjets(8, 5) = std::nan("");             // no angle: the circle only
+  TabObjets(9, 7) = 3e6;                      // far beyond any image: recorded, not stamped
+  TabObjets(10, 23) = 40;                     // a phase row out of the table
+  TabObjets(11, 1) = TabObjets(11, 2) = 0.5;  // centre on a half pixel
+  ChoixFormes c;
+  c.boite = c.cercle = c.ellipse = c.tenseur = c.axeA = c.axeB = true;
+  c.facteurA = 3;
+  c.echelle = QStringLiteral("10");
+  c.unite = QStringLiteral("mm");
+  TraceFormesObjets(c, [](int slot) { return slot != 2; });
+  EXPECT_EQ(ListesMeta(kListeFormesImage).Longueur(), 224817);
+  EXPECT_EQ(enregistrement(), "e5cb4340df7c310350738e8961a65f1ee2a13d4f11a23c64203d6a78076a52b8");
+  EXPECT_EQ(image(), "a0777c3bc435e158cc279ecc281b1ea7dac48a50e1fcb7d5b440232f1e7d4b25");
+  EXPECT_EQ(metafichier(), "319a199588b7e45ed360ce3c9bb6346bf358b7fa9b8deb6efe99c007763f10d6");
+
+  // The export rows: 60 regions, methods 0 to 7 and one unknown, some empty.
+  Bitmap_image.redim(0, Xpad - 1, 0, Ymax - 1, kWhite);
+  largeur.setListIndex(0);
+  const int n = 60;
+  Arr2<double> faces(1, n, 0, 25, 0.0);
+  for (int j = 1; j <= n; ++j) {
+    const double a = 3 + 60 * hasard(), b = a * (0.2 + 0.8 * hasard());
+    faces(j, 0) = j % 7 == 0 ? 0 : 1 + int(20 * hasard());
+    faces(j, 1) = kPi * a * b;
+    faces(j, 2) = 2 * std::sqrt(a * b);
+    faces(j, 3) = 180 * hasard() - 90;
+    faces(j, 4) = a / b;
+    faces(j, 5) = j % 9 == 3 ? a / faces(j, 2) : a;
+    faces(j, 6) = j % 9 == 3 ? b / faces(j, 2) : b;
+    faces(j, 7) = (j - 1) % 9;
+    faces(j, 19) = 1300 * hasard();
+    faces(j, 20) = 500 * hasard();
+  }
+  c.boite = false;
+  c.facteurA = 2;
+  TraceEllipsesExport(c, faces, n);
+  EXPECT_EQ(enregistrement(), "cdbb7c67301b9cc833e9695a4a9a4a615c56da0b4ee528f7a45c1751be8a0a1d");
+  EXPECT_EQ(image(), "a2e8c204786e75452cd0029584a7fa25e91e5d66dd19f1a252e3382f3439e5c8");
+  EXPECT_EQ(metafichier(), "f3ab60cdb81887f1c7436797422b9eb18d43b0f8f045aa4d0b3c758e5d6d971d");
+  OubliePalettePhases();
 }
 
 }  // namespace

@@ -69,6 +69,11 @@ TEST_F(HandEdits, StampsFallAtUnitStepsAndTheEndIsLeftToTheNextSegment) {
   EXPECT_EQ(Pas(0, 0, 3, 3), (V{{0, 0}, {1, 1}, {1, 1}, {2, 2}}));
   EXPECT_EQ(Pas(10, 10, 10, 10), (V{{10, 10}}));
   EXPECT_EQ(Pas(5, 5, 5, 2), (V{{5, 5}, {5, 4}, {5, 3}}));
+  // Touching ends, across or along: the start only.
+  EXPECT_EQ(Pas(4, 4, 5, 5), (V{{4, 4}}));
+  EXPECT_EQ(Pas(4, 4, 3, 5), (V{{4, 4}}));
+  EXPECT_EQ(Pas(4, 4, 4, 3), (V{{4, 4}}));
+  EXPECT_EQ(Pas(-7, 2, -6, 1), (V{{-7, 2}}));
 }
 
 TEST_F(HandEdits, BrushesCoverTheirPixelsInsideTheImage) {

@@ -1,0 +1,70 @@
+#pragma once
+// Allocator for the arrays of hundreds of megabytes that a drawing fills in
+// one go (the record of the shapes drawn on a large image). On Linux such a
+// block is mapped apart and asked for in huge pages, so that its first
+// writes fault once per 2 MB instead of once per 4 KB page, and it goes back
+// to the system when freed; smaller blocks come from the ordinary heap.
+// Elements that a vector adds without a value (resize) are left
+// default-initialised: the filler writes them, once.
+#include <cstddef>
+#include <new>
+#include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace zel {
+
+template <class T>
+struct AllocateurGrandsBlocs {
+  using value_type = T;
+  static constexpr size_t kSeuil = size_t(16) << 20;  // bytes from which a block is mapped apart
+  static constexpr size_t kPage = size_t(2) << 20;    // huge page
+
+  AllocateurGrandsBlocs() = default;
+  template <class U>
+  AllocateurGrandsBlocs(const AllocateurGrandsBlocs<U>&) {}
+
+  T* allocate(size_t n) {
+    if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    const size_t octets = n * sizeof(T);
+#ifdef __linux__
+    if (octets >= kSeuil) {
+      // Mapped one huge page too long, then cut to a huge-page boundary.
+      const size_t arrondi = (octets + kPage - 1) / kPage * kPage;
+      void* m = mmap(nullptr, arrondi + kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (m == MAP_FAILED) throw std::bad_alloc();
+      char* debut = static_cast<char*>(m);
+      char* aligne = debut + (kPage - reinterpret_cast<size_t>(debut) % kPage) % kPage;
+      if (aligne > debut) munmap(debut, size_t(aligne - debut));
+      const size_t reste = size_t(debut + arrondi + kPage - (aligne + arrondi));
+      if (reste > 0) munmap(aligne + arrondi, reste);
+      madvise(aligne, arrondi, MADV_HUGEPAGE);  // a hint: refused, the block works the same
+      return reinterpret_cast<T*>(aligne);
+    }
+#endif
+    return static_cast<T*>(::operator new(octets));
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    const size_t octets = n * sizeof(T);
+#ifdef __linux__
+    if (octets >= kSeuil) {
+      munmap(p, (octets + kPage - 1) / kPage * kPage);
+      return;
+    }
+#endif
+    ::operator delete(p);
+  }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  friend bool operator==(const AllocateurGrandsBlocs&, const AllocateurGrandsBlocs&) { return true; }
+};
+
+}  // namespace zel
