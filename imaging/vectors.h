@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shared/array.h"
-#include "shared/grands_blocs.h"
+#include "shared/large_blocks.h"
 
 namespace zel {
 
