@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "platform/forms.h"
 #include "workfiles/association.h"

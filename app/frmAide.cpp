@@ -1,7 +1,7 @@
 #include "app/frmAide.h"
 
 #include "app/frmZEL.h"
-#include "app/pages_aide.h"
+#include "app/help_pages.h"
 #include "shared/state.h"
 
 namespace zel {

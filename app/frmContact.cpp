@@ -3,11 +3,11 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
-#include "app/infos.h"
-#include "app/langue.h"
+#include "app/program_info.h"
+#include "app/language.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "shared/types.h"

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QShortcut>
 
-#include "app/archive_aide.h"
+#include "app/help_archive.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 
 namespace zel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/frmPatienter.h"
-#include "app/pages_aide.h"
-#include "app/theorie_figures.h"
+#include "app/help_pages.h"
+#include "app/theory_figures.h"
 #include "shared/types.h"
 
 namespace zel {

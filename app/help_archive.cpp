@@ -1,4 +1,4 @@
-#include "app/archive_aide.h"
+#include "app/help_archive.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "app/commandes_aide.h"
+#include "app/help_commands.h"
 
 #include "app/frmAide.h"
 #include "app/frmSearch.h"
 #include "app/frmTheorie.h"
 #include "app/frmZEL.h"
-#include "app/onglets.h"
-#include "app/page_imprimee.h"
+#include "app/tabs.h"
+#include "app/printed_page.h"
 
 namespace zel {
 

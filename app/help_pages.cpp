@@ -1,4 +1,4 @@
-#include "app/pages_aide.h"
+#include "app/help_pages.h"
 
 #include <QFile>
 

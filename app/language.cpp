@@ -1,8 +1,8 @@
-#include "app/langue.h"
+#include "app/language.h"
 
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"

@@ -1,9 +1,9 @@
-#include "app/page_imprimee.h"
+#include "app/printed_page.h"
 
 #include <array>
 
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "imaging/vectors.h"
 #include "platform/dialogs.h"

@@ -1,4 +1,4 @@
-#include "app/demarrage.h"
+#include "app/startup.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -6,25 +6,25 @@
 #include "app/frmContact.h"
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
-#include "app/langue.h"
-#include "grainsize/branchement.h"
-#include "imaging/branchement.h"
-#include "imaging/imagetiff.h"
+#include "app/language.h"
+#include "app/wiring/grainsize.h"
+#include "app/wiring/imaging.h"
+#include "imaging/tiff_images.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
-#include "objects/couleurs.h"
+#include "objects/colour_codes.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "shared/lamps.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 #include "shared/types.h"
-#include "spatial/centre_branchement.h"
+#include "app/wiring/centre_to_centre.h"
 #include "spatial/frmFryStat.h"
-#include "spatial/morphology_wiring.h"
+#include "app/wiring/morphology.h"
 #include "workfiles/association.h"
 #include "workfiles/frmExportTriaxelid.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "app/onglets.h"
+#include "app/tabs.h"
 
 #include <QStringList>
 #include <optional>
@@ -6,8 +6,8 @@
 
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
-#include "intercepts/cadre.h"
-#include "objects/commandes.h"
+#include "intercepts/counting_frame.h"
+#include "objects/commands.h"
 #include "shared/state.h"
 
 namespace zel {

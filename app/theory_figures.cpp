@@ -1,4 +1,4 @@
-#include "app/theorie_figures.h"
+#include "app/theory_figures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "app/commandes_fenetre.h"
+#include "app/window_commands.h"
 
 #include <algorithm>
 

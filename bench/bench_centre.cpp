@@ -10,10 +10,10 @@
 #include "imaging/helpers.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
-#include "spatial/centre_centre.h"
-#include "spatial/centre_etat.h"
+#include "spatial/centre_to_centre.h"
+#include "spatial/centre_state.h"
 #include "spatial/centre_image.h"
-#include "spatial/centre_vecteurs.h"
+#include "spatial/centre_vectors.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
 

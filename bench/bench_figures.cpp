@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_app.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "objects/labelling.h"
 #include "platform/surface.h"

@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/twips.h"

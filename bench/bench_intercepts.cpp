@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench_app.h"
-#include "intercepts/cadre.h"
+#include "intercepts/counting_frame.h"
 #include "intercepts/comptage.h"
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 #include "objects/labelling.h"
 #include "objects/parallel.h"
 #include "shared/state.h"

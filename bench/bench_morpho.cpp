@@ -6,9 +6,9 @@
 #include <random>
 
 #include "platform/dialogs.h"
-#include "preprocessing/morpho.h"
-#include "preprocessing/objets_coupes.h"
-#include "preprocessing/trous_objets.h"
+#include "preprocessing/erosion_dilation.h"
+#include "preprocessing/cut_objects.h"
+#include "preprocessing/small_objects.h"
 #include "shared/state.h"
 
 #include "bench/bench_app.h"

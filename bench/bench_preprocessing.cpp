@@ -7,7 +7,7 @@
 
 #include "platform/dialogs.h"
 #include "preprocessing/histogram.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_steps.h"
 #include "shared/state.h"
 
 #include "bench/bench_app.h"

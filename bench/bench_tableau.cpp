@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "objects/frmTableau.h"
-#include "objects/tableau.h"
+#include "objects/object_table.h"
 #include "shared/state.h"
 
 using namespace zel;

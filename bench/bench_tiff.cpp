@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "imaging/imagetiff.h"
+#include "imaging/tiff_images.h"
 #include "imaging/pixels.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"

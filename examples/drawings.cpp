@@ -1,4 +1,4 @@
-#include "examples/dessins.h"
+#include "examples/drawings.h"
 
 #include <algorithm>
 #include <cmath>

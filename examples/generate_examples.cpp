@@ -7,9 +7,9 @@
 #include <QFile>
 #include <cstdio>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
-#include "examples/dessins.h"
+#include "examples/drawings.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/services.h"

@@ -1,4 +1,4 @@
-#include "fabric/cadre.h"
+#include "fabric/figure_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "fabric/cadre.h"
+#include "fabric/figure_frame.h"
 #include "fabric/contours.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
-#include "fabric/forme_moyenne.h"
+#include "fabric/mean_shape.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"
@@ -17,7 +17,7 @@
 #include "shared/array.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 #include "shared/types.h"
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "fabric/cadre.h"
-#include "fabric/fenetres.h"
+#include "fabric/figure_frame.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "imaging/helpers.h"
 #include "imaging/symbols.h"

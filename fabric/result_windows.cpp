@@ -1,4 +1,4 @@
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 
 #include <algorithm>
 #include <map>

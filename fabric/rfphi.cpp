@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "fabric/cadre.h"
-#include "fabric/fenetres.h"
+#include "fabric/figure_frame.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "imaging/helpers.h"
 #include "platform/dialogs.h"
@@ -12,7 +12,7 @@
 #include "shared/array.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 #include "shared/types.h"
 

@@ -3,7 +3,7 @@
 #include <QTextDocument>
 
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "grainsize/frmTabCSD.h"
 #include "grainsize/graph.h"
 #include "grainsize/tables.h"

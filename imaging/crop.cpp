@@ -4,14 +4,14 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "imaging/vue.h"
-#include "intercepts/cadre.h"
-#include "intercepts/vue.h"
+#include "imaging/image_view.h"
+#include "intercepts/counting_frame.h"
+#include "intercepts/settings_view.h"
 #include "platform/dialogs.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "platform/surface.h"
-#include "shared/frmDecompte.h"
+#include "imaging/frmDecompte.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "imaging/helpers.h"
-#include "imaging/liens.h"
+#include "imaging/main_window_links.h"
 #include "platform/dialogs.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"

@@ -1,8 +1,8 @@
 #include "imaging/frmImage.h"
 
 #include "imaging/dib.h"
-#include "imaging/liens.h"
-#include "imaging/vue.h"
+#include "imaging/main_window_links.h"
+#include "imaging/image_view.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 

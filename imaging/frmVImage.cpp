@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "preprocessing/view_tools.h"
 #include "shared/numbers.h"
 #include "shared/state.h"

@@ -1,4 +1,4 @@
-#include "shared/frmVide.h"
+#include "imaging/frmVide.h"
 
 #include <QApplication>
 #include <QStyle>

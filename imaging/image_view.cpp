@@ -1,4 +1,4 @@
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -10,13 +10,13 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "imaging/liens.h"
+#include "imaging/main_window_links.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
-#include "shared/frmVide.h"
+#include "imaging/frmVide.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "imaging/liens.h"
+#include "imaging/main_window_links.h"
 
 #include "shared/state.h"
 

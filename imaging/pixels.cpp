@@ -3,8 +3,8 @@
 #include "imaging/dib.h"
 #include "imaging/frmImage.h"
 #include "platform/dialogs.h"
-#include "shared/frmDecompte.h"
-#include "shared/progress.h"
+#include "imaging/frmDecompte.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -1,7 +1,7 @@
-#include "shared/progress.h"
+#include "imaging/progress.h"
 
 #include "platform/services.h"
-#include "shared/frmDecompte.h"
+#include "imaging/frmDecompte.h"
 #include "shared/lang.h"
 
 namespace zel {

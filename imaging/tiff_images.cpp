@@ -1,4 +1,4 @@
-#include "imaging/imagetiff.h"
+#include "imaging/tiff_images.h"
 
 #include <QFile>
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "shared/errors.h"
-#include "shared/frmDecompte.h"
+#include "imaging/frmDecompte.h"
 #include "shared/lang.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

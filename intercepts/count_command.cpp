@@ -1,9 +1,9 @@
-#include "intercepts/commande.h"
+#include "intercepts/count_command.h"
 
-#include "intercepts/cadre.h"
+#include "intercepts/counting_frame.h"
 #include "intercepts/comptage.h"
-#include "intercepts/etat.h"
-#include "intercepts/vue.h"
+#include "intercepts/count_state.h"
+#include "intercepts/settings_view.h"
 #include "platform/dialogs.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"

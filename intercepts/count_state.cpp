@@ -1,4 +1,4 @@
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 
 #include "shared/state.h"
 

@@ -1,14 +1,14 @@
-#include "intercepts/cadre.h"
+#include "intercepts/counting_frame.h"
 
 #include <algorithm>
 
 #include "imaging/helpers.h"
-#include "intercepts/etat.h"
-#include "intercepts/vue.h"
+#include "intercepts/count_state.h"
+#include "intercepts/settings_view.h"
 #include "platform/dialogs.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fabric/cadre.h"
+#include "fabric/figure_frame.h"
 #include "fabric/options.h"
 #include "imaging/helpers.h"
 #include "intercepts/comptage.h"

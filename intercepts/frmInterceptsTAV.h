@@ -1,7 +1,7 @@
 #pragma once
 // The result window of the roses of intercepts: a result window whose
 // caption the roses set and whose "Métafichier" button writes their list.
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 
 namespace zel {
 

@@ -7,19 +7,19 @@
 #include <optional>
 #include <vector>
 
-#include "fabric/cadre.h"
+#include "fabric/figure_frame.h"
 #include "fabric/options.h"
 #include "imaging/helpers.h"
 #include "imaging/vectors.h"
 #include "intercepts/fourier.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
-#include "intercepts/vue.h"
+#include "intercepts/settings_view.h"
 #include "platform/dialogs.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 #include "shared/types.h"
 

@@ -1,4 +1,4 @@
-#include "intercepts/vue.h"
+#include "intercepts/settings_view.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "objects/couleurs.h"
+#include "objects/colour_codes.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "objects/commandes.h"
+#include "objects/commands.h"
 
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "imaging/vue.h"
-#include "objects/calcul.h"
+#include "imaging/image_view.h"
+#include "objects/width_and_scale.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/image_shapes.h"
 #include "objects/inspection.h"
@@ -12,12 +12,12 @@
 #include "objects/modal.h"
 #include "platform/dialogs.h"
 #include "preprocessing/phase_palette.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_steps.h"
 #include "platform/surface.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
-#include "spatial/centre_centre.h"
+#include "spatial/centre_to_centre.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "imaging/helpers.h"
 #include "objects/frmTableau.h"

@@ -6,7 +6,7 @@
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "intercepts/cadre.h"
+#include "intercepts/counting_frame.h"
 #include "objects/frmObjetSel.h"
 #include "objects/staining.h"
 #include "shared/numbers.h"

@@ -13,13 +13,13 @@
 #include <emmintrin.h>
 #endif
 
-#include "objects/couleurs.h"
+#include "objects/colour_codes.h"
 #include "objects/parallel.h"
 #include "platform/dialogs.h"
 #include "shared/flood.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/rnd.h"
 #include "shared/state.h"
 

@@ -1,8 +1,8 @@
-#include "objects/tableau.h"
+#include "objects/object_table.h"
 
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

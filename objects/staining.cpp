@@ -3,11 +3,11 @@
 #include <QString>
 #include <cmath>
 
-#include "objects/couleurs.h"
+#include "objects/colour_codes.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "objects/calcul.h"
+#include "objects/width_and_scale.h"
 
 #include "imaging/helpers.h"
 #include "platform/dialogs.h"

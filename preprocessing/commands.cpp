@@ -5,7 +5,7 @@
 #include "preprocessing/frmFondBlanc.h"
 #include "preprocessing/frmHisto.h"
 #include "preprocessing/redisplay.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_steps.h"
 #include "shared/state.h"
 #include "workfiles/reset.h"
 

@@ -1,7 +1,7 @@
-#include "preprocessing/objets_coupes.h"
+#include "preprocessing/cut_objects.h"
 
 #include "shared/flood.h"
-#include "preprocessing/passe.h"
+#include "preprocessing/whole_image_pass.h"
 
 namespace zel {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "preprocessing/passe.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_pass.h"
+#include "preprocessing/whole_image_steps.h"
 
 namespace zel {
 

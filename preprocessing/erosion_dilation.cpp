@@ -1,6 +1,6 @@
-#include "preprocessing/morpho.h"
+#include "preprocessing/erosion_dilation.h"
 
-#include "preprocessing/passe.h"
+#include "preprocessing/whole_image_pass.h"
 
 namespace zel {
 

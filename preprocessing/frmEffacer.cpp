@@ -4,7 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/twips.h"
-#include "preprocessing/trous_objets.h"
+#include "preprocessing/small_objects.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
 #include "workfiles/reset.h"

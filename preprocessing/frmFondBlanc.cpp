@@ -1,6 +1,6 @@
 #include "preprocessing/frmFondBlanc.h"
 
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_steps.h"
 #include "shared/lang.h"
 
 namespace zel {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/dialogs.h"
-#include "preprocessing/morpho.h"
+#include "preprocessing/erosion_dilation.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
 #include "workfiles/reset.h"

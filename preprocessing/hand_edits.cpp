@@ -5,7 +5,7 @@
 
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "preprocessing/frmMessage.h"
@@ -14,7 +14,7 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "preprocessing/passe.h"
+#include "preprocessing/whole_image_pass.h"
 
 namespace zel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -1,7 +1,7 @@
-#include "preprocessing/trous_objets.h"
+#include "preprocessing/small_objects.h"
 
 #include "shared/flood.h"
-#include "preprocessing/passe.h"
+#include "preprocessing/whole_image_pass.h"
 #include "shared/lang.h"
 
 namespace zel {

@@ -1,7 +1,7 @@
 #include <array>
 
-#include "preprocessing/passe.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_pass.h"
+#include "preprocessing/whole_image_steps.h"
 
 namespace zel {
 

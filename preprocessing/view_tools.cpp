@@ -5,7 +5,7 @@
 #include "app/frmZEL.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmVImage.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "objects/inspection.h"
 #include "platform/dialogs.h"
 #include "preprocessing/frmMessage.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "preprocessing/redisplay.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel::passe {

@@ -1,4 +1,4 @@
-#include "spatial/centre_litage.h"
+#include "spatial/centre_layering.h"
 
 #include <cmath>
 

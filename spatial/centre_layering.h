@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "spatial/centre_vecteurs.h"
+#include "spatial/centre_vectors.h"
 
 namespace zel {
 

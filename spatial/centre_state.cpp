@@ -1,4 +1,4 @@
-#include "spatial/centre_etat.h"
+#include "spatial/centre_state.h"
 
 #include "shared/state.h"
 

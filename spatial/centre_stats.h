@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "spatial/centre_vecteurs.h"
+#include "spatial/centre_vectors.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "spatial/centre_vecteurs.h"
+#include "spatial/centre_vectors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "spatial/frmFry.h"
 
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "imaging/helpers.h"
-#include "imaging/imagetiff.h"
+#include "imaging/tiff_images.h"
 #include "platform/dialogs.h"
 #include "shared/types.h"
 

@@ -3,12 +3,12 @@
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "objects/calcul.h"
+#include "objects/width_and_scale.h"
 #include "platform/services.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/types.h"
-#include "spatial/centre_centre.h"
+#include "spatial/centre_to_centre.h"
 #include "spatial/frmFry.h"
 
 namespace zel {

@@ -4,7 +4,7 @@
 
 #include "objects/staining.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

@@ -1,15 +1,15 @@
 #include "workfiles/reset.h"
 
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
-#include "grainsize/branchement.h"
+#include "fabric/result_windows.h"
+#include "app/wiring/grainsize.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
-#include "spatial/centre_centre.h"
+#include "spatial/centre_to_centre.h"
 #include "spatial/frmFry.h"
 #include "workfiles/frmExportTriaxelid.h"
 

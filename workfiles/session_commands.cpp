@@ -1,4 +1,4 @@
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,19 +8,19 @@
 
 #include "app/frmPatienter.h"
 #include "app/frmZEL.h"
-#include "grainsize/branchement.h"
+#include "app/wiring/grainsize.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "intercepts/comptage.h"
 #include "objects/frmCodeCouleur.h"
-#include "objects/commandes.h"
+#include "objects/commands.h"
 #include "platform/forms.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
-#include "spatial/centre_centre.h"
-#include "spatial/centre_etat.h"
+#include "spatial/centre_to_centre.h"
+#include "spatial/centre_state.h"
 #include "spatial/frmFryStat.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "imaging/helpers.h"
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 namespace zel {

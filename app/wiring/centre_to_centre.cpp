@@ -1,9 +1,9 @@
-#include "spatial/centre_branchement.h"
+#include "app/wiring/centre_to_centre.h"
 
 #include "app/frmZEL.h"
-#include "app/onglets.h"
+#include "app/tabs.h"
 #include "imaging/frmVImage.h"
-#include "spatial/centre_centre.h"
+#include "spatial/centre_to_centre.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
 

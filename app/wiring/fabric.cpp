@@ -1,7 +1,7 @@
-#include "fabric/branchement.h"
+#include "app/wiring/fabric.h"
 
 #include "app/frmZEL.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "fabric/options.h"
 #include "imaging/helpers.h"

@@ -1,10 +1,10 @@
-#include "grainsize/branchement.h"
+#include "app/wiring/grainsize.h"
 
 #include "app/frmZEL.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
 #include "grainsize/tables.h"
-#include "intercepts/branchement.h"
+#include "app/wiring/intercepts.h"
 #include "shared/state.h"
 #include "workfiles/session_windows.h"
 

@@ -1,17 +1,17 @@
-#include "intercepts/branchement.h"
+#include "app/wiring/intercepts.h"
 
 #include <memory>
 
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "intercepts/cadre.h"
-#include "intercepts/commande.h"
+#include "intercepts/counting_frame.h"
+#include "intercepts/count_command.h"
 #include "intercepts/fourier.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "intercepts/table.h"
-#include "intercepts/vue.h"
-#include "objects/commandes.h"
+#include "intercepts/settings_view.h"
+#include "objects/commands.h"
 #include "preprocessing/phase_palette.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"

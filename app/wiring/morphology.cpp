@@ -1,4 +1,4 @@
-#include "spatial/morphology_wiring.h"
+#include "app/wiring/morphology.h"
 
 #include "app/frmZEL.h"
 #include "spatial/frmMorpho.h"

@@ -1,10 +1,10 @@
-#include "preprocessing/branchement.h"
+#include "app/wiring/preprocessing.h"
 
 #include "app/frmZEL.h"
 #include "preprocessing/commands.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmPassages.h"
-#include "preprocessing/objets_coupes.h"
+#include "preprocessing/cut_objects.h"
 #include "workfiles/reset.h"
 #include "preprocessing/phase_palette.h"
 #include "preprocessing/view_tools.h"

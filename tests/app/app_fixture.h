@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <optional>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "common/test_env.h"
 #include "imaging/images_fixtures.h"

@@ -6,7 +6,7 @@
 
 #include "app/frmContact.h"
 #include "app_fixture.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"

@@ -15,12 +15,12 @@
 #include "app_fixture.h"
 #include "grainsize/frmTabCSD.h"
 #include "imaging/frmVImage.h"
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 using namespace zel;
 using zel::test::ChargeToutesLesFenetres;

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 #include "spatial/frmMorpho.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 using namespace zel;
 using zel::test::MainWindowTest;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/archive_aide.h"
+#include "app/help_archive.h"
 #include "app/frmSearch.h"
 #include "app_fixture.h"
 #include "common/disk_limits.h"

@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QTest>
 
-#include "app/archive_aide.h"
+#include "app/help_archive.h"
 #include "app/frmSearch.h"
 #include "app_fixture.h"
 #include "common/files.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 
 using namespace zel;
 using zel::test::LitFichier;

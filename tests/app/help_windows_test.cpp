@@ -9,7 +9,7 @@
 #include "app/frmAide.h"
 #include "app/frmPatienter.h"
 #include "app/frmTheorie.h"
-#include "app/theorie_figures.h"
+#include "app/theory_figures.h"
 #include "app_fixture.h"
 #include "common/real_boxes.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/frmContact.h"
 #include "app_fixture.h"
-#include "common/souris.h"
+#include "common/mouse.h"
 #include "imaging/images_fixtures.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
@@ -17,7 +17,7 @@
 #include "spatial/frmSegmentation.h"
 #include "workfiles/reset.h"
 #include "workfiles/session_format.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 using namespace zel;
 using namespace zel::test;

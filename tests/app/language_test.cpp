@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/frmContact.h"
-#include "app/langue.h"
+#include "app/language.h"
 #include "app_fixture.h"
 #include "shared/lang.h"
 

@@ -12,16 +12,16 @@
 
 #include "app/frmSearch.h"
 #include "app_fixture.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmCodeCouleur.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_steps.h"
 #include "shared/lamps.h"
 #include "spatial/frmFry.h"
 #include "shared/state.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 using namespace zel;
 using namespace zel::test;

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <functional>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "app_fixture.h"
 #include "common/pdf.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "imaging/vectors.h"
 #include "objects/labelling_fixture.h"
 #include "platform/printer.h"

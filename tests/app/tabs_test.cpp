@@ -8,7 +8,7 @@
 
 #include "app/app_fixture.h"
 #include "app/frmAide.h"
-#include "app/onglets.h"
+#include "app/tabs.h"
 #include "imaging/frmVImage.h"
 #include "imaging/images_fixtures.h"
 #include "shared/lamps.h"

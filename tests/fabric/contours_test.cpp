@@ -6,7 +6,7 @@
 #include "fabric/contours.h"
 #include "imaging/vectors.h"
 #include "platform/surface.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/types.h"
 
 using namespace zel;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/options.h"
 #include "objects/ellipse_rows.h"
 #include "platform/dialogs.h"

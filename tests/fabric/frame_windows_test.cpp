@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
-#include "fabric/cadre.h"
-#include "fabric/fenetres.h"
+#include "fabric/figure_frame.h"
+#include "fabric/result_windows.h"
 #include "fixtures.h"
 #include "platform/twips.h"
 #include "shared/lang.h"

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <cmath>
 
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
-#include "fabric/forme_moyenne.h"
+#include "fabric/mean_shape.h"
 #include "fixtures.h"
 #include "imaging/vectors.h"
 #include "objects/labelling_fixture.h"
@@ -13,7 +13,7 @@
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/types.h"
 
 using namespace zel;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/test_env.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "fixtures.h"
 #include "imaging/vectors.h"

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "common/test_env.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "fixtures.h"
 #include "imaging/vectors.h"

@@ -6,14 +6,14 @@
 #include <random>
 
 #include "common/test_env.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "fixtures.h"
 #include "imaging/vectors.h"
 #include "platform/printer.h"
 #include "platform/surface.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/types.h"
 
 using namespace zel;

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "common/test_env.h"
-#include "fabric/cadre.h"
-#include "fabric/fenetres.h"
+#include "fabric/figure_frame.h"
+#include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "fixtures.h"
 #include "imaging/vectors.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "fixtures.h"
 #include "shared/types.h"
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

@@ -5,7 +5,7 @@
 
 #include "fuzz_app.h"
 #include "session_cap.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   zel::fuzz::DemarreApplication(argc, argv);

@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "common/pdf.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "window_fixture.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 #include "platform/printer.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"

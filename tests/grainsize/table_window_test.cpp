@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTest>
 
-#include "common/image_vierge.h"
+#include "common/blank_image.h"
 #include "window_fixture.h"
-#include "grainsize/branchement.h"
+#include "app/wiring/grainsize.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
-#include "shared/frmVide.h"
+#include "imaging/frmVide.h"
 #include "shared/types.h"
 #include "workfiles/reset.h"
 #include "workfiles/session_writer.h"

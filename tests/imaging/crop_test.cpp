@@ -4,7 +4,7 @@
 #include "app/app_fixture.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "preprocessing/fixture.h"
 #include "shared/lamps.h"
 #include "shared/state.h"

@@ -8,7 +8,7 @@
 #include "imaging/images_fixtures.h"
 #include "imaging/pixels.h"
 #include "platform/surface.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 using namespace zel;

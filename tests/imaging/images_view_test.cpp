@@ -7,12 +7,12 @@
 #include "common/test_env.h"
 #include "imaging/frmVImage.h"
 #include "imaging/images_fixtures.h"
-#include "imaging/liens.h"
+#include "imaging/main_window_links.h"
 #include "imaging/pixels.h"
-#include "imaging/vue.h"
-#include "shared/frmDecompte.h"
-#include "shared/frmVide.h"
-#include "shared/progress.h"
+#include "imaging/image_view.h"
+#include "imaging/frmDecompte.h"
+#include "imaging/frmVide.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 using namespace zel;

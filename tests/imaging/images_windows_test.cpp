@@ -5,9 +5,9 @@
 #include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"
 #include "imaging/images_fixtures.h"
-#include "imaging/liens.h"
+#include "imaging/main_window_links.h"
 #include "imaging/pixels.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "shared/state.h"
 
 using namespace zel;

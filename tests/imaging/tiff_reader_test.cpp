@@ -7,7 +7,7 @@
 
 #include "common/test_env.h"
 #include "imaging/frmFormat.h"
-#include "imaging/imagetiff.h"
+#include "imaging/tiff_images.h"
 #include "imaging/images_fixtures.h"
 #include "imaging/pixels.h"
 #include "imaging/tiff.h"
@@ -15,7 +15,7 @@
 #include "platform/dialogs.h"
 #include "shared/errors.h"
 #include "shared/lang.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 #include "workfiles/images.h"
 

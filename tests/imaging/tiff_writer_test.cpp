@@ -10,14 +10,14 @@
 
 #include "common/test_env.h"
 #include "imaging/frmFormat.h"
-#include "imaging/imagetiff.h"
+#include "imaging/tiff_images.h"
 #include "imaging/images_fixtures.h"
 #include "imaging/pixels.h"
 #include "imaging/tiff.h"
 #include "imaging/tiff_fixtures.h"
 #include "platform/dialogs.h"
 #include "shared/lang.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 #include "workfiles/images.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <random>
 
-#include "intercepts/cadre.h"
+#include "intercepts/counting_frame.h"
 #include "intercepts/comptage.h"
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 #include "shared/numbers.h"
 #include "tests/intercepts/fixture.h"
 #include "tests/intercepts/reference.h"

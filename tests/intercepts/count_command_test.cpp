@@ -4,9 +4,9 @@
 
 #include "app/app_fixture.h"
 #include "imaging/frmVImage.h"
-#include "intercepts/branchement.h"
-#include "intercepts/etat.h"
-#include "objects/commandes.h"
+#include "app/wiring/intercepts.h"
+#include "intercepts/count_state.h"
+#include "objects/commands.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "tests/intercepts/fixture.h"

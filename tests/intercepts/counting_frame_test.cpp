@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "intercepts/cadre.h"
-#include "intercepts/etat.h"
+#include "intercepts/counting_frame.h"
+#include "intercepts/count_state.h"
 #include "shared/numbers.h"
 #include "tests/intercepts/fixture.h"
 

@@ -3,9 +3,9 @@
 // intercept tests.
 #include <vector>
 
-#include "common/image_vierge.h"
+#include "common/blank_image.h"
 #include "common/test_env.h"
-#include "intercepts/vue.h"
+#include "intercepts/settings_view.h"
 #include "shared/lang.h"
 #include "shared/state.h"
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/app_fixture.h"
-#include "intercepts/branchement.h"
+#include "app/wiring/intercepts.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "intercepts/roses.h"
 #include "workfiles/reset.h"

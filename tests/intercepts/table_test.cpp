@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "intercepts/cadre.h"
-#include "intercepts/etat.h"
+#include "intercepts/counting_frame.h"
+#include "intercepts/count_state.h"
 #include "intercepts/table.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "tests/intercepts/fixture.h"
 
 using namespace zel;

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "common/image_vierge.h"
+#include "common/blank_image.h"
 #include "common/test_env.h"
 #include "ellipse_rows.h"
 #include "fabric/fixtures.h"
 #include "imaging/metafile.h"
 #include "imaging/vectors.h"
 #include "preprocessing/phase_palette.h"
-#include "objects/commandes.h"
+#include "objects/commands.h"
 #include "objects/fitted_shapes.h"
 #include "shared/numbers.h"
 #include "shared/state.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "common/souris.h"
-#include "fabric/fenetres.h"
+#include "common/mouse.h"
+#include "fabric/result_windows.h"
 #include "imaging/frmVImage.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/fixture.h"

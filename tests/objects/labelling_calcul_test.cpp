@@ -3,12 +3,12 @@
 // box and the unit list.
 #include <QLocale>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "labelling_fixture.h"
-#include "objects/commandes.h"
-#include "objects/couleurs.h"
+#include "objects/commands.h"
+#include "objects/colour_codes.h"
 #include "objects/frmCodeCouleur.h"
 #include "shared/lamps.h"
 #include "shared/numbers.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "common/image_vierge.h"
+#include "common/blank_image.h"
 #include "common/test_env.h"
 #include "objects/labelling.h"
 #include "shared/state.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "labelling_fixture.h"
-#include "objects/couleurs.h"
+#include "objects/colour_codes.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 
 using namespace zel;
 using namespace zel::test;

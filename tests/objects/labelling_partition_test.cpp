@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "labelling_fixture.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 
 using namespace zel;
 using namespace zel::test;

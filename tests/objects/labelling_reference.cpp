@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "objects/couleurs.h"
+#include "objects/colour_codes.h"
 #include "objects/modal.h"
 #include "shared/flood.h"
 #include "shared/numbers.h"

@@ -1,7 +1,7 @@
 // The image width and the pixel size before "Calcul", and the key filter of
 // the numeric boxes.
 #include "common/test_env.h"
-#include "objects/calcul.h"
+#include "objects/width_and_scale.h"
 #include "shared/state.h"
 
 using namespace zel;

@@ -3,14 +3,14 @@
 #include <QDate>
 #include <QLocale>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "common/test_env.h"
 #include "objects/frmTableau.h"
-#include "objects/tableau.h"
+#include "objects/object_table.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 using namespace zel;

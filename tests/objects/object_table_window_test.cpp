@@ -4,7 +4,7 @@
 #include "labelling_fixture.h"
 #include "objects/frmTableau.h"
 #include "shared/lang.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/types.h"
 
 using namespace zel;

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "labelling_fixture.h"
-#include "objects/couleurs.h"
+#include "objects/colour_codes.h"
 #include "objects/staining.h"
 #include "platform/surface.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 
 using namespace zel;
 using namespace zel::test;

@@ -7,8 +7,8 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/surface.h"
-#include "shared/frmDecompte.h"
-#include "shared/progress.h"
+#include "imaging/frmDecompte.h"
+#include "imaging/progress.h"
 #include "shared/types.h"
 
 using namespace zel;

@@ -9,7 +9,7 @@
 #include "preprocessing/frmFondBlanc.h"
 #include "preprocessing/frmHisto.h"
 #include "preprocessing/histogram.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_steps.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"

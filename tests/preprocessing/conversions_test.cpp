@@ -6,12 +6,12 @@
 #include "common/test_env.h"
 #include "fixture.h"
 #include "imaging/frmVImage.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "platform/twips.h"
-#include "preprocessing/traitements.h"
-#include "shared/frmDecompte.h"
+#include "preprocessing/whole_image_steps.h"
+#include "imaging/frmDecompte.h"
 #include "shared/lang.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 
 using namespace zel;

@@ -5,7 +5,7 @@
 
 #include "common/test_env.h"
 #include "fixture.h"
-#include "preprocessing/traitements.h"
+#include "preprocessing/whole_image_steps.h"
 #include "shared/state.h"
 
 using namespace zel;

@@ -8,7 +8,7 @@
 #include "app/app_fixture.h"
 #include "fixture.h"
 #include "flood_pictures.h"
-#include "preprocessing/objets_coupes.h"
+#include "preprocessing/cut_objects.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 

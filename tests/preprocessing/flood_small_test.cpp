@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "preprocessing/frmEffacer.h"
-#include "preprocessing/trous_objets.h"
+#include "preprocessing/small_objects.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/app_fixture.h"
 #include "fixture.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "preprocessing/frmMessage.h"
 #include "preprocessing/hand_edits.h"
 #include "preprocessing/phases.h"

@@ -8,7 +8,7 @@
 #include "fixture.h"
 #include "platform/dialogs.h"
 #include "preprocessing/frmPassages.h"
-#include "preprocessing/morpho.h"
+#include "preprocessing/erosion_dilation.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"

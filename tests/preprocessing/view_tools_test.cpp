@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "common/souris.h"
+#include "common/mouse.h"
 #include "fixture.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmVImage.h"
-#include "imaging/vue.h"
+#include "imaging/image_view.h"
 #include "preprocessing/frmMessage.h"
 #include "preprocessing/view_tools.h"
 #include "shared/lamps.h"

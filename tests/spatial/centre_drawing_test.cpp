@@ -11,9 +11,9 @@
 #include "centre_window_fixture.h"
 #include "imaging/tiff_fixtures.h"
 #include "shared/lamps.h"
-#include "shared/progress.h"
-#include "spatial/centre_centre.h"
-#include "spatial/centre_etat.h"
+#include "imaging/progress.h"
+#include "spatial/centre_to_centre.h"
+#include "spatial/centre_state.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
 

@@ -5,7 +5,7 @@
 #include "centre_reference.h"
 #include "common/test_env.h"
 #include "spatial/centre_image.h"
-#include "spatial/centre_litage.h"
+#include "spatial/centre_layering.h"
 
 using namespace zel;
 using namespace zel::test;

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "centre_fixtures.h"
-#include "spatial/centre_vecteurs.h"
+#include "spatial/centre_vectors.h"
 
 namespace zel::test {
 

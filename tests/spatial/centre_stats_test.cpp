@@ -4,7 +4,7 @@
 #include "centre_fixtures.h"
 #include "common/test_env.h"
 #include "spatial/centre_stats.h"
-#include "spatial/centre_vecteurs.h"
+#include "spatial/centre_vectors.h"
 
 using namespace zel;
 using namespace zel::test;

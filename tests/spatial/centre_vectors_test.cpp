@@ -4,7 +4,7 @@
 
 #include "centre_reference.h"
 #include "common/test_env.h"
-#include "spatial/centre_vecteurs.h"
+#include "spatial/centre_vectors.h"
 
 using namespace zel;
 using namespace zel::test;

@@ -4,7 +4,7 @@
 
 #include "app/app_fixture.h"
 #include "centre_fixtures.h"
-#include "spatial/centre_centre.h"
+#include "spatial/centre_to_centre.h"
 #include "spatial/frmFryStat.h"
 
 namespace zel::test {

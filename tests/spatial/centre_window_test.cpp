@@ -7,15 +7,15 @@
 #include <QImage>
 #include <QTest>
 
-#include "common/image_vierge.h"
+#include "common/blank_image.h"
 #include "common/real_boxes.h"
 #include "app/app_fixture.h"
 #include "centre_window_fixture.h"
 #include "imaging/frmVImage.h"
 #include "shared/lamps.h"
-#include "shared/progress.h"
-#include "spatial/centre_centre.h"
-#include "spatial/centre_etat.h"
+#include "imaging/progress.h"
+#include "spatial/centre_to_centre.h"
+#include "spatial/centre_state.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
 #include "workfiles/reset.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "morphology_fixture.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "spatial/segmentation.h"
 
 using namespace zel;

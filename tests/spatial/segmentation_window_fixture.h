@@ -3,7 +3,7 @@
 // the morphology and segmentation windows driven through their controls.
 #include <QLocale>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "objects/labelling_fixture.h"
 

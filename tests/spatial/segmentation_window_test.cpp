@@ -6,7 +6,7 @@
 
 #include "morphology_fixture.h"
 #include "segmentation_window_fixture.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
 #include "intercepts/frmFourier.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "export_fixture.h"
-#include "shared/frmVide.h"
+#include "imaging/frmVide.h"
 #include "shared/state.h"
 
 using namespace zel;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-#include "common/image_vierge.h"
+#include "common/blank_image.h"
 #include "common/real_boxes.h"
 #include "export_fixture.h"
 #include "imaging/frmVImage.h"
@@ -18,7 +18,7 @@
 #include "session_state.h"
 #include "shared/lamps.h"
 #include "shared/numbers.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 #include "workfiles/reset.h"
 

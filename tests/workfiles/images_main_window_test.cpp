@@ -8,7 +8,7 @@
 
 #include "app/app_fixture.h"
 #include "app/frmPatienter.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"

@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
-#include "shared/progress.h"
+#include "imaging/progress.h"
 #include "shared/state.h"
 #include "workfiles/images.h"
 

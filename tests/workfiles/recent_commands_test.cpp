@@ -5,14 +5,14 @@
 
 #include <QFile>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmZEL.h"
 #include "common/test_env.h"
 #include "session_state.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 #include "workfiles/session_writer.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 namespace zel {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <random>
 
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 

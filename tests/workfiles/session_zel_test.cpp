@@ -5,22 +5,22 @@
 #include <QFile>
 #include <functional>
 
-#include "app/demarrage.h"
+#include "app/startup.h"
 #include "app/frmContact.h"
 #include "app/frmZEL.h"
 #include "common/test_env.h"
-#include "fabric/fenetres.h"
+#include "fabric/result_windows.h"
 #include "imaging/frmVImage.h"
 #include "preprocessing/frmEffacer.h"
 #include "imaging/images_fixtures.h"
-#include "intercepts/etat.h"
+#include "intercepts/count_state.h"
 #include "workfiles/reset.h"
 #include "session_state.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 #include "workfiles/session_reader.h"
 #include "workfiles/session_writer.h"
-#include "workfiles/session_zel.h"
+#include "workfiles/session_commands.h"
 
 namespace zel {
 namespace {
