@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "platform/forms.h"
 #include "workfiles/association.h"
 

@@ -1,6 +1,6 @@
 #include "app/frmAide.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "app/help_pages.h"
 #include "shared/state.h"
 

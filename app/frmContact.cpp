@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/startup.h"
-#include "app/frmPatienter.h"
-#include "app/frmZEL.h"
+#include "imaging/frmPatienter.h"
+#include "imaging/frmZEL.h"
 #include "app/program_info.h"
 #include "app/language.h"
 #include "platform/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/frmPatienter.h"
+#include "imaging/frmPatienter.h"
 #include "app/help_pages.h"
 #include "app/theory_figures.h"
 #include "shared/types.h"

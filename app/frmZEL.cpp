@@ -1,4 +1,4 @@
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 
 #include <QFrame>
 #include <QMenu>

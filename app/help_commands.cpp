@@ -3,7 +3,7 @@
 #include "app/frmAide.h"
 #include "app/frmSearch.h"
 #include "app/frmTheorie.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "app/tabs.h"
 #include "app/printed_page.h"
 

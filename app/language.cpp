@@ -1,7 +1,7 @@
 #include "app/language.h"
 
 #include "app/frmContact.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "fabric/result_windows.h"
 #include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"

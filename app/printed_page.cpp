@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "imaging/vectors.h"

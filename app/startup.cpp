@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "app/frmContact.h"
-#include "app/frmPatienter.h"
-#include "app/frmZEL.h"
+#include "imaging/frmPatienter.h"
+#include "imaging/frmZEL.h"
 #include "app/language.h"
 #include "app/wiring/grainsize.h"
 #include "app/wiring/imaging.h"

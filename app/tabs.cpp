@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "intercepts/counting_frame.h"
 #include "objects/commands.h"

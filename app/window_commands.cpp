@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"

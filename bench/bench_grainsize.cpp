@@ -2,7 +2,7 @@
 // and as the table window runs it (grid, axis fit and graph).
 #include <benchmark/benchmark.h>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "bench_app.h"
 #include "grainsize/counting.h"
 #include "grainsize/frmTabCSD.h"

@@ -19,7 +19,7 @@
 
 #include "bench_app.h"
 #include "intercepts/counting_frame.h"
-#include "intercepts/comptage.h"
+#include "intercepts/intercept_count.h"
 #include "intercepts/count_state.h"
 #include "objects/labelling.h"
 #include "objects/parallel.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "examples/drawings.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

@@ -8,6 +8,7 @@
 #include "imaging/helpers.h"
 #include "imaging/symbols.h"
 #include "imaging/vectors.h"
+#include "objects/frmObjetSel.h"
 #include "objects/tensor.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
@@ -216,5 +217,11 @@ void DessinTenseurMoyen(Surface& cible, int16_t kind, int16_t& cell) {
   DessinTenseurMoyen(cible, kind, cell, o);
   EcritOptionsFigures(o);
 }
+
+// The object card's table rows 1 and 2 show their tensor in its window.
+ZEL_INSTALL_HOOK(CrochetTenseurMoyenFenetre(), [](int16_t kind) {
+  int16_t cell = 0;
+  DessinTenseurMoyen(form<frmInertiaTAV>().surface(), kind, cell);
+});
 
 }  // namespace zel

@@ -2,7 +2,7 @@
 
 #include <QTextDocument>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "fabric/result_windows.h"
 #include "grainsize/frmTabCSD.h"
 #include "grainsize/graph.h"

@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "grainsize/axis.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/report.h"
@@ -581,6 +581,16 @@ void TabCSDCourteCachee() {
   frmTabCSD& f = form<frmTabCSD>();
   f.setHeight(HauteurCadreFenetre() + 3520);
   f.Hide();
+}
+
+void CacheFenetresCSD() {
+  form<frmTabCSD>().Hide();
+  form<frmCSD>().Hide();
+}
+
+void FermeFenetresCSD() {
+  TabCSDCourteCachee();
+  unloadForm<frmCSD>();
 }
 
 }  // namespace zel

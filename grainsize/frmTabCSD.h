@@ -102,5 +102,9 @@ void LangueTabCSD();
 void RemplitListesTabCSD(frmTabCSD& f);
 // Table window short (frame + 3520 twips) and hidden, as opening a file leaves it.
 void TabCSDCourteCachee();
+// The windows as opening an image or a session leaves them: the table short
+// and hidden, the graph unloaded; the reset only hides both.
+void FermeFenetresCSD();
+void CacheFenetresCSD();
 
 }  // namespace zel

@@ -1,12 +1,10 @@
 #include "imaging/crop.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "imaging/image_view.h"
-#include "intercepts/counting_frame.h"
-#include "intercepts/settings_view.h"
 #include "platform/dialogs.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"

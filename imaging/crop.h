@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "imaging/margins.h"
+
 namespace zel {
 
 // The main window's "Recadrage de l'image": makes the width and the margins

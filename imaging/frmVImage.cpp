@@ -3,7 +3,6 @@
 #include <QPixmap>
 
 #include "imaging/image_view.h"
-#include "preprocessing/view_tools.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -113,9 +112,9 @@ frmVImage::frmVImage() : Picture2(this), CmdRien(this), Command1(this, QStringLi
   Command1.Click = [] { AjusteFenetreVImage(); };
   // The mouse tools; moves arrive without a button too, for the readouts.
   Picture2.setMouseTracking(true);
-  Picture2.MouseDown = SourisVueAppui;
-  Picture2.MouseMove = SourisVueDeplacement;
-  Picture2.MouseUp = SourisVueRelache;
+  Picture2.MouseDown = [](int b, int s, double x, double y) { CrochetsSourisVue().appui(b, s, x, y); };
+  Picture2.MouseMove = [](int b, int s, double x, double y) { CrochetsSourisVue().deplacement(b, s, x, y); };
+  Picture2.MouseUp = [](int b, int s, double x, double y) { CrochetsSourisVue().relache(b, s, x, y); };
   imgCrayon = pointeurOutil(0);
   imgGomme = pointeurOutil(1);
   imgEffacerObj = pointeurOutil(2);
@@ -161,6 +160,11 @@ void frmVImage::Form_Resize() {
   PlaceBoutonAuto();
   if (Minimized() || VIactif == kFalse) return;
   RecadrageVImage();
+}
+
+SourisVue& CrochetsSourisVue() {
+  static SourisVue h;
+  return h;
 }
 
 }  // namespace zel

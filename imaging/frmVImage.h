@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "shared/hooks.h"
 
 namespace zel {
 
@@ -50,6 +51,14 @@ class frmVImage : public Form {
   // Pointers of the mouse tools: pencil, eraser, erase-object, cross, selection.
   QCursor imgCrayon, imgGomme, imgEffacerObj, imgCroix, imgSélection;
 };
+
+// The mouse tools of the view (paint, select, calibrate, inspect) belong to
+// the editing layer, which fills these hooks; the view's load hands them to
+// Picture2.
+struct SourisVue {
+  Hook<void(int button, int shift, double x, double y)> appui, deplacement, relache;
+};
+SourisVue& CrochetsSourisVue();
 
 // Places a control at (left, top) with size (width, height) in its
 // container's pixels.

@@ -1,7 +1,7 @@
 #include "intercepts/count_command.h"
 
 #include "intercepts/counting_frame.h"
-#include "intercepts/comptage.h"
+#include "intercepts/intercept_count.h"
 #include "intercepts/count_state.h"
 #include "intercepts/settings_view.h"
 #include "platform/dialogs.h"

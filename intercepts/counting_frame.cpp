@@ -40,15 +40,6 @@ void InitialiseFiltre(const QString& texteFiltre, const QString& textePasCSD) {
 
 void InitialiseFiltre() { InitialiseFiltre(Vue().texteFiltre(), Vue().textePasCSD()); }
 
-QString QuestionMarge(int m) {
-  switch (m) {
-    case MargeGauche: return Lang("Gauche :", "Left :");
-    case MargeHaut: return Lang("Haut :", "Top :");
-    case MargeDroite: return Lang("Droite :", "Right :");
-    default: return Lang("Bas :", "Bottom :");
-  }
-}
-
 namespace {
 
 // Margins too small for the minimum frame of 4h pixels: the frame moves left

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "imaging/margins.h"
+
 namespace zel {
 
 // Filter weights, half width and threshold from the filter list's text ("10",
@@ -13,10 +15,6 @@ namespace zel {
 // grain-size window's class list.
 void InitialiseFiltre(const QString& texteFiltre, const QString& textePasCSD);
 void InitialiseFiltre();
-
-// The question that asks for margin m (MargeCadre) again, in the current
-// language; the input box is titled "Cadre".
-QString QuestionMarge(int marge);
 
 // Reads and corrects the four margins (asking again while one is not a
 // number), writes the outer frame (Cadres row 1) and the counting frame (row

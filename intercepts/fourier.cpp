@@ -6,7 +6,7 @@
 #include "fabric/figure_frame.h"
 #include "fabric/options.h"
 #include "imaging/helpers.h"
-#include "intercepts/comptage.h"
+#include "intercepts/intercept_count.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/roses.h"
 #include "objects/labelling.h"

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace zel {
+#include "imaging/margins.h"
 
-enum MargeCadre { MargeGauche = 0, MargeHaut = 1, MargeDroite = 2, MargeBas = 3 };
+namespace zel {
 
 class VueIntercepts {
  public:

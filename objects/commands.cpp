@@ -1,6 +1,6 @@
 #include "objects/commands.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "imaging/image_view.h"
@@ -17,7 +17,6 @@
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "shared/state.h"
-#include "spatial/centre_to_centre.h"
 
 namespace zel {
 
@@ -157,7 +156,7 @@ void CalculObjets() {
     w->setEnabled(true);
   f.Frame1.setVisible(true);
   f.Frame2.setVisible(true);
-  ActiveCommandesFry(true);
+  CrochetCommandesFry()(true);
   montre(form<frmCodeCouleur1>());
   AllumeFeu(FeuRouge, false);
   AllumeFeu(FeuOrange, false);
@@ -293,6 +292,11 @@ void InstalleCommandesObjets(frmZEL& f) {
     f.lblUnité(1).setCaption(u);
     // The unit label of the centre-to-centre window joins here once it exists.
   };
+}
+
+Hook<void(bool)>& CrochetCommandesFry() {
+  static Hook<void(bool)> h;
+  return h;
 }
 
 }  // namespace zel

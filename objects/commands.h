@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "objects/staining.h"
+#include "shared/hooks.h"
 
 namespace zel {
 
@@ -44,6 +45,9 @@ void ComptageObjets();
 bool EchelleAvantAnalyse(frmZEL& f);
 // Click of "Calcul".
 void CalculObjets();
+// The centre-to-centre window's commands, enabled by "Calcul"; that window
+// lives in a higher layer, which fills the hook.
+Hook<void(bool actives)>& CrochetCommandesFry();
 // Left press on staining option i.
 void ChoixColoriage(int i);
 

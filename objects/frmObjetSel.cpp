@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "app/frmZEL.h"
-#include "fabric/result_windows.h"
-#include "fabric/figures.h"
+#include "imaging/frmZEL.h"
 #include "imaging/helpers.h"
 #include "objects/frmTableau.h"
 #include "platform/dialogs.h"
@@ -108,8 +106,7 @@ void AfficheObjetSelectionne() {
   if (t && t->grdTableau.Row() < 3) {
     const int16_t kind = t->grdTableau.Row() < 2 ? 1 : 2;
     t->grdTableau.setRow(kind);
-    int16_t cell = 0;
-    DessinTenseurMoyen(form<frmInertiaTAV>().surface(), kind, cell);
+    CrochetTenseurMoyenFenetre()(kind);
     return;
   }
 
@@ -209,6 +206,11 @@ void AfficheObjetSelectionne() {
     s.DrawWidth = 1;
   }
   carte.Refresh();
+}
+
+Hook<void(int16_t)>& CrochetTenseurMoyenFenetre() {
+  static Hook<void(int16_t)> h;
+  return h;
 }
 
 }  // namespace zel

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/forms.h"
+#include "shared/hooks.h"
 
 namespace zel {
 
@@ -22,6 +23,9 @@ class frmObjetSel : public Form {
 // table is shown (its two mean rows draw the mean-tensor figure instead), or
 // of the object whose number the main window's lblNo shows.
 void AfficheObjetSelectionne();
+// The mean tensor of the table's row 1 or 2 (kind) in its own window, drawn
+// when one of those rows is selected; the figures, a higher layer, fill it.
+Hook<void(int16_t kind)>& CrochetTenseurMoyenFenetre();
 // The card's line of lengths of object n in the main window's unit:
 // "a=... b=... d=... a'=... b'=... r'=" (a width that is no number leaves
 // them in pixels, unit "pxl").

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "objects/frmObjetSel.h"
 #include "objects/labelling.h"
 #include "objects/object_table.h"

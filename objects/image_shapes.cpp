@@ -1,6 +1,6 @@
 #include "objects/image_shapes.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "imaging/metafile.h"
@@ -11,8 +11,6 @@
 #include "shared/lang.h"
 #include "imaging/progress.h"
 #include "shared/state.h"
-#include "workfiles/frmExportTriaxelid.h"
-#include "workfiles/frmTableauTriax.h"
 
 namespace zel {
 
@@ -79,18 +77,6 @@ void DessinEllipses() {
 
 void ProposeMetafichierFormes() {
   if (MsgBox(Lang("enregistrer wmf?", "save wmf?"), vbYesNo) == vbYes) EnregistreMetafichier(kListeFormesImage);
-}
-
-void MontreImagette() {
-  frmExportTriaxelid& e = form<frmExportTriaxelid>();
-  const int n = e.Combo3(0).ListIndex() + 2, m = e.Combo3(1).ListIndex() + 2;
-  int r = 1;
-  if (isLoaded<frmTableauTriax>() && form<frmTableauTriax>().Visible()) r = form<frmTableauTriax>().grdTableau.Row();
-  const std::vector<OrigineSection> o = OriginesSections(Xmax, Ymax, n, m);
-  if (r < 1 || r > int(o.size())) return;
-  const OrigineSection& s = o[size_t(r - 1)];
-  PlacePixels(form<frmVImage>().SelImagette, (s.x - VIxo) * Zoom, (s.y - VIyo) * Zoom, Zoom * 2 * Xmax / n,
-              Zoom * 2 * Ymax / m);
 }
 
 }  // namespace zel

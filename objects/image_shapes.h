@@ -16,12 +16,6 @@ struct OrigineSection {
 };
 std::vector<OrigineSection> OriginesSections(int32_t W, int32_t H, int n, int m);
 
-// Places the image view's section rectangle SelImagette on the window of the
-// export table's current row (window 1 while the table is not shown), with n
-// and m the export window's division boxes plus 2. Its visibility is left as
-// it is; a row without a window leaves it where it was.
-void MontreImagette();
-
 // The shapes of the objects of the ticked phases, as the main window's boxes
 // choose them, stamped into the display copy and recorded in saved list 5;
 // then the image is redisplayed. "No_Objet=0" without objects.

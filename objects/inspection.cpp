@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
-#include "intercepts/counting_frame.h"
 #include "objects/frmObjetSel.h"
 #include "objects/staining.h"
 #include "shared/numbers.h"
@@ -161,7 +160,6 @@ void FixeCadreFenetre() {
     f->txtBottomImg.setText(QString::number(Ymax - CadreSel(1) - CadreSel(3)));
     f->Refresh();
   }
-  CadreComptage();
 }
 
 }  // namespace zel

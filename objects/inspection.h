@@ -21,7 +21,7 @@ void AncreCadreFenetre(int32_t x, int32_t y);
 // CadreFenetre (placed only when show is nonzero).
 void TraceCadreFenetre(float x, float y, int16_t show);
 // The released rectangle becomes the four margins of the main window's
-// image frame, then the counting frame is built from them.
+// image frame (the caller then builds the counting frame from them).
 void FixeCadreFenetre();
 
 }  // namespace zel

@@ -7,7 +7,7 @@
 #include "preprocessing/redisplay.h"
 #include "preprocessing/whole_image_steps.h"
 #include "shared/state.h"
-#include "workfiles/reset.h"
+#include "preprocessing/results_reset.h"
 
 namespace zel {
 
@@ -16,7 +16,7 @@ void Relie(Menu* item, std::function<void()> routine) {
   if (!item) return;
   item->Click = [routine = std::move(routine)] {
     routine();
-    EffaceResultats();
+    DemandeEffaceResultats();
   };
 }
 }  // namespace
@@ -28,7 +28,7 @@ void CommandeHistogramme() {
     f.Show();
     f.Refresh();
   }
-  EffaceResultats();
+  DemandeEffaceResultats();
 }
 
 void InstalleCommandesPretraitement(const CommandesPretraitement& c) {

@@ -7,7 +7,7 @@
 #include "preprocessing/small_objects.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "workfiles/reset.h"
+#include "preprocessing/results_reset.h"
 
 namespace zel {
 
@@ -94,7 +94,7 @@ void InstalleCommandeEffacer(Menu* mnuTrous, std::function<int32_t()> masque) {
     frmEffacer& f = form<frmEffacer>();
     f.Move((ScreenWidthTwips() - f.Width()) / 2, (ScreenHeightTwips() - f.Height()) / 2);
     f.Show();
-    EffaceResultats();
+    DemandeEffaceResultats();
   };
 }
 

@@ -6,7 +6,7 @@
 #include "preprocessing/erosion_dilation.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
-#include "workfiles/reset.h"
+#include "preprocessing/results_reset.h"
 
 namespace zel {
 
@@ -82,7 +82,7 @@ void InstalleCommandesMorpho(Menu* mnuErosion, Menu* mnuDilatation, Menu* mnuOuv
     items[k]->Click = [k] {
       TypeMorpho = k;
       form<frmPassages>().Show();
-      EffaceResultats();
+      DemandeEffaceResultats();
     };
   }
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Allocator for the arrays of hundreds of megabytes that a drawing fills in
-// one go (the record of the shapes drawn on a large image). On Linux such a
-// block is mapped apart and asked for in huge pages, so that its first
-// writes fault once per 2 MB instead of once per 4 KB page, and it goes back
-// to the system when freed; smaller blocks come from the ordinary heap.
-// Elements that a vector adds without a value (resize) are left
+// Large arrays filled in one go: the record of the shapes drawn on a large
+// image, the maps an intercept count makes and drops again. On Linux a block
+// of several megabytes is mapped apart and asked for in huge pages, so that
+// its first writes fault once per 2 MB instead of once per 4 KB page, and it
+// goes back to the system when freed; smaller blocks come from the ordinary
+// heap. Elements that a vector adds without a value (resize) are left
 // default-initialised: the filler writes them, once.
 #include <cstddef>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #ifdef __linux__
@@ -19,7 +20,7 @@ namespace zel {
 template <class T>
 struct AllocateurGrandsBlocs {
   using value_type = T;
-  static constexpr size_t kSeuil = size_t(16) << 20;  // bytes from which a block is mapped apart
+  static constexpr size_t kSeuil = size_t(4) << 20;  // bytes from which a block is mapped apart
   static constexpr size_t kPage = size_t(2) << 20;    // huge page
 
   AllocateurGrandsBlocs() = default;
@@ -65,6 +66,44 @@ struct AllocateurGrandsBlocs {
     ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
   }
   friend bool operator==(const AllocateurGrandsBlocs&, const AllocateurGrandsBlocs&) { return true; }
+};
+
+// A working array of n plain values, left uninitialised, in one block of
+// the allocator above.
+template <class T>
+class GrandTampon {
+  static_assert(std::is_trivial_v<T>);
+
+ public:
+  GrandTampon() = default;
+  explicit GrandTampon(size_t n) : n_(n), p_(n ? AllocateurGrandsBlocs<T>().allocate(n) : nullptr) {}
+  GrandTampon(GrandTampon&& o) noexcept : n_(std::exchange(o.n_, 0)), p_(std::exchange(o.p_, nullptr)) {}
+  GrandTampon& operator=(GrandTampon&& o) noexcept {
+    if (this != &o) {
+      libere();
+      n_ = std::exchange(o.n_, 0);
+      p_ = std::exchange(o.p_, nullptr);
+    }
+    return *this;
+  }
+  GrandTampon(const GrandTampon&) = delete;
+  GrandTampon& operator=(const GrandTampon&) = delete;
+  ~GrandTampon() { libere(); }
+
+  T* data() { return p_; }
+  const T* data() const { return p_; }
+  size_t size() const { return n_; }
+  T& operator[](size_t i) { return p_[i]; }
+  const T& operator[](size_t i) const { return p_[i]; }
+
+ private:
+  void libere() {
+    if (p_) AllocateurGrandsBlocs<T>().deallocate(p_, n_);
+    p_ = nullptr;
+    n_ = 0;
+  }
+  size_t n_ = 0;
+  T* p_ = nullptr;
 };
 
 }  // namespace zel

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <optional>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/dib.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "imaging/tiff_images.h"
 #include "imaging/lut.h"
 #include "imaging/image_view.h"
+#include "objects/commands.h"
 #include "objects/tensor.h"
 #include "platform/dialogs.h"
 #include "shared/errors.h"
@@ -589,5 +590,7 @@ void ActiveCommandesFry(bool actives) {
   frmFryStat& f = form<frmFryStat>();
   for (CommandButton* b : {&f.CmdB4, &f.CmdB5, &f.CmdB7, &f.CmdB12, &f.CmdB13, &f.CmdB14}) b->setEnabled(actives);
 }
+
+ZEL_INSTALL_HOOK(CrochetCommandesFry(), &ActiveCommandesFry);
 
 }  // namespace zel

@@ -1,6 +1,6 @@
 #include "spatial/frmFryStat.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "objects/width_and_scale.h"

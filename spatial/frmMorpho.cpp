@@ -1,6 +1,6 @@
 #include "spatial/frmMorpho.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "platform/services.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"

@@ -1,6 +1,6 @@
 #include "spatial/frmSegmentation.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "fabric/result_windows.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
@@ -20,8 +20,6 @@
 #include "shared/state.h"
 #include "spatial/frmFry.h"
 #include "spatial/segmentation.h"
-#include "workfiles/frmExportTriaxelid.h"
-#include "workfiles/images.h"
 
 namespace zel {
 
@@ -94,9 +92,7 @@ void classesVersPhases(frmSegmentation& f, const ClassesSegmentation& c, const C
   cacheSiChargee<frmFry>();
   cacheSiChargee<frmFourier>();
   cacheSiChargee<frmDirectionTAV>();
-  cacheSiChargee<frmExportTriaxelid>();
-
-  if (LiensImage().desactiveResultats) LiensImage().desactiveResultats();
+  CrochetFinSegmentation()();
   if (z) z->Command9.setEnabled(false);
   FeuxImageEditee();
   if (z) z->Refresh();
@@ -356,6 +352,11 @@ void LangueSegmentation() {
   f.Command1.setCaption(Lang("Tester", "Test"));
   f.Label5.setCaption(QStringLiteral("Classes"));
   f.Label1.setCaption(Lang("Objets", "Objects"));
+}
+
+Hook<void()>& CrochetFinSegmentation() {
+  static Hook<void()> h;
+  return h;
 }
 
 }  // namespace zel

@@ -9,6 +9,7 @@
 
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "shared/hooks.h"
 
 namespace zel {
 
@@ -52,6 +53,10 @@ void StatSegmentation();
 // Classes the objects by the dialog's settings and stains them on the
 // display (mode 0) or turns the classes into phases (mode 1).
 void ColoriageClasses(int16_t mode);
+// The end of a segmentation in the work files' layer: the export window
+// hidden and the result controls disabled, as an image open does; that layer
+// fills the hook.
+Hook<void()>& CrochetFinSegmentation();
 // Captions of the dialog in the current language.
 void LangueSegmentation();
 

@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "objects/commands.h"
@@ -499,6 +499,18 @@ void InstalleExportTriaxelid(frmZEL& f) {
     e.txtEuler(2).setText_(f.chkXY.Value() == 1 ? f.txtXo.Text() : QStringLiteral("0"));
     e.Show();
   };
+}
+
+void MontreImagette() {
+  frmExportTriaxelid& e = form<frmExportTriaxelid>();
+  const int n = e.Combo3(0).ListIndex() + 2, m = e.Combo3(1).ListIndex() + 2;
+  int r = 1;
+  if (isLoaded<frmTableauTriax>() && form<frmTableauTriax>().Visible()) r = form<frmTableauTriax>().grdTableau.Row();
+  const std::vector<OrigineSection> o = OriginesSections(Xmax, Ymax, n, m);
+  if (r < 1 || r > int(o.size())) return;
+  const OrigineSection& s = o[size_t(r - 1)];
+  PlacePixels(form<frmVImage>().SelImagette, (s.x - VIxo) * Zoom, (s.y - VIyo) * Zoom, Zoom * 2 * Xmax / n,
+              Zoom * 2 * Ymax / m);
 }
 
 }  // namespace zel

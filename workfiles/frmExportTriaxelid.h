@@ -60,4 +60,10 @@ void DemarrageExportTriaxelid();
 // the window.
 void InstalleExportTriaxelid(frmZEL& f);
 
+// Places the image view's section rectangle SelImagette on the window of the
+// export table's current row (window 1 while the table is not shown), with n
+// and m the export window's division boxes plus 2. Its visibility is left as
+// it is; a row without a window leaves it where it was.
+void MontreImagette();
+
 }  // namespace zel

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "objects/image_shapes.h"
+#include "workfiles/frmExportTriaxelid.h"
 
 namespace zel {
 

@@ -20,6 +20,8 @@
 #include "shared/numbers.h"
 #include "shared/state.h"
 #include "spatial/frmFryStat.h"
+#include "spatial/frmSegmentation.h"
+#include "workfiles/frmExportTriaxelid.h"
 #include "workfiles/work_windows.h"
 
 namespace zel {
@@ -304,5 +306,10 @@ void EnregistrerImagePalette(CommonDialog& cdg) {
   if (nom.isEmpty() || ExtImage.toLower() != QLatin1String("tif")) return;
   if (EcritImageTIFF(10, nom)) appelle(liens.fichierPalette, nom);
 }
+
+ZEL_INSTALL_HOOK(CrochetFinSegmentation(), [] {
+  if (isLoaded<frmExportTriaxelid>()) form<frmExportTriaxelid>().Hide();
+  appelle(LiensImage().desactiveResultats);
+});
 
 }  // namespace zel

@@ -1,12 +1,13 @@
 #include "workfiles/reset.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "fabric/result_windows.h"
-#include "app/wiring/grainsize.h"
+#include "grainsize/frmTabCSD.h"
 #include "intercepts/frmFourier.h"
 #include "intercepts/frmInterceptsTAV.h"
 #include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
+#include "preprocessing/results_reset.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 #include "spatial/centre_to_centre.h"
@@ -75,5 +76,8 @@ void EffaceResultats() {
   // 8. Redraw the main window.
   if (f) f->Refresh();
 }
+
+// The editing commands below reach the reset through their hook.
+ZEL_INSTALL_HOOK(CrochetEffaceResultats(), &EffaceResultats);
 
 }  // namespace zel

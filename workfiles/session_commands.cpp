@@ -6,13 +6,14 @@
 #include <QStandardPaths>
 #include <initializer_list>
 
-#include "app/frmPatienter.h"
-#include "app/frmZEL.h"
-#include "app/wiring/grainsize.h"
+#include "imaging/frmPatienter.h"
+#include "imaging/frmZEL.h"
+#include "grainsize/frmTabCSD.h"
+#include "grainsize/tables.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/image_view.h"
-#include "intercepts/comptage.h"
+#include "intercepts/intercept_count.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commands.h"
 #include "platform/forms.h"
@@ -29,6 +30,29 @@
 namespace zel {
 
 namespace {
+
+// Session fields: the grain-size settings into the values a session keeps,
+// and back from a session read.
+void LitReglagesSessionCSD(SessionSettings& s) {
+  s.CSDsampling = CSDsampling;
+  s.CSDHcm = CSDHcm;
+  frmTabCSD& t = form<frmTabCSD>();
+  s.txtClassMin = t.txtClassMin.Text();
+  s.txtClassMax = t.txtClassMax.Text();
+  s.txtClassMinI = t.txtClassMinI.Text();
+  s.txtClassMaxI = t.txtClassMaxI.Text();
+  s.tabCsdPasCSD = t.ComboPasCSD.Text();
+}
+
+void AppliqueReglagesSessionCSD(const SessionSettings& s) {
+  CSDsampling = s.CSDsampling;
+  CSDHcm = s.CSDHcm;
+  frmTabCSD& t = form<frmTabCSD>();
+  t.txtClassMin.setText_(s.txtClassMin);
+  t.txtClassMax.setText_(s.txtClassMax);
+  t.txtClassMinI.setText_(s.txtClassMinI);
+  t.txtClassMaxI.setText_(s.txtClassMaxI);
+}
 
 SessionWindowsZEL zelWindows;
 

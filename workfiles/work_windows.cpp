@@ -1,7 +1,7 @@
 #include "workfiles/work_windows.h"
 
 #include "fabric/result_windows.h"
-#include "app/wiring/grainsize.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"
 #include "intercepts/frmFourier.h"

@@ -1,6 +1,6 @@
 #include "app/wiring/centre_to_centre.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "app/tabs.h"
 #include "imaging/frmVImage.h"
 #include "spatial/centre_to_centre.h"

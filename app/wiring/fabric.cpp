@@ -1,6 +1,6 @@
 #include "app/wiring/fabric.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "fabric/result_windows.h"
 #include "fabric/figures.h"
 #include "fabric/options.h"

@@ -1,12 +1,11 @@
 #include "app/wiring/grainsize.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
 #include "grainsize/tables.h"
 #include "app/wiring/intercepts.h"
 #include "shared/state.h"
-#include "workfiles/session_windows.h"
 
 namespace zel {
 
@@ -19,16 +18,6 @@ void ouvre(int fois) {
 }
 
 }  // namespace branche_csd
-
-void CacheFenetresCSD() {
-  form<frmTabCSD>().Hide();
-  form<frmCSD>().Hide();
-}
-
-void FermeFenetresCSD() {
-  TabCSDCourteCachee();
-  unloadForm<frmCSD>();
-}
 
 void BrancheGranulometrie(frmZEL& z) {
   using namespace branche_csd;
@@ -86,27 +75,6 @@ void DemarrageTabCSD() {
   // Shown, its frame is known: the height of its load holds for the frame.
   t.setHeight(hauteur);
   t.Hide();
-}
-
-void LitReglagesSessionCSD(SessionSettings& s) {
-  s.CSDsampling = CSDsampling;
-  s.CSDHcm = CSDHcm;
-  frmTabCSD& t = form<frmTabCSD>();
-  s.txtClassMin = t.txtClassMin.Text();
-  s.txtClassMax = t.txtClassMax.Text();
-  s.txtClassMinI = t.txtClassMinI.Text();
-  s.txtClassMaxI = t.txtClassMaxI.Text();
-  s.tabCsdPasCSD = t.ComboPasCSD.Text();
-}
-
-void AppliqueReglagesSessionCSD(const SessionSettings& s) {
-  CSDsampling = s.CSDsampling;
-  CSDHcm = s.CSDHcm;
-  frmTabCSD& t = form<frmTabCSD>();
-  t.txtClassMin.setText_(s.txtClassMin);
-  t.txtClassMax.setText_(s.txtClassMax);
-  t.txtClassMinI.setText_(s.txtClassMinI);
-  t.txtClassMaxI.setText_(s.txtClassMaxI);
 }
 
 }  // namespace zel

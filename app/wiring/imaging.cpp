@@ -1,7 +1,7 @@
 #include "app/wiring/imaging.h"
 
-#include "app/frmPatienter.h"
-#include "app/frmZEL.h"
+#include "imaging/frmPatienter.h"
+#include "imaging/frmZEL.h"
 #include "imaging/crop.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "imaging/helpers.h"
 #include "intercepts/counting_frame.h"

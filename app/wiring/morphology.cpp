@@ -1,6 +1,6 @@
 #include "app/wiring/morphology.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "spatial/frmMorpho.h"
 #include "spatial/frmSegmentation.h"
 

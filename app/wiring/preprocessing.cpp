@@ -1,13 +1,13 @@
 #include "app/wiring/preprocessing.h"
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "preprocessing/commands.h"
 #include "preprocessing/frmEffacer.h"
 #include "preprocessing/frmPassages.h"
 #include "preprocessing/cut_objects.h"
 #include "workfiles/reset.h"
 #include "preprocessing/phase_palette.h"
-#include "preprocessing/view_tools.h"
+#include "app/wiring/view_tools.h"
 
 namespace zel {
 

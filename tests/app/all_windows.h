@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/frmContact.h"
-#include "app/frmPatienter.h"
-#include "app/frmZEL.h"
+#include "imaging/frmPatienter.h"
+#include "imaging/frmZEL.h"
 #include "fabric/result_windows.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmFormat.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "common/test_env.h"
 #include "imaging/images_fixtures.h"
 #include "shared/state.h"

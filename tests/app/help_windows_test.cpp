@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/frmAide.h"
-#include "app/frmPatienter.h"
+#include "imaging/frmPatienter.h"
 #include "app/frmTheorie.h"
 #include "app/theory_figures.h"
 #include "app_fixture.h"

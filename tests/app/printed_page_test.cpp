@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "app_fixture.h"
 #include "common/pdf.h"
 #include "fabric/result_windows.h"

@@ -8,7 +8,7 @@
 
 #include "app/application.h"
 #include "app/frmContact.h"
-#include "app/frmPatienter.h"
+#include "imaging/frmPatienter.h"
 #include "grainsize/frmTabCSD.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"

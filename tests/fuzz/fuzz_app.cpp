@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/services.h"

@@ -11,7 +11,7 @@
 #include "objects/frmObjetSel.h"
 #include "objects/frmTableau.h"
 #include "preprocessing/fixture.h"
-#include "preprocessing/view_tools.h"
+#include "app/wiring/view_tools.h"
 #include "shared/state.h"
 
 using namespace zel;

@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmVImage.h"
 #include "labelling_fixture.h"
 #include "objects/commands.h"

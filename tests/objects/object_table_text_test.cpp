@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "common/test_env.h"
 #include "objects/frmTableau.h"
 #include "objects/object_table.h"

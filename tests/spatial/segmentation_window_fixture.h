@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "objects/labelling_fixture.h"
 
 namespace zel::test {

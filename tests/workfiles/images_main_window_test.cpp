@@ -7,7 +7,7 @@
 #include <QImageWriter>
 
 #include "app/app_fixture.h"
-#include "app/frmPatienter.h"
+#include "imaging/frmPatienter.h"
 #include "fabric/result_windows.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "app/startup.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "common/test_env.h"
 #include "session_state.h"
 #include "shared/lamps.h"

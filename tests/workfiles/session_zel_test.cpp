@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "app/frmContact.h"
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "common/test_env.h"
 #include "fabric/result_windows.h"
 #include "imaging/frmVImage.h"

@@ -4,7 +4,10 @@
 // settings every subsystem reads; other modules assign their handlers to
 // these members (form<frmZEL>().CmdB16.Click = ...). Positions are in twips
 // of the client area below the menu bar.
-// Its load routine is the start-up of the whole program (app/demarrage.h): the
+// This header is what the main window shows of itself, placed below every
+// subsystem so that any of them may read its controls; the window is built,
+// and its handlers installed, in app/ (app/frmZEL.cpp, app/wiring/).
+// Its load routine is the start-up of the whole program (app/startup.h): the
 // first touch of form<frmZEL>() chooses the language from the locale and shows
 // the information window; tests pick French with SetEnvironnementDemarrage.
 #include <QMenuBar>

@@ -1,4 +1,4 @@
-#include "app/frmPatienter.h"
+#include "imaging/frmPatienter.h"
 
 #include "platform/twips.h"
 

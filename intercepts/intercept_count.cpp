@@ -1,4 +1,4 @@
-#include "intercepts/comptage.h"
+#include "intercepts/intercept_count.h"
 
 #include <algorithm>
 #include <atomic>

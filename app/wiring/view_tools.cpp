@@ -1,11 +1,12 @@
-#include "preprocessing/view_tools.h"
+#include "app/wiring/view_tools.h"
 
 #include <cmath>
 
-#include "app/frmZEL.h"
+#include "imaging/frmZEL.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmVImage.h"
 #include "imaging/image_view.h"
+#include "intercepts/counting_frame.h"
 #include "objects/inspection.h"
 #include "platform/dialogs.h"
 #include "preprocessing/frmMessage.h"
@@ -200,6 +201,7 @@ void SourisVueRelache(int button, int, double, double) {
       }
     } else if (onglet == 3) {
       FixeCadreFenetre();
+      CadreComptage();
     }
   }
   if (outil == OutilDessiner && onglet >= 0 && onglet <= 2) v.Picture2.setCursor(v.imgCrayon);
@@ -221,5 +223,9 @@ void ChoixOutilVue(int outil) {
   if (outil == OutilCalibration)
     MsgBox(Lang("Dessiner une ligne sur l'échelle de l'image", "Draw a line on the scale of the image"));
 }
+
+ZEL_INSTALL_HOOK(CrochetsSourisVue().appui, &SourisVueAppui);
+ZEL_INSTALL_HOOK(CrochetsSourisVue().deplacement, &SourisVueDeplacement);
+ZEL_INSTALL_HOOK(CrochetsSourisVue().relache, &SourisVueRelache);
 
 }  // namespace zel

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "intercepts/counting_frame.h"
-#include "intercepts/comptage.h"
+#include "intercepts/intercept_count.h"
 #include "intercepts/count_state.h"
 #include "shared/numbers.h"
 #include "tests/intercepts/fixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "intercepts/crossings.h"
-#include "intercepts/large_buffer.h"
+#include "shared/large_blocks.h"
 
 namespace zel {
 

@@ -5,12 +5,12 @@
 
 #include "app/app_fixture.h"
 #include "common/mouse.h"
-#include "fixture.h"
+#include "preprocessing/fixture.h"
 #include "imaging/frmDetail.h"
 #include "imaging/frmVImage.h"
 #include "imaging/image_view.h"
 #include "preprocessing/frmMessage.h"
-#include "preprocessing/view_tools.h"
+#include "app/wiring/view_tools.h"
 #include "shared/lamps.h"
 #include "shared/state.h"
 
