@@ -162,8 +162,8 @@ void frmVImage::Form_Resize() {
   RecadrageVImage();
 }
 
-SourisVue& CrochetsSourisVue() {
-  static SourisVue h;
+OutilsSourisVue& CrochetsSourisVue() {
+  static OutilsSourisVue h;
   return h;
 }
 

@@ -55,10 +55,10 @@ class frmVImage : public Form {
 // The mouse tools of the view (paint, select, calibrate, inspect) belong to
 // the editing layer, which fills these hooks; the view's load hands them to
 // Picture2.
-struct SourisVue {
+struct OutilsSourisVue {
   Hook<void(int button, int shift, double x, double y)> appui, deplacement, relache;
 };
-SourisVue& CrochetsSourisVue();
+OutilsSourisVue& CrochetsSourisVue();
 
 // Places a control at (left, top) with size (width, height) in its
 // container's pixels.

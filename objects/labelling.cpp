@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "shared/flood.h"
 #include "shared/lang.h"
+#include "shared/large_blocks.h"
 #include "shared/numbers.h"
 #include "imaging/progress.h"
 #include "shared/rnd.h"
@@ -163,27 +164,10 @@ struct BandeLignes {
 
 // Vectors whose new elements are left as they come: each is written before
 // it is read, by the thread that then reads it, so the first count of a
-// process touches its fresh memory on the working threads.
+// process touches its fresh memory on the working threads (large ones in
+// huge pages).
 template <class T>
-struct SansValeur : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = SansValeur<U>;
-  };
-  SansValeur() = default;
-  template <class U>
-  SansValeur(const SansValeur<U>&) {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-};
-template <class T>
-using Tampon = std::vector<T, SansValeur<T>>;
+using Tampon = std::vector<T, AllocateurGrandsBlocs<T>>;
 
 // Buffers kept from one count to the next.
 struct AtelierComptage {

@@ -56,10 +56,9 @@ QStringList IncludesMontantes(const QString& racine) {
 }
 
 TEST(Layers, NoIncludeRunsUpward) {
-  const QByteArray racine = qgetenv("ZEL_SOURCE_DIR");
-  ASSERT_FALSE(racine.isEmpty()) << "ZEL_SOURCE_DIR is not set";
-  ASSERT_TRUE(QDir(QString::fromLocal8Bit(racine) + QStringLiteral("/imaging")).exists());
-  const QStringList fautes = IncludesMontantes(QString::fromLocal8Bit(racine));
+  const QString racine = QStringLiteral(ZEL_SOURCE_DIR);
+  ASSERT_TRUE(QDir(racine + QStringLiteral("/imaging")).exists()) << racine.toStdString();
+  const QStringList fautes = IncludesMontantes(racine);
   EXPECT_TRUE(fautes.isEmpty()) << "Includes that run upward:\n" << fautes.join(QLatin1Char('\n')).toStdString();
 }
 
