@@ -4,9 +4,14 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "imaging/frmVImage.h"
 #include "imaging/lut.h"
+#include "objects/commands.h"
+#include "objects/frmObjetSel.h"
 #include "objects/tensor.h"
+#include "preprocessing/results_reset.h"
 #include "shared/state.h"
+#include "spatial/frmSegmentation.h"
 
 using namespace zel;
 using zel::test::MainWindowTest;
@@ -58,4 +63,19 @@ TEST_F(Wiring, MeanTensorReadsThePopulationBoxes) {
   p = PopulationFenetrePrincipale();
   EXPECT_FALSE(p.impair);
   EXPECT_TRUE(p.pair);
+}
+
+// Every service a lower layer reaches through a hook is filled in the
+// program: an empty hook would silently do nothing.
+TEST(Hooks, EveryHookIsFilled) {
+  const std::pair<const char*, bool> hooks[] = {
+      {"reset of the results", CrochetEffaceResultats().installed()},
+      {"view press", CrochetsSourisVue().appui.installed()},
+      {"view move", CrochetsSourisVue().deplacement.installed()},
+      {"view release", CrochetsSourisVue().relache.installed()},
+      {"centre-to-centre commands", CrochetCommandesFry().installed()},
+      {"mean tensor of the card", CrochetTenseurMoyenFenetre().installed()},
+      {"end of a segmentation", CrochetFinSegmentation().installed()},
+  };
+  for (const auto& [nom, rempli] : hooks) EXPECT_TRUE(rempli) << nom;
 }
