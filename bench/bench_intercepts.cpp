@@ -208,7 +208,7 @@ BENCHMARK(BM_ComptageTroisPhases)
     ->Args({5, 1, 0})->Args({5, 8, 0})->Args({1, 1, 0})->Args({1, 8, 0})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime()->ReportAggregatesOnly(false);
 BENCHMARK(BM_ComptageTroisPhases)
-    ->Args({5, 1, 1})->Args({5, 8, 1})
+    ->Args({5, 1, 1})->Args({5, 8, 1})->Args({1, 1, 1})->Args({1, 8, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->UseManualTime();
 BENCHMARK(BM_PlancherLecture)
     ->Args({5, 1})->Args({5, 8})->Args({1, 1})->Args({1, 8})
