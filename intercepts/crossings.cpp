@@ -103,7 +103,8 @@ void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const NoyauCompta
 
 // Bit j set where position j differs from position j + 1 in its phase code
 // or its object code, j = 0..n-1 (positions up to n + 32 are read).
-void ChangementsSimples(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
+template <class O>
+void ChangementsSimples(const uint8_t* c, const O* o, int n, uint64_t* bits) {
   std::memset(bits, 0, size_t(n / 64 + 1) * 8);
   for (int j = 0; j < n; ++j)
     if (c[j] != c[j + 1] || o[j] != o[j + 1]) bits[j / 64] |= uint64_t(1) << (j % 64);
@@ -126,6 +127,19 @@ __attribute__((target("avx2"))) void ChangementsAVX2(const uint8_t* c, const int
     std::memcpy(out + j / 8, &differents, 4);
   }
 }
+
+__attribute__((target("avx2"))) void ChangementsAVX2(const uint8_t* c, const uint8_t* o, int n, uint64_t* bits) {
+  uint8_t* out = reinterpret_cast<uint8_t*>(bits);
+  for (int j = 0; j < n; j += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j + 1));
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j + 1));
+    const __m256i egaux = _mm256_and_si256(_mm256_cmpeq_epi8(a, b), _mm256_cmpeq_epi8(x, y));
+    const uint32_t differents = ~uint32_t(_mm256_movemask_epi8(egaux));
+    std::memcpy(out + j / 8, &differents, 4);
+  }
+}
 #endif
 
 }  // namespace
@@ -143,7 +157,8 @@ void VecteursDeBase(bool oui) { deBase.store(oui, std::memory_order_relaxed); }
 
 namespace {
 
-void Changements(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
+template <class O>
+void Changements(const uint8_t* c, const O* o, int n, uint64_t* bits) {
 #ifdef ZEL_CROISEMENTS_X86
   if (VecteursAVX2()) {
     ChangementsAVX2(c, o, n, bits);
@@ -160,23 +175,34 @@ NoyauComptage::NoyauComptage(const FiltreComptage& f) : f_(f) {
     for (int q = 0; q < 2 * f.h && q < 10; ++q) tables_[k][q][k] = tables_[k][q][16 + k] = int8_t(f.w[q]);
 }
 
-void ProfilLigne::dimensionne(int positions, bool objets) {
+void ProfilLigne::dimensionne(int positions, bool objets, bool couleurs) {
   const size_t taille = size_t(std::max(positions, 0)) + 2 * kMarge;
   if (codes_.size() < taille) codes_.resize(taille, 0);
-  if (objets && objets_.size() < taille) objets_.resize(taille, 0);
-  if (!objets) objets_.clear();
+  const bool entiers = objets && !couleurs, octets = objets && couleurs;
+  if (entiers && objets_.size() < taille) objets_.resize(taille, 0);
+  if (!entiers) objets_.clear();
+  if (octets && couleurs_.size() < taille) couleurs_.resize(taille, 0);
+  if (!octets) couleurs_.clear();
   // One word per 64 positions, and the last block may run 32 past them.
   bits_.resize(size_t(positions) / 64 + 3);
   avecObjets_ = objets;
 }
 
 void ProfilLigne::prepareObjets(int debut, int fin, int nPhases, const FiltreComptage& f) {
+  if (!couleurs_.empty())
+    melanges(couleurs(), debut, fin, nPhases, f);
+  else
+    melanges(objets(), debut, fin, nPhases, f);
+}
+
+template <class O>
+void ProfilLigne::melanges(const O* o, int debut, int fin, int nPhases, const FiltreComptage& f) {
   const uint8_t* c = codes();
-  const int32_t* o = objets();
   if (int(melanges_.size()) < nPhases + 1) melanges_.resize(size_t(nPhases) + 1);
   for (auto& m : melanges_) m.clear();
   if (fin < debut) return;
-  int derFin[16], derObjet[16];
+  int derFin[16];
+  O derObjet[16];
   std::fill(derFin, derFin + 16, INT_MIN / 2);
   std::fill(derObjet, derObjet + 16, 0);
   // Runs of one code and one object; two runs of different objects of one
@@ -186,7 +212,7 @@ void ProfilLigne::prepareObjets(int debut, int fin, int nPhases, const FiltreCom
   auto suite = [&](int s, int e) {
     const uint8_t k = c[s];
     if (k == 0 || k > nPhases) return;
-    const int32_t objet = o[s];
+    const O objet = o[s];
     if (derObjet[k] != 0 && derObjet[k] != objet && s - derFin[k] <= 2 * h - 1) {
       const int a = s - h, b = derFin[k] + h - 1;
       std::vector<int>& m = melanges_[k];
@@ -217,47 +243,71 @@ void ProfilLigne::prepareObjets(int debut, int fin, int nPhases, const FiltreCom
   suite(s, fin);
 }
 
+// With objects, the positions whose windows mix objects are scored one by
+// one against their reference object; returns the state before first.
+template <class O>
+bool ProfilLigne::corrige(const O* o, uint8_t k, int first, int last, const FiltreComptage& f) {
+  uint64_t* bits = bits_.data();
+  const uint8_t* c = codes();
+  const int h = f.h;
+#ifdef ZEL_CROISEMENTS_X86
+  // Byte colours: the window at once, its weights summed by SAD.
+  alignas(16) uint8_t poids[16] = {};
+  for (int q = 0; q < 2 * h; ++q) poids[q] = uint8_t(f.w[q]);
+  const __m128i vPoids = _mm_load_si128(reinterpret_cast<const __m128i*>(poids));
+  const __m128i vk = _mm_set1_epi8(char(k));
+#endif
+  // The score against the reference object, when the window mixes objects.
+  auto score = [&](int p, O r) {
+#ifdef ZEL_CROISEMENTS_X86
+    if constexpr (sizeof(O) == 1) {
+      const int debut = p - h + 1;
+      __m128i m = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + debut)), vk);
+      if (r != 0)
+        m = _mm_and_si128(m, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o + debut)),
+                                            _mm_set1_epi8(char(r))));
+      const __m128i somme = _mm_sad_epu8(_mm_and_si128(m, vPoids), _mm_setzero_si128());
+      return _mm_cvtsi128_si32(somme) + _mm_extract_epi16(somme, 4);
+    }
+#endif
+    int s = 0;
+    const int debut = p - h + 1;
+    for (int q = 0; q < 2 * h; ++q) {
+      const int t = debut + q;
+      if (c[t] == k && (r == 0 || o[t] == r)) s += f.w[q];
+    }
+    return s;
+  };
+  auto reference = [&](double position) {
+    const int t = int(ArrondiPair(position));
+    return c[t] == k ? o[t] : O(0);
+  };
+  if (size_t(k) < melanges_.size()) {
+    const std::vector<int>& m = melanges_[k];
+    for (size_t u = 0; u < m.size(); u += 2)
+      for (int p = std::max(m[u], first); p <= std::min(m[u + 1], last); ++p) {
+        const int j = p - first;
+        const uint64_t bit = uint64_t(1) << (j % 64);
+        if (score(p, reference(p + h / 2.0)) >= f.T)
+          bits[j / 64] |= bit;
+        else
+          bits[j / 64] &= ~bit;
+      }
+  }
+  return score(first, reference(first - (h + 1) / 2.0)) >= f.T;
+}
+
 int ProfilLigne::croisements(uint8_t k, int first, int last, const NoyauComptage& noyau, std::vector<int>& cordes) {
   const int n = last - first + 1;
   if (n <= 0) return 0;
   const FiltreComptage& f = noyau.filtre();
   uint64_t* bits = bits_.data();
-  const uint8_t* c = codes();
-  Seuils(c, first, n, k, noyau, bits);
-  const int h = f.h;
+  Seuils(codes(), first, n, k, noyau, bits);
   bool avant;  // the state that position first is compared with
-  if (avecObjets_) {
-    const int32_t* o = objets();
-    // The score against the reference object, when the window mixes objects.
-    auto score = [&](int p, int32_t r) {
-      int s = 0;
-      const int debut = p - h + 1;
-      for (int q = 0; q < 2 * h; ++q) {
-        const int t = debut + q;
-        if (c[t] == k && (r == 0 || o[t] == r)) s += f.w[q];
-      }
-      return s;
-    };
-    auto reference = [&](double position) {
-      const int t = int(ArrondiPair(position));
-      return c[t] == k ? o[t] : 0;
-    };
-    if (size_t(k) < melanges_.size()) {
-      const std::vector<int>& m = melanges_[k];
-      for (size_t u = 0; u < m.size(); u += 2)
-        for (int p = std::max(m[u], first); p <= std::min(m[u + 1], last); ++p) {
-          const int j = p - first;
-          const uint64_t bit = uint64_t(1) << (j % 64);
-          if (score(p, reference(p + h / 2.0)) >= f.T)
-            bits[j / 64] |= bit;
-          else
-            bits[j / 64] &= ~bit;
-        }
-    }
-    avant = score(first, reference(first - (h + 1) / 2.0)) >= f.T;
-  } else {
+  if (avecObjets_)
+    avant = !couleurs_.empty() ? corrige(couleurs(), k, first, last, f) : corrige(objets(), k, first, last, f);
+  else
     avant = bits[0] & 1;
-  }
 
   // Entries and exits are where the bits change. Their positions are
   // written eight at a time whatever their number, which spares the

@@ -50,15 +50,19 @@ class NoyauComptage {
 // phase codes (0 = none, k = phase row k - 1) and, with objects, the object
 // code + 1 of every position, both 0 where either is (an object code + 1 of
 // 0 makes no phase pixel), for the positions first - h - 1 .. last + h + 1,
-// then asks each phase row in turn.
+// then asks each phase row in turn. Object codes are only ever compared for
+// equality within one window, so byte colours that tell apart the objects
+// that can share a window serve as well as the codes.
 class ProfilLigne {
  public:
-  // Room for positions 0..positions-1; objects or not.
-  void dimensionne(int positions, bool objets);
+  // Room for positions 0..positions-1; objects or not, as int32 codes or
+  // as byte colours.
+  void dimensionne(int positions, bool objets, bool couleurs = false);
   // Position 0 of each array; a margin of kMarge positions before and after
   // may be read and written.
   uint8_t* codes() { return codes_.data() + kMarge; }
   int32_t* objets() { return objets_.empty() ? nullptr : objets_.data() + kMarge; }
+  uint8_t* couleurs() { return couleurs_.empty() ? nullptr : couleurs_.data() + kMarge; }
   static constexpr int kMarge = 64;
 
   // With objects, once per line before the phase rows, the phase codes being
@@ -73,10 +77,15 @@ class ProfilLigne {
  private:
   std::vector<uint8_t> codes_;
   std::vector<int32_t> objets_;
+  std::vector<uint8_t> couleurs_;
   std::vector<uint64_t> bits_;
   std::vector<int> evenements_;
   std::vector<uint64_t> changements_;
   bool avecObjets_ = false;
+  template <class O>
+  void melanges(const O* o, int debut, int fin, int nPhases, const FiltreComptage& f);
+  template <class O>
+  bool corrige(const O* o, uint8_t k, int first, int last, const FiltreComptage& f);
   // With objects: per phase code, the stretches [a, b] of mixed windows.
   std::vector<std::vector<int>> melanges_;
 };

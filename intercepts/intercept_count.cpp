@@ -9,6 +9,10 @@
 #include <memory>
 #include <thread>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "imaging/helpers.h"
 #include "intercepts/counting_frame.h"
 #include "intercepts/count_state.h"
@@ -88,6 +92,218 @@ void Transpose(const T* src, size_t pas, int w, int h, T* dst, int fils) {
           for (int x = x0; x < x1; ++x) dst[size_t(x) * size_t(h) + size_t(y)] = src[size_t(y) * pas + size_t(x)];
     }
   });
+}
+
+// Box of an object's phase pixels (empty while x0 > x1) and the phase codes
+// among them, one bit each.
+struct Boite {
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+  uint32_t phases = 0;
+};
+
+// The objects of a profile are only ever compared for equality, between
+// positions of one phase code that share a window. So one byte per pixel
+// does for both codes: a number for each (phase code, colour) pair in use, 0
+// where the phase code is 0 or the object code -1, the colours telling apart
+// the objects of one phase whose boxes come within `ecart` pixels of each
+// other in x and in y. Made from Carte (rows of `pas` from element (0, 0))
+// and the phase codes of a `largeur` x `hauteur` image, laid out as those with
+// `marge` zeros before and after; `codeDe` turns a number back into its code.
+// Codes 0..nObjets+1 are tabulated, a few others listed. Empty when more than
+// 255 pairs or colours, or more unlisted codes, would be needed.
+GrandTampon<uint8_t> PairesObjets(const int32_t* carte, size_t pas, const uint8_t* codes, int largeur, int hauteur,
+                                  size_t marge, int32_t nObjets, int ecart, int fils, uint8_t codeDe[256]) {
+  constexpr int kAutres = 64;  // codes beyond the table, at most
+  constexpr int kBande = 16;   // rows taken at a time
+  const int32_t D = std::clamp<int32_t>(nObjets, 0, 1 << 24) + 2;
+  const int bandes = (hauteur + kBande - 1) / kBande;
+  // Boxes per part, each part on one thread; parts kept to a few hundred MB.
+  const int parts =
+      std::clamp(int(std::min<size_t>(size_t(fils), (size_t(512) << 20) / (size_t(D) * sizeof(Boite)))), 1, 64);
+  struct Part {
+    std::vector<Boite> boites;
+    std::vector<int32_t> autres;
+    std::vector<Boite> boitesAutres;
+    bool trop = false;
+  };
+  std::vector<Part> p(static_cast<size_t>(parts));
+  // Runs of one object code in the image, -1 left out.
+  auto runs = [&](int y, auto&& fait) {
+    const int32_t* r = carte + size_t(y) * pas;
+    for (int x = 0; x < largeur;) {
+      const int32_t v = r[x];
+      int e = x + 1;
+      while (e < largeur && r[e] == v) ++e;
+      if (v != -1) fait(v, x, e);
+      x = e;
+    }
+  };
+  {
+    std::atomic<int> suivante{0};
+    auto boucle = [&](int i) {
+      Part& q = p[size_t(i)];
+      q.boites.assign(size_t(D), Boite{});
+      for (int b; (b = suivante.fetch_add(1, std::memory_order_relaxed)) < bandes;)
+        for (int y = b * kBande; y < std::min(hauteur, (b + 1) * kBande); ++y) {
+          const uint8_t* code = codes + size_t(y) * size_t(largeur);
+          runs(y, [&](int32_t v, int x, int e) {
+            int a = INT_MAX, z = INT_MIN;
+            uint32_t phases = 0;
+            for (int u = x; u < e; ++u)
+              if (code[u] != 0) {
+                a = std::min(a, u);
+                z = u;
+                phases |= code[u] < 32 ? uint32_t(1) << code[u] : 0;
+                q.trop = q.trop || code[u] >= 32;
+              }
+            if (phases == 0) return;
+            Boite* bo;
+            if (uint32_t(v) < uint32_t(D)) {
+              bo = &q.boites[size_t(v)];
+            } else {
+              const auto it = std::find(q.autres.begin(), q.autres.end(), v);
+              if (it != q.autres.end()) {
+                bo = &q.boitesAutres[size_t(it - q.autres.begin())];
+              } else if (int(q.autres.size()) < kAutres) {
+                q.autres.push_back(v);
+                q.boitesAutres.emplace_back();
+                bo = &q.boitesAutres.back();
+              } else {
+                q.trop = true;
+                return;
+              }
+            }
+            bo->x0 = std::min(bo->x0, a);
+            bo->x1 = std::max(bo->x1, z);
+            bo->y0 = std::min(bo->y0, y);
+            bo->y1 = std::max(bo->y1, y);
+            bo->phases |= phases;
+          });
+        }
+    };
+    if (parts <= 1)
+      boucle(0);
+    else
+      EnParallele(parts, boucle);
+  }
+  std::vector<int32_t> autres;
+  for (const Part& q : p) {
+    if (q.trop) return {};
+    autres.insert(autres.end(), q.autres.begin(), q.autres.end());
+  }
+  std::sort(autres.begin(), autres.end());
+  autres.erase(std::unique(autres.begin(), autres.end()), autres.end());
+  if (int(autres.size()) > kAutres) return {};
+  // Key of an object: its code below D, D + its rank among the others.
+  const size_t K = size_t(D) + autres.size();
+  std::vector<Boite> boites(std::move(p[0].boites));
+  boites.resize(K);
+  auto ajoute = [](Boite& a, const Boite& b) {
+    a.x0 = std::min(a.x0, b.x0);
+    a.x1 = std::max(a.x1, b.x1);
+    a.y0 = std::min(a.y0, b.y0);
+    a.y1 = std::max(a.y1, b.y1);
+    a.phases |= b.phases;
+  };
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Part& q = p[i];
+    if (i > 0)
+      for (size_t k = 0; k < size_t(D); ++k) ajoute(boites[k], q.boites[k]);
+    for (size_t j = 0; j < q.autres.size(); ++j) {
+      const size_t r = size_t(std::lower_bound(autres.begin(), autres.end(), q.autres[j]) - autres.begin());
+      ajoute(boites[size_t(D) + r], q.boitesAutres[j]);
+    }
+  }
+  p.clear();
+
+  // Objects that may meet are found through a grid: each is entered in the
+  // cells of its box grown by `ecart` to the right and below, so two
+  // objects within reach share a cell.
+  constexpr int kCellule = 64;
+  const int gx = (largeur + ecart) / kCellule + 1, gy = (hauteur + ecart) / kCellule + 1;
+  auto cellules = [&](const Boite& b, auto&& fait) {
+    for (int cy = b.y0 / kCellule; cy <= (b.y1 + ecart) / kCellule; ++cy)
+      for (int cx = b.x0 / kCellule; cx <= (b.x1 + ecart) / kCellule; ++cx) fait(size_t(cy) * size_t(gx) + size_t(cx));
+  };
+  std::vector<uint32_t> debut(size_t(gx) * size_t(gy) + 1, 0);
+  size_t entrees = 0;
+  for (size_t k = 0; k < K; ++k)
+    if (boites[k].phases != 0) {
+      const Boite& b = boites[k];
+      entrees += size_t((b.y1 + ecart) / kCellule - b.y0 / kCellule + 1) *
+                 size_t((b.x1 + ecart) / kCellule - b.x0 / kCellule + 1);
+      if (entrees > (size_t(1) << 26)) return {};
+      cellules(b, [&](size_t c) { ++debut[c + 1]; });
+    }
+  for (size_t c = 1; c < debut.size(); ++c) debut[c] += debut[c - 1];
+  std::vector<uint32_t> membres(entrees), place(debut.begin(), debut.end() - 1);
+  for (size_t k = 0; k < K; ++k)
+    if (boites[k].phases != 0) cellules(boites[k], [&](size_t c) { membres[place[c]++] = uint32_t(k); });
+
+  // Greedy: each object takes the least colour that none of its coloured
+  // neighbours sharing a phase with it has.
+  std::vector<uint8_t> couleur(K, 0);
+  uint64_t paires[32][4] = {};  // colours in use per phase code
+  for (size_t k = 0; k < K; ++k) {
+    const Boite& a = boites[k];
+    if (a.phases == 0) continue;
+    uint64_t pris[4] = {1, 0, 0, 0};
+    cellules(a, [&](size_t c) {
+      for (uint32_t u = debut[c]; u < debut[c + 1]; ++u) {
+        const uint32_t o = membres[u];
+        const uint8_t t = couleur[o];
+        if (t == 0) continue;
+        const Boite& b = boites[o];
+        if ((a.phases & b.phases) != 0 && a.x0 <= b.x1 + ecart && b.x0 <= a.x1 + ecart && a.y0 <= b.y1 + ecart &&
+            b.y0 <= a.y1 + ecart)
+          pris[t >> 6] |= uint64_t(1) << (t & 63);
+      }
+    });
+    int t = 0;
+    while (t < 4 && pris[t] == ~uint64_t(0)) ++t;
+    if (t == 4) return {};
+    const int col = 64 * t + std::countr_one(pris[t]);
+    couleur[k] = uint8_t(col);
+    for (uint32_t m = a.phases; m; m &= m - 1) paires[std::countr_zero(m)][col >> 6] |= uint64_t(1) << (col & 63);
+  }
+  // The pairs in use, numbered from 1.
+  std::vector<uint8_t> numero(32 * 256, 0);
+  int n = 0;
+  std::fill_n(codeDe, 256, uint8_t(0));
+  for (int code = 1; code < 32; ++code)
+    for (int col = 1; col < 256; ++col)
+      if (paires[code][col >> 6] >> (col & 63) & 1) {
+        if (++n > 255) return {};
+        numero[size_t(code) * 256 + size_t(col)] = uint8_t(n);
+        codeDe[n] = uint8_t(code);
+      }
+
+  const size_t pixels = size_t(largeur) * size_t(hauteur);
+  GrandTampon<uint8_t> sortie(pixels + 2 * marge);
+  std::fill_n(sortie.data(), marge, uint8_t(0));
+  std::fill_n(sortie.data() + marge + pixels, marge, uint8_t(0));
+  std::atomic<int> suivante{0};
+  SurLesFils(fils, [&] {
+    for (int b; (b = suivante.fetch_add(1, std::memory_order_relaxed)) < bandes;)
+      for (int y = b * kBande; y < std::min(hauteur, (b + 1) * kBande); ++y) {
+        uint8_t* r = sortie.data() + marge + size_t(y) * size_t(largeur);
+        const uint8_t* code = codes + size_t(y) * size_t(largeur);
+        std::fill_n(r, largeur, uint8_t(0));
+        runs(y, [&](int32_t v, int x, int e) {
+          size_t k = size_t(v);
+          if (uint32_t(v) >= uint32_t(D)) {
+            // Codes without a phase pixel were not listed.
+            const auto it = std::lower_bound(autres.begin(), autres.end(), v);
+            if (it == autres.end() || *it != v) return;
+            k = size_t(D) + size_t(it - autres.begin());
+          }
+          if (couleur[k] == 0) return;
+          const uint8_t* ligne = numero.data() + couleur[k];
+          for (int u = x; u < e; ++u) r[u] = code[u] != 0 ? ligne[size_t(code[u]) * 256] : uint8_t(0);
+        });
+      }
+  });
+  return sortie;
 }
 
 }  // namespace
@@ -188,26 +404,34 @@ constexpr int64_t kBitsRond = std::bit_cast<int64_t>(kRond);
 // index of lane k at t is the bits of (depart[k] + ajout[t]) + kRond plus
 // base[t]; with objects the object codes + 1 come from the object map with
 // baseObjets[t], the index kept inside the map, and both codes are 0 where
-// either is.
+// either is. With byte colours in place of the object codes, a map of
+// (phase code, colour) numbers laid out as the phase map gives both: the
+// number serves as the object code, and the phase codes are made from the
+// numbers line by line (DecodePaires).
 struct Collecte {
   const double* ajout;
   const int64_t* base;
   const uint8_t* carte;
   const int64_t* baseObjets = nullptr;
   const int32_t* objets = nullptr;
+  const uint8_t* paires = nullptr;
   int64_t dernierObjet = 0;
   int t0 = 0, t1 = -1;
   alignas(32) double depart[kGroupe];
   uint8_t* codes[kGroupe];
   int32_t* etiquettes[kGroupe];
+  uint8_t* teintes[kGroupe];
 };
+
+enum class Objets { aucun, codes, couleurs };
 
 // Lines the lanes read kAvance steps ahead are asked for early: each step
 // moves the group onto another row or column, out of the caches.
 constexpr int kAvance = 12;
 
-template <bool objets>
+template <Objets mode>
 [[gnu::always_inline]] inline void CorpsCollecte(const Collecte& c) {
+  constexpr bool objets = mode != Objets::aucun;
   const uint8_t* carte = c.carte;
   for (int t = c.t0; t <= c.t1; ++t) {
     if (t + kAvance <= c.t1) {
@@ -215,10 +439,14 @@ template <bool objets>
       const int64_t b = c.base[t + kAvance];
       for (int k : {0, kGroupe / 2, kGroupe - 1}) {
         const int64_t i = std::bit_cast<int64_t>((c.depart[k] + a) + kRond) + b;
-        __builtin_prefetch(carte + i);
-        if constexpr (objets) {
-          const int64_t d = c.baseObjets[t + kAvance] - b;
-          __builtin_prefetch(c.objets + std::clamp<int64_t>(i + d, 0, c.dernierObjet));
+        if constexpr (mode == Objets::couleurs) {
+          __builtin_prefetch(c.paires + i);
+        } else {
+          __builtin_prefetch(carte + i);
+          if constexpr (objets) {
+            const int64_t d = c.baseObjets[t + kAvance] - b;
+            __builtin_prefetch(c.objets + std::clamp<int64_t>(i + d, 0, c.dernierObjet));
+          }
         }
       }
     }
@@ -226,7 +454,11 @@ template <bool objets>
     const int64_t b = c.base[t];
     alignas(32) int64_t idx[kGroupe];
     for (int k = 0; k < kGroupe; ++k) idx[k] = std::bit_cast<int64_t>((c.depart[k] + a) + kRond) + b;
-    if constexpr (objets) {
+    if constexpr (mode == Objets::couleurs) {
+      for (int k = 0; k < kGroupe; ++k) {
+        c.teintes[k][t] = c.paires[idx[k]];
+      }
+    } else if constexpr (objets) {
       // A phase pixel of object code -1 is no phase pixel for the profile.
       const int64_t d = c.baseObjets[t] - b;
       alignas(32) int64_t io[kGroupe];
@@ -245,27 +477,78 @@ template <bool objets>
   }
 }
 
-void CollecteSimple(const Collecte& c) { CorpsCollecte<false>(c); }
-void CollecteObjets(const Collecte& c) { CorpsCollecte<true>(c); }
+void CollecteSimple(const Collecte& c) { CorpsCollecte<Objets::aucun>(c); }
+void CollecteObjets(const Collecte& c) { CorpsCollecte<Objets::codes>(c); }
+void CollecteCouleurs(const Collecte& c) { CorpsCollecte<Objets::couleurs>(c); }
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] void CollecteSimpleAVX2(const Collecte& c) { CorpsCollecte<false>(c); }
-[[gnu::target("avx2")]] void CollecteObjetsAVX2(const Collecte& c) { CorpsCollecte<true>(c); }
+[[gnu::target("avx2")]] void CollecteSimpleAVX2(const Collecte& c) { CorpsCollecte<Objets::aucun>(c); }
+[[gnu::target("avx2")]] void CollecteObjetsAVX2(const Collecte& c) { CorpsCollecte<Objets::codes>(c); }
+[[gnu::target("avx2")]] void CollecteCouleursAVX2(const Collecte& c) { CorpsCollecte<Objets::couleurs>(c); }
 #endif
 
-void LitGroupe(const Collecte& c, bool objets) {
+void LitGroupe(const Collecte& c, Objets mode) {
 #if defined(__x86_64__)
   if (VecteursAVX2()) {
-    if (objets)
-      CollecteObjetsAVX2(c);
-    else
-      CollecteSimpleAVX2(c);
+    switch (mode) {
+      case Objets::aucun: CollecteSimpleAVX2(c); break;
+      case Objets::codes: CollecteObjetsAVX2(c); break;
+      case Objets::couleurs: CollecteCouleursAVX2(c); break;
+    }
     return;
   }
 #endif
-  if (objets)
-    CollecteObjets(c);
-  else
-    CollecteSimple(c);
+  switch (mode) {
+    case Objets::aucun: CollecteSimple(c); break;
+    case Objets::codes: CollecteObjets(c); break;
+    case Objets::couleurs: CollecteCouleurs(c); break;
+  }
+}
+
+// The phase code of each (phase code, colour) number. The numbers run
+// through the codes in increasing order, so a code is the sum of the steps
+// of the codes whose first number a number reaches.
+struct TablePaires {
+  uint8_t codeDe[256] = {};
+  int n = 0;
+  uint8_t premier[32] = {}, saut[32] = {};
+  void prepare() {
+    n = 0;
+    for (int v = 1, avant = 0; v < 256 && codeDe[v] != 0; avant = codeDe[v++])
+      if (codeDe[v] != avant) {
+        premier[n] = uint8_t(v);
+        saut[n++] = uint8_t(codeDe[v] - avant);
+      }
+  }
+};
+
+#if defined(__x86_64__)
+// Positions up to 31 past fin are written too.
+[[gnu::target("avx2")]] void DecodePairesAVX2(const TablePaires& p, const uint8_t* v, uint8_t* c, int debut, int fin) {
+  __m256i premier[32], saut[32];
+  for (int i = 0; i < p.n; ++i) {
+    premier[i] = _mm256_set1_epi8(char(p.premier[i]));
+    saut[i] = _mm256_set1_epi8(char(p.saut[i]));
+  }
+  for (int j = debut; j <= fin; j += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + j));
+    __m256i code = _mm256_setzero_si256();
+    for (int i = 0; i < p.n; ++i) {
+      const __m256i atteint = _mm256_cmpeq_epi8(_mm256_max_epu8(x, premier[i]), x);
+      code = _mm256_add_epi8(code, _mm256_and_si256(atteint, saut[i]));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + j), code);
+  }
+}
+#endif
+
+void DecodePaires(const TablePaires& p, const uint8_t* v, uint8_t* c, int debut, int fin) {
+#if defined(__x86_64__)
+  if (VecteursAVX2()) {
+    DecodePairesAVX2(p, v, c, debut, fin);
+    return;
+  }
+#endif
+  for (int t = debut; t <= fin; ++t) c[t] = p.codeDe[v[t]];
 }
 
 // The maps read by family 2, by columns, with margins like the phase map's:
@@ -274,6 +557,7 @@ struct Cartes {
   size_t marge = 0;
   GrandTampon<uint8_t> colonnes;
   GrandTampon<int32_t> objetsColonnes;
+  GrandTampon<uint8_t> paires, pairesColonnes;
 };
 
 struct Compteur {
@@ -290,7 +574,15 @@ struct Compteur {
   size_t pasObjets = 0;
   int64_t dernierObjet = 0;
   const int32_t* objetsColonnes = nullptr;
+  // With colours: the (phase code, colour) numbers, laid out as the phase
+  // codes, and the code of each number.
+  const uint8_t* pairesLignes = nullptr;
+  const uint8_t* pairesColonnes = nullptr;
+  TablePaires paires;
+
   std::vector<int> classes;  // class of every chord length 0..len
+
+  Objets mode() const { return !objets ? Objets::aucun : pairesLignes ? Objets::couleurs : Objets::codes; }
 
   // A counted line: where it starts and the positions it reads.
   struct Ligne {
@@ -309,6 +601,7 @@ struct Compteur {
     std::vector<ProfilLigne> profils;
     std::vector<uint8_t> videCodes;   // lanes without a line write here
     std::vector<int32_t> videObjets;
+    std::vector<uint8_t> videCouleurs;
     std::vector<int> cordes;
   };
 
@@ -322,9 +615,10 @@ struct Compteur {
     w.base2.resize(n);
     if (objets) w.base1Objets.resize(n);
     w.profils.resize(kGroupe);
-    for (ProfilLigne& p : w.profils) p.dimensionne(g.len + 1, objets != nullptr);
+    for (ProfilLigne& p : w.profils) p.dimensionne(g.len + 1, objets != nullptr, pairesLignes != nullptr);
     w.videCodes.resize(n);
-    if (objets) w.videObjets.resize(n);
+    if (mode() == Objets::codes) w.videObjets.resize(n);
+    if (mode() == Objets::couleurs) w.videCouleurs.resize(n);
     w.groupe.reserve(kGroupe);
   }
 
@@ -421,10 +715,12 @@ struct Compteur {
       if (famille1) {
         c.baseObjets = w.base1Objets.data();
         c.objets = objets;
+        c.paires = pairesLignes;
         c.dernierObjet = dernierObjet;
       } else {
         c.baseObjets = c.base;
         c.objets = objetsColonnes;
+        c.paires = pairesColonnes;
         c.dernierObjet = INT64_MAX;
       }
     }
@@ -436,15 +732,17 @@ struct Compteur {
         c.depart[k] = l.depart;
         c.codes[k] = w.profils[size_t(k)].codes();
         c.etiquettes[k] = w.profils[size_t(k)].objets();
+        c.teintes[k] = w.profils[size_t(k)].couleurs();
         c.t0 = std::min(c.t0, l.rs);
         c.t1 = std::max(c.t1, l.re);
       } else {
         c.depart[k] = w.groupe[0].depart;
         c.codes[k] = w.videCodes.data();
-        c.etiquettes[k] = objets ? w.videObjets.data() : nullptr;
+        c.etiquettes[k] = w.videObjets.empty() ? nullptr : w.videObjets.data();
+        c.teintes[k] = w.videCouleurs.empty() ? nullptr : w.videCouleurs.data();
       }
     }
-    LitGroupe(c, objets != nullptr);
+    LitGroupe(c, mode());
 
     const int inter = par.interligne, h = par.filtre.h;
     for (int k = 0; k < n; ++k) {
@@ -452,13 +750,16 @@ struct Compteur {
       ProfilLigne& profil = w.profils[size_t(k)];
       uint8_t* pc = profil.codes();
       int32_t* po = profil.objets();
+      uint8_t* pt = profil.couleurs();
       // Past the end of the line the profile is empty.
       const int fin = l.last + h + 1;
       for (int t = l.re + 1; t <= fin; ++t) {
         pc[t] = 0;
         if (po) po[t] = 0;
+        if (pt) pt[t] = 0;
       }
-      if (po) profil.prepareObjets(l.rs, fin, nPhases, par.filtre);
+      if (pt) DecodePaires(paires, pt, pc, l.rs, fin);
+      if (objets) profil.prepareObjets(l.rs, fin, nPhases, par.filtre);
       bande.lignes.push_back(l.last - l.first + 2);
       for (int i = 0; i < nPhases; ++i) {
         w.cordes.clear();
@@ -598,11 +899,27 @@ ResultatComptage CompteIntercepts(const CartePhases& carte, const ParametresComp
     cpt.objets = &Carte(0, 0);
     cpt.pasObjets = size_t(Carte.hi1() - Carte.lo1() + 1);
     cpt.dernierObjet = int64_t(cpt.pasObjets) * (Carte.hi2() - Carte.lo2() + 1) - 1;
-    cartes.objetsColonnes = GrandTampon<int32_t>(pixels + 2 * cartes.marge);
-    std::fill_n(cartes.objetsColonnes.data(), cartes.marge, 0);
-    std::fill_n(cartes.objetsColonnes.data() + cartes.marge + pixels, cartes.marge, 0);
-    Transpose(cpt.objets, cpt.pasObjets, Xmax, Ymax, cartes.objetsColonnes.data() + cartes.marge, fils);
-    cpt.objetsColonnes = cartes.objetsColonnes.data() + cartes.marge;
+    // Positions of one window lie at most 2h - 1 apart along a line, so at
+    // most 2h pixels apart across and down: the gap of 2h + 2 leaves room.
+    if (Carte.lo1() == 0 && Carte.lo2() == 0)
+      cartes.paires = PairesObjets(cpt.objets, cpt.pasObjets, carte.code(), Xmax, Ymax, cartes.marge, niobj, 2 * h + 2,
+                                   fils, cpt.paires.codeDe);
+    if (cartes.paires.size() > 0) {
+      cpt.paires.prepare();
+      cartes.pairesColonnes = GrandTampon<uint8_t>(pixels + 2 * cartes.marge);
+      std::fill_n(cartes.pairesColonnes.data(), cartes.marge, uint8_t(0));
+      std::fill_n(cartes.pairesColonnes.data() + cartes.marge + pixels, cartes.marge, uint8_t(0));
+      cpt.pairesLignes = cartes.paires.data() + cartes.marge;
+      Transpose(cpt.pairesLignes, size_t(Xmax), Xmax, Ymax, cartes.pairesColonnes.data() + cartes.marge, fils);
+      cpt.pairesColonnes = cartes.pairesColonnes.data() + cartes.marge;
+      res.objetsEnCouleurs = true;
+    } else {
+      cartes.objetsColonnes = GrandTampon<int32_t>(pixels + 2 * cartes.marge);
+      std::fill_n(cartes.objetsColonnes.data(), cartes.marge, 0);
+      std::fill_n(cartes.objetsColonnes.data() + cartes.marge + pixels, cartes.marge, 0);
+      Transpose(cpt.objets, cpt.pasObjets, Xmax, Ymax, cartes.objetsColonnes.data() + cartes.marge, fils);
+      cpt.objetsColonnes = cartes.objetsColonnes.data() + cartes.marge;
+    }
   }
   const int nAngles = 179 / par.pasAngle + 1;
   std::unique_ptr<AngleCompte[]> angles(new AngleCompte[size_t(nAngles)]);

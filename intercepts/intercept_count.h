@@ -57,6 +57,7 @@ struct ParametresComptage {
 struct ResultatComptage {
   bool fait = false;       // false: the outer frame does not lie in the image
   int lignesIgnorees = 0;  // lines whose last point lies too near a profile end
+  bool objetsEnCouleurs = false;  // objects told apart by byte colours, not by their codes
 };
 
 // Counts over every angle 0, pasAngle, ... < 180 with the scanned area of

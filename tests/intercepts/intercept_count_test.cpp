@@ -345,34 +345,75 @@ TEST_F(ComptageTest, SameTablesAsThePlainCount) {
   }
 }
 
+// Objects over the random field. Blocs: blocks of 1 to 3 pixels, each its
+// own object of a random phase, touching their neighbours on every side, so
+// that many objects of one phase share the windows. Paires: each tile of the
+// image makes one object with the tile opposite through the centre, so every
+// box holds the centre and no 255 colours tell the objects apart.
+enum class Objets { aucun, grains, blocs, paires };
+
+void Etiquette(Objets o, int w, int h, std::mt19937& rng) {
+  const Pixel24 couleurs[4] = {kBlack, kRouge, kVert, kBleu};
+  std::uniform_int_distribution<int> taille(1, 3), phase(0, 3);
+  if (o == Objets::blocs) {
+    int objet = 1;
+    for (int y0 = 0; y0 < h;) {
+      const int bh = taille(rng);
+      for (int x0 = 0; x0 < w;) {
+        const int bw = taille(rng);
+        const Pixel24 col = couleurs[phase(rng)];
+        for (int y = y0; y < std::min(h, y0 + bh); ++y)
+          for (int x = x0; x < std::min(w, x0 + bw); ++x) {
+            Image(x, y) = col;
+            Carte(x, y) = objet;
+          }
+        ++objet;
+        x0 += bw;
+      }
+      y0 += bh;
+    }
+  } else if (o == Objets::paires) {
+    // Tiles of 4 x 4 pixels, w and h being multiples of 4: 600 objects.
+    auto tuile = [&](int x, int y) { return y / 4 * (w / 4) + x / 4; };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Carte(x, y) = std::min(tuile(x, y), tuile(w - 1 - x, h - 1 - y)) + 1;
+  }
+}
+
 // Random three-phase fields with a mask phase, at several steps, spacings,
 // filters and margins, with and without objects: the pixel counts and every
 // table of the count, made on one thread, on the whole worker pool and on
 // three threads, with either set of vector loops, have the bits of the plain
-// count.
+// count. Objects are told apart by byte colours unless 255 do not suffice.
 TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
   const struct {
     int pas, inter;
     const char* filtre;
-    bool objets, alt, trame;
+    Objets objets;
+    bool alt, trame;
     QString marges[4];
   } cas[] = {
-      {1, 5, "10", true, false, false, {"0", "0", "0", "0"}},
-      {5, 1, "6", false, false, true, {"3", "8", "0", "2"}},
-      {7, 2, "8", true, true, false, {"0", "12", "5", "0"}},
-      {90, 1, "10", false, false, false, {"9", "0", "0", "7"}},
-      {5, 2, "10", true, false, true, {"0", "0", "0", "0"}},
-      {90, 5, "6", true, false, false, {"4", "4", "4", "4"}},
+      {1, 5, "10", Objets::grains, false, false, {"0", "0", "0", "0"}},
+      {5, 1, "6", Objets::aucun, false, true, {"3", "8", "0", "2"}},
+      {7, 2, "8", Objets::grains, true, false, {"0", "12", "5", "0"}},
+      {90, 1, "10", Objets::aucun, false, false, {"9", "0", "0", "7"}},
+      {5, 2, "10", Objets::grains, false, true, {"0", "0", "0", "0"}},
+      {90, 5, "6", Objets::grains, false, false, {"4", "4", "4", "4"}},
+      {3, 1, "10", Objets::blocs, false, false, {"0", "0", "0", "0"}},
+      {4, 1, "6", Objets::blocs, false, true, {"2", "5", "0", "3"}},
+      {6, 1, "6", Objets::paires, false, false, {"0", "0", "0", "0"}},
   };
   std::mt19937 rng(2024);
   for (const auto& c : cas) {
+    const bool objets = c.objets != Objets::aucun;
     SCOPED_TRACE(testing::Message() << "step " << c.pas << " spacing " << c.inter << " filter " << c.filtre
-                                    << (c.objets ? " objects" : ""));
+                                    << " objects " << int(c.objets));
     ResetAllState();
-    const Config conf{"", 160, 120, c.filtre, c.pas, c.inter, c.objets, c.alt, true, true, {}};
+    const Config conf{"", 160, 120, c.filtre, c.pas, c.inter, objets, c.alt, true, true, {}};
     ImageAleatoire(conf, rng, 4);
+    Etiquette(c.objets, conf.w, conf.h, rng);
     Phases({kBlack, kRouge, kVert, kBleu}, true);
-    niobj = c.objets ? 5000 : 0;
+    niobj = objets ? (c.objets == Objets::grains ? 5000 : conf.w * conf.h) : 0;
     vue.filtre = c.filtre;
     vue.pasCSD = "2";
     vue.trame = c.trame;
@@ -391,7 +432,9 @@ TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
     EXPECT_GT(ref.CSDLmax, 0);
     for (int threads : {1, 0, 3}) {
       SCOPED_TRACE(testing::Message() << threads << " threads");
-      CompareTables(ref, Compte(c.pas, c.inter, threads, c.alt));
+      const ResultatComptage res = Compte(c.pas, c.inter, threads, c.alt);
+      EXPECT_EQ(res.objetsEnCouleurs, objets && c.objets != Objets::paires);
+      CompareTables(ref, res);
     }
     // The baseline vector loops, which processors without AVX2 run.
     if (VecteursAVX2()) {
