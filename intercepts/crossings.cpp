@@ -101,43 +101,47 @@ void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const NoyauCompta
   }
 }
 
-// Bit j set where position j differs from position j + 1 in its phase code
-// or its object code, j = 0..n-1 (positions up to n + 32 are read).
+// Bit j set where position j holds a phase code and differs from position
+// j - 1 in its phase code or its object code, j = 0..n-1: where a run of one
+// code and one object other than code 0 starts (positions -1 up to n + 31
+// are read).
 template <class O>
-void ChangementsSimples(const uint8_t* c, const O* o, int n, uint64_t* bits) {
-  std::memset(bits, 0, size_t(n / 64 + 1) * 8);
+void DebutsSimples(const uint8_t* c, const O* o, int n, uint64_t* bits) {
+  std::memset(bits, 0, size_t((n + 63) / 64) * 8);
   for (int j = 0; j < n; ++j)
-    if (c[j] != c[j + 1] || o[j] != o[j + 1]) bits[j / 64] |= uint64_t(1) << (j % 64);
+    if (c[j] != 0 && (c[j] != c[j - 1] || o[j] != o[j - 1])) bits[j / 64] |= uint64_t(1) << (j % 64);
 }
 
 #ifdef ZEL_CROISEMENTS_X86
-__attribute__((target("avx2"))) void ChangementsAVX2(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
+__attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
   uint8_t* out = reinterpret_cast<uint8_t*>(bits);
   for (int j = 0; j < n; j += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j + 1));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j - 1));
     uint32_t egaux = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)));
     for (int q = 0; q < 4; ++q) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j + 8 * q));
-      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j + 8 * q + 1));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j + 8 * q - 1));
       const uint32_t m = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(x, y))));
       egaux &= ~(uint32_t(0xFF & ~m) << (8 * q));
     }
-    const uint32_t differents = ~egaux;
-    std::memcpy(out + j / 8, &differents, 4);
+    const uint32_t vides = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_setzero_si256())));
+    const uint32_t debuts = ~(egaux | vides);
+    std::memcpy(out + j / 8, &debuts, 4);
   }
 }
 
-__attribute__((target("avx2"))) void ChangementsAVX2(const uint8_t* c, const uint8_t* o, int n, uint64_t* bits) {
+__attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const uint8_t* o, int n, uint64_t* bits) {
   uint8_t* out = reinterpret_cast<uint8_t*>(bits);
   for (int j = 0; j < n; j += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j + 1));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j - 1));
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j + 1));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j - 1));
     const __m256i egaux = _mm256_and_si256(_mm256_cmpeq_epi8(a, b), _mm256_cmpeq_epi8(x, y));
-    const uint32_t differents = ~uint32_t(_mm256_movemask_epi8(egaux));
-    std::memcpy(out + j / 8, &differents, 4);
+    const __m256i vides = _mm256_cmpeq_epi8(a, _mm256_setzero_si256());
+    const uint32_t debuts = ~uint32_t(_mm256_movemask_epi8(_mm256_or_si256(egaux, vides)));
+    std::memcpy(out + j / 8, &debuts, 4);
   }
 }
 #endif
@@ -158,14 +162,55 @@ void VecteursDeBase(bool oui) { deBase.store(oui, std::memory_order_relaxed); }
 namespace {
 
 template <class O>
-void Changements(const uint8_t* c, const O* o, int n, uint64_t* bits) {
+void Debuts(const uint8_t* c, const O* o, int n, uint64_t* bits) {
 #ifdef ZEL_CROISEMENTS_X86
   if (VecteursAVX2()) {
-    ChangementsAVX2(c, o, n, bits);
+    DebutsAVX2(c, o, n, bits);
     return;
   }
 #endif
-  ChangementsSimples(c, o, n, bits);
+  DebutsSimples(c, o, n, bits);
+}
+
+// Writes the positions p0 + (bits of e), in order, at out; returns their
+// number. Eight are written whatever their number, which spares the branches
+// that a dense word would mispredict: out needs room for eight more.
+inline int Positions(uint64_t e, int p0, int* out) {
+  int compte = 0;
+  for (int i = 0; i < 8; ++i) {
+#if defined(__GNUC__)
+    // Keeps the compiler from telling e = 0 apart, which brings the branches back.
+    __asm__("" : "+r"(e));
+#endif
+    out[i] = p0 + std::countr_zero(e);
+    compte += e != 0;
+    e &= e - 1;
+  }
+  for (; e; e &= e - 1) out[compte++] = p0 + std::countr_zero(e);
+  return compte;
+}
+
+constexpr int kAucune = INT_MIN / 2;
+
+// The last position j of debut..s-1, at most 2h - 1 before s, holding the
+// phase code of s and another object; kAucune when there is none.
+template <class O>
+int DernierAutre(const uint8_t* c, const O* o, int s, int debut, int h) {
+#ifdef ZEL_CROISEMENTS_X86
+  if constexpr (sizeof(O) == 1) {
+    // The 16 positions before s at once, kept to the 2h - 1 nearest from debut on.
+    const __m128i cs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + s - 16));
+    const __m128i os = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + s - 16));
+    const __m128i autre = _mm_andnot_si128(_mm_cmpeq_epi8(os, _mm_set1_epi8(char(o[s]))),
+                                           _mm_cmpeq_epi8(cs, _mm_set1_epi8(char(c[s]))));
+    const int bas = std::max(16 - (2 * h - 1), debut - (s - 16));
+    const uint32_t m = uint32_t(_mm_movemask_epi8(autre)) & (0xFFFFu << std::clamp(bas, 0, 16));
+    return m != 0 ? s - 16 + 31 - std::countl_zero(m) : kAucune;
+  }
+#endif
+  for (int j = s - 1; j >= std::max(debut, s - (2 * h - 1)); --j)
+    if (c[j] == c[s] && o[j] != o[s]) return j;
+  return kAucune;
 }
 
 }  // namespace
@@ -198,49 +243,35 @@ void ProfilLigne::prepareObjets(int debut, int fin, int nPhases, const FiltreCom
 template <class O>
 void ProfilLigne::melanges(const O* o, int debut, int fin, int nPhases, const FiltreComptage& f) {
   const uint8_t* c = codes();
-  if (int(melanges_.size()) < nPhases + 1) melanges_.resize(size_t(nPhases) + 1);
-  for (auto& m : melanges_) m.clear();
+  nMelanges_ = 0;
   if (fin < debut) return;
-  int derFin[16];
-  O derObjet[16];
-  std::fill(derFin, derFin + 16, INT_MIN / 2);
-  std::fill(derObjet, derObjet + 16, 0);
-  // Runs of one code and one object; two runs of different objects of one
-  // phase mix the windows that hold the end of the first and the start of
-  // the second.
+  // The runs of one code and one object, code 0 left out.
+  const int n = fin - debut + 1;
+  const size_t mots = size_t(n + 63) / 64;
+  if (debutsBits_.size() < mots + 1) debutsBits_.resize(mots + 1);
+  uint64_t* bits = debutsBits_.data();
+  Debuts(c + debut, o + debut, n, bits);
+  bits[0] |= c[debut] != 0;  // what lies before debut is not read
+  if (n % 64) bits[mots - 1] &= (uint64_t(1) << (n % 64)) - 1;
+  if (debutsSuites_.size() < size_t(n) + 72) debutsSuites_.resize(size_t(n) + 72);
+  int* debuts = debutsSuites_.data();
+  int suites = 0;
+  for (size_t m = 0; m < mots; ++m) suites += Positions(bits[m], debut + int(m) * 64, debuts + suites);
+  // A run mixes the windows that hold its start and a position of its phase
+  // and of another object at most 2h - 1 before it: those from its start - h
+  // to the last such position + h - 1. Written for every run, kept for those
+  // that have one.
+  if (melanges_.size() < size_t(suites) + 1) melanges_.resize(size_t(suites) + 1);
+  Melange* m = melanges_.data();
   const int h = f.h;
-  auto suite = [&](int s, int e) {
-    const uint8_t k = c[s];
-    if (k == 0 || k > nPhases) return;
-    const O objet = o[s];
-    if (derObjet[k] != 0 && derObjet[k] != objet && s - derFin[k] <= 2 * h - 1) {
-      const int a = s - h, b = derFin[k] + h - 1;
-      std::vector<int>& m = melanges_[k];
-      if (!m.empty() && a <= m.back() + 1) {
-        m.back() = std::max(m.back(), b);
-      } else {
-        m.push_back(a);
-        m.push_back(b);
-      }
-    }
-    derObjet[k] = objet;
-    derFin[k] = e;
-  };
-  const int n = fin - debut;  // positions compared with the next one
-  if (changements_.size() < size_t(n) / 64 + 2) changements_.resize(size_t(n) / 64 + 2);
-  uint64_t* bits = changements_.data();
-  Changements(c + debut, o + debut, n, bits);
-  int s = debut;
-  for (int m = 0; m * 64 < n; ++m) {
-    uint64_t d = bits[m];
-    if (n - m * 64 < 64) d &= (uint64_t(1) << (n - m * 64)) - 1;
-    for (; d; d &= d - 1) {
-      const int q = debut + m * 64 + std::countr_zero(d);
-      suite(s, q);
-      s = q + 1;
-    }
+  int nombre = 0;
+  for (int i = 0; i < suites; ++i) {
+    const int s = debuts[i];
+    const int j = DernierAutre(c, o, s, debut, h);
+    m[nombre] = {s - h, j + h - 1, c[s]};
+    nombre += (j != kAucune) & (c[s] <= nPhases);
   }
-  suite(s, fin);
+  nMelanges_ = nombre;
 }
 
 // With objects, the positions whose windows mix objects are scored one by
@@ -282,17 +313,21 @@ bool ProfilLigne::corrige(const O* o, uint8_t k, int first, int last, const Filt
     const int t = int(ArrondiPair(position));
     return c[t] == k ? o[t] : O(0);
   };
-  if (size_t(k) < melanges_.size()) {
-    const std::vector<int>& m = melanges_[k];
-    for (size_t u = 0; u < m.size(); u += 2)
-      for (int p = std::max(m[u], first); p <= std::min(m[u + 1], last); ++p) {
-        const int j = p - first;
-        const uint64_t bit = uint64_t(1) << (j % 64);
-        if (score(p, reference(p + h / 2.0)) >= f.T)
-          bits[j / 64] |= bit;
-        else
-          bits[j / 64] &= ~bit;
-      }
+  // The stretches of one phase come in order of their starts and of their
+  // ends, and may overlap: each position is scored once.
+  int suivant = first;
+  for (int u = 0; u < nMelanges_; ++u) {
+    const Melange& m = melanges_[size_t(u)];
+    if (m.k != k) continue;
+    const int fin = std::min(m.b, last);
+    // The score against one object is at most the plain one: only the
+    // positions that reach the threshold may change.
+    for (int p = std::max(m.a, suivant); p <= fin; ++p) {
+      const int j = p - first;
+      const uint64_t bit = uint64_t(1) << (j % 64);
+      if ((bits[j / 64] & bit) && score(p, reference(p + h / 2.0)) < f.T) bits[j / 64] &= ~bit;
+    }
+    suivant = std::max(suivant, fin + 1);
   }
   return score(first, reference(first - (h + 1) / 2.0)) >= f.T;
 }
@@ -309,9 +344,7 @@ int ProfilLigne::croisements(uint8_t k, int first, int last, const NoyauComptage
   else
     avant = bits[0] & 1;
 
-  // Entries and exits are where the bits change. Their positions are
-  // written eight at a time whatever their number, which spares the
-  // branches that a dense profile would mispredict.
+  // Entries and exits are where the bits change.
   const int mots = (n + 63) / 64;
   if (evenements_.size() < size_t(n) + 72) evenements_.resize(size_t(n) + 72);
   int* ev = evenements_.data();
@@ -322,20 +355,7 @@ int ProfilLigne::croisements(uint8_t k, int first, int last, const NoyauComptage
     uint64_t e = a ^ ((a << 1) | precedent);
     precedent = a >> 63;
     if (m == mots - 1 && (n & 63)) e &= (uint64_t(1) << (n & 63)) - 1;
-    const int p0 = first + m * 64;
-    int* out = ev + nombre;
-    int compte = 0;
-    for (int i = 0; i < 8; ++i) {
-#if defined(__GNUC__)
-      // Keeps the compiler from telling e = 0 apart, which brings the branches back.
-      __asm__("" : "+r"(e));
-#endif
-      out[i] = p0 + std::countr_zero(e);
-      compte += e != 0;
-      e &= e - 1;
-    }
-    for (; e; e &= e - 1) out[compte++] = p0 + std::countr_zero(e);
-    nombre += compte;
+    nombre += Positions(e, first + m * 64, ev + nombre);
   }
   // The state alternates from one event to the next: a chord runs from each
   // entry to the exit after it.

@@ -80,14 +80,19 @@ class ProfilLigne {
   std::vector<uint8_t> couleurs_;
   std::vector<uint64_t> bits_;
   std::vector<int> evenements_;
-  std::vector<uint64_t> changements_;
+  std::vector<uint64_t> debutsBits_;
+  std::vector<int> debutsSuites_;
   bool avecObjets_ = false;
   template <class O>
   void melanges(const O* o, int debut, int fin, int nPhases, const FiltreComptage& f);
   template <class O>
   bool corrige(const O* o, uint8_t k, int first, int last, const FiltreComptage& f);
-  // With objects: per phase code, the stretches [a, b] of mixed windows.
-  std::vector<std::vector<int>> melanges_;
+  // With objects: the stretches [a, b] of mixed windows of phase code k.
+  struct Melange {
+    int a, b, k;
+  };
+  std::vector<Melange> melanges_;
+  int nMelanges_ = 0;
 };
 
 // The crossings of one phase row along a profile of values (0 = not the

@@ -432,7 +432,17 @@ constexpr int kAvance = 12;
 template <Objets mode>
 [[gnu::always_inline]] inline void CorpsCollecte(const Collecte& c) {
   constexpr bool objets = mode != Objets::aucun;
+  // Kept in locals: the byte stores below could otherwise write over any of them.
   const uint8_t* carte = c.carte;
+  const uint8_t* paires = c.paires;
+  uint8_t* codes[kGroupe];
+  uint8_t* teintes[kGroupe];
+  int32_t* etiquettes[kGroupe];
+  for (int k = 0; k < kGroupe; ++k) {
+    codes[k] = c.codes[k];
+    teintes[k] = c.teintes[k];
+    etiquettes[k] = c.etiquettes[k];
+  }
   for (int t = c.t0; t <= c.t1; ++t) {
     if (t + kAvance <= c.t1) {
       const double a = c.ajout[t + kAvance];
@@ -440,7 +450,7 @@ template <Objets mode>
       for (int k : {0, kGroupe / 2, kGroupe - 1}) {
         const int64_t i = std::bit_cast<int64_t>((c.depart[k] + a) + kRond) + b;
         if constexpr (mode == Objets::couleurs) {
-          __builtin_prefetch(c.paires + i);
+          __builtin_prefetch(paires + i);
         } else {
           __builtin_prefetch(carte + i);
           if constexpr (objets) {
@@ -456,7 +466,7 @@ template <Objets mode>
     for (int k = 0; k < kGroupe; ++k) idx[k] = std::bit_cast<int64_t>((c.depart[k] + a) + kRond) + b;
     if constexpr (mode == Objets::couleurs) {
       for (int k = 0; k < kGroupe; ++k) {
-        c.teintes[k][t] = c.paires[idx[k]];
+        teintes[k][t] = paires[idx[k]];
       }
     } else if constexpr (objets) {
       // A phase pixel of object code -1 is no phase pixel for the profile.
@@ -468,11 +478,11 @@ template <Objets mode>
         const uint32_t code = carte[idx[k]];
         const uint32_t objet = uint32_t(c.objets[io[k]]) + 1u;
         const uint32_t garde = (0u - uint32_t(code != 0)) & (0u - uint32_t(objet != 0));
-        c.codes[k][t] = uint8_t(code & garde);
-        c.etiquettes[k][t] = int32_t(objet & garde);
+        codes[k][t] = uint8_t(code & garde);
+        etiquettes[k][t] = int32_t(objet & garde);
       }
     } else {
-      for (int k = 0; k < kGroupe; ++k) c.codes[k][t] = carte[idx[k]];
+      for (int k = 0; k < kGroupe; ++k) codes[k][t] = carte[idx[k]];
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "intercepts/counting_frame.h"
+#include "intercepts/crossings.h"
 #include "intercepts/intercept_count.h"
 #include "intercepts/count_state.h"
 #include "shared/numbers.h"
@@ -108,6 +109,83 @@ TEST(Intercepts, TouchingGrainsDependOnTheContactPosition) {
     std::vector<int> cordes;
     EXPECT_EQ(CroisementsLigne(v, 10, 90, f, cordes), c.croisements);
     EXPECT_EQ(cordes, c.cordes);
+  }
+}
+
+// Dense profiles of short runs of three phases, each run its own object or,
+// after a gap, the object of the last run of its phase: the crossings of every
+// phase equal those of the window-by-window score against the reference
+// object, with the objects as codes or as byte colours, with either set of
+// vector loops.
+TEST(Intercepts, DenseObjectProfilesScoreLikeEachWindow) {
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> longueur(1, 4), phase(0, 3), de(0, 9);
+  const int first = 20, last = 260, n = 300;
+  for (const char* texte : {"6", "8", "10"}) {
+    const FiltreComptage f = Filtre(texte);
+    const int h = f.h, debut = first - h - 1, fin = last + h + 1;
+    for (int essai = 0; essai < 40; ++essai) {
+      std::vector<uint8_t> code(n, 0);
+      std::vector<int32_t> objet(n, 0);
+      int dernier[4] = {}, suivant = 1;
+      for (int t = debut; t <= fin;) {
+        const int k = phase(rng), l = longueur(rng);
+        const int o = k == 0 ? 0 : dernier[k] != 0 && de(rng) < 3 ? dernier[k] : suivant++;
+        if (k != 0) dernier[k] = o;
+        for (int u = t; u < std::min(t + l, fin + 1); ++u) {
+          code[size_t(u)] = uint8_t(k);
+          objet[size_t(u)] = o;
+        }
+        t += l;
+      }
+      // The window-by-window score of phase k at p.
+      auto etat = [&](int k, int p, double reference) {
+        const int r = int(ArrondiPair(reference));
+        const int32_t o = code[size_t(r)] == k ? objet[size_t(r)] : 0;
+        int s = 0;
+        for (int q = 0; q < 2 * h; ++q) {
+          const int t = p - h + 1 + q;
+          if (code[size_t(t)] == k && (o == 0 || objet[size_t(t)] == o)) s += f.w[q];
+        }
+        return s >= f.T;
+      };
+      for (const bool couleurs : {false, true})
+        for (const bool base : {false, true}) {
+          if (base && !VecteursAVX2()) continue;
+          SCOPED_TRACE(testing::Message() << "filter " << texte << " try " << essai << (couleurs ? " colours" : " codes")
+                                          << (base ? " SSE2" : ""));
+          VecteursDeBase(base);
+          ProfilLigne ligne;
+          ligne.dimensionne(n, true, couleurs);
+          for (int t = debut; t <= fin; ++t) {
+            ligne.codes()[t] = code[size_t(t)];
+            if (couleurs)
+              ligne.couleurs()[t] = code[size_t(t)] == 0 ? 0 : uint8_t(code[size_t(t)] * 60 + objet[size_t(t)] % 50 + 1);
+            else
+              ligne.objets()[t] = objet[size_t(t)];
+          }
+          ligne.prepareObjets(debut, fin, 3, f);
+          const NoyauComptage noyau(f);
+          for (int k = 1; k <= 3; ++k) {
+            std::vector<int> attendues, cordes;
+            int croisements = 0, entree = -1;
+            bool avant = etat(k, first, first - (h + 1) / 2.0);
+            for (int p = first; p <= last; ++p) {
+              const bool e = etat(k, p, p + h / 2.0);
+              if (e == avant) continue;
+              ++croisements;
+              if (e)
+                entree = p;
+              else if (entree >= 0)
+                attendues.push_back(p - entree);
+              avant = e;
+            }
+            EXPECT_EQ(ligne.croisements(uint8_t(k), first, last, noyau, cordes), croisements) << "phase " << k;
+            EXPECT_EQ(cordes, attendues) << "phase " << k;
+          }
+          VecteursDeBase(false);
+        }
+    }
   }
 }
 
