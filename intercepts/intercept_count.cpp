@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -77,6 +78,37 @@ void SurLesFils(int fils, Boucle&& boucle) {
     EnParallele(fils, [&](int) { boucle(); });
 }
 
+#if defined(__x86_64__)
+// The 16 x 16 bytes from src (rows of `pas`) into dst (rows of `pasDst`),
+// rows becoming columns: four rounds of interleaving.
+inline void Transpose16(const uint8_t* src, size_t pas, uint8_t* dst, size_t pasDst) {
+  __m128i r[16], t[16];
+  for (int i = 0; i < 16; ++i) r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + size_t(i) * pas));
+  for (int i = 0; i < 8; ++i) {
+    t[2 * i] = _mm_unpacklo_epi8(r[2 * i], r[2 * i + 1]);
+    t[2 * i + 1] = _mm_unpackhi_epi8(r[2 * i], r[2 * i + 1]);
+  }
+  // Rows 4g..4g+3, columns 4c..4c+3 in r[4g + c].
+  for (int g = 0; g < 4; ++g) {
+    const __m128i* a = t + 4 * g;
+    r[4 * g] = _mm_unpacklo_epi16(a[0], a[2]);
+    r[4 * g + 1] = _mm_unpackhi_epi16(a[0], a[2]);
+    r[4 * g + 2] = _mm_unpacklo_epi16(a[1], a[3]);
+    r[4 * g + 3] = _mm_unpackhi_epi16(a[1], a[3]);
+  }
+  // Rows 8g..8g+7, columns 2c, 2c + 1 in t[8g + c].
+  for (int g = 0; g < 2; ++g)
+    for (int c = 0; c < 4; ++c) {
+      t[8 * g + 2 * c] = _mm_unpacklo_epi32(r[8 * g + c], r[8 * g + 4 + c]);
+      t[8 * g + 2 * c + 1] = _mm_unpackhi_epi32(r[8 * g + c], r[8 * g + 4 + c]);
+    }
+  for (int c = 0; c < 8; ++c) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + size_t(2 * c) * pasDst), _mm_unpacklo_epi64(t[c], t[8 + c]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + size_t(2 * c + 1) * pasDst), _mm_unpackhi_epi64(t[c], t[8 + c]));
+  }
+}
+#endif
+
 // Column-major copy of a row-major w x h map (rows of `pas` elements) into
 // dst, bands of 64 columns on the threads.
 template <class T>
@@ -87,11 +119,36 @@ void Transpose(const T* src, size_t pas, int w, int h, T* dst, int fils) {
   SurLesFils(fils, [&] {
     for (int b; (b = suivante.fetch_add(1, std::memory_order_relaxed)) < bandes;) {
       const int x0 = b * kBloc, x1 = std::min(w, x0 + kBloc);
-      for (int y0 = 0; y0 < h; y0 += kBloc)
+      int y0 = 0;
+#if defined(__x86_64__)
+      if constexpr (sizeof(T) == 1)
+        if (x1 - x0 == kBloc)
+          for (; y0 + 16 <= h; y0 += 16)
+            for (int x = x0; x < x1; x += 16)
+              Transpose16(reinterpret_cast<const uint8_t*>(src) + size_t(y0) * pas + size_t(x), pas,
+                          reinterpret_cast<uint8_t*>(dst) + size_t(x) * size_t(h) + size_t(y0), size_t(h));
+#endif
+      for (; y0 < h; y0 += kBloc)
         for (int y = y0; y < std::min(h, y0 + kBloc); ++y)
           for (int x = x0; x < x1; ++x) dst[size_t(x) * size_t(h) + size_t(y)] = src[size_t(y) * pas + size_t(x)];
     }
   });
+}
+
+// The end of the run of r[x] in r[x..largeur-1].
+inline int FinSuite(const int32_t* r, int x, int largeur) {
+  const int32_t v = r[x];
+  int e = x + 1;
+#if defined(__x86_64__)
+  // Four codes at a time: runs are a few pixels long.
+  for (const __m128i vv = _mm_set1_epi32(v); e + 4 <= largeur; e += 4) {
+    const __m128i egaux = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + e)), vv);
+    const unsigned m = unsigned(_mm_movemask_ps(_mm_castsi128_ps(egaux)));
+    if (m != 0xF) return e + std::countr_one(m);
+  }
+#endif
+  while (e < largeur && r[e] == v) ++e;
+  return e;
 }
 
 // Box of an object's phase pixels (empty while x0 > x1) and the phase codes
@@ -131,10 +188,8 @@ GrandTampon<uint8_t> PairesObjets(const int32_t* carte, size_t pas, const uint8_
   auto runs = [&](int y, auto&& fait) {
     const int32_t* r = carte + size_t(y) * pas;
     for (int x = 0; x < largeur;) {
-      const int32_t v = r[x];
-      int e = x + 1;
-      while (e < largeur && r[e] == v) ++e;
-      if (v != -1) fait(v, x, e);
+      const int e = FinSuite(r, x, largeur);
+      if (r[x] != -1) fait(r[x], x, e);
       x = e;
     }
   };
@@ -219,7 +274,7 @@ GrandTampon<uint8_t> PairesObjets(const int32_t* carte, size_t pas, const uint8_
   // Objects that may meet are found through a grid: each is entered in the
   // cells of its box grown by `ecart` to the right and below, so two
   // objects within reach share a cell.
-  constexpr int kCellule = 64;
+  constexpr int kCellule = 32;
   const int gx = (largeur + ecart) / kCellule + 1, gy = (hauteur + ecart) / kCellule + 1;
   auto cellules = [&](const Boite& b, auto&& fait) {
     for (int cy = b.y0 / kCellule; cy <= (b.y1 + ecart) / kCellule; ++cy)
@@ -330,15 +385,21 @@ CartePhases PrepareCartePhases(const std::function<void(int)>& ligne, int fils) 
       for (int y = b * kBande; y < y1; ++y) {
         const Pixel24* r = Image.row(y);
         uint8_t* out = carte.codes.data() + carte.marge + size_t(y) * size_t(carte.largeur);
+        auto codeDe = [&](int32_t v) {
+          for (int k = nPhases - 1; k >= 0; --k)
+            if (v == couleur[k]) return uint8_t(k + 1);
+          return uint8_t(0);
+        };
+        // Neighbours mostly share their colour: the last one's code is kept.
+        int32_t avant = carte.largeur > 0 ? ColourValue(r[0]) : 0;
+        uint8_t codeAvant = codeDe(avant);
         for (int x = 0; x < carte.largeur; ++x) {
           const int32_t v = ColourValue(r[x]);
-          uint8_t code = 0;
-          for (int k = nPhases - 1; k >= 0; --k)
-            if (v == couleur[k]) {
-              code = uint8_t(k + 1);
-              break;
-            }
-          out[x] = code;
+          if (v != avant) {
+            avant = v;
+            codeAvant = codeDe(v);
+          }
+          out[x] = codeAvant;
         }
       }
       // The progress window belongs to the calling thread.
@@ -899,12 +960,16 @@ ResultatComptage CompteIntercepts(const CartePhases& carte, const ParametresComp
   Cartes cartes;
   cartes.marge = carte.marge;
   const size_t pixels = size_t(Xmax) * size_t(Ymax);
-  cartes.colonnes = GrandTampon<uint8_t>(pixels + 2 * cartes.marge);
-  std::fill_n(cartes.colonnes.data(), cartes.marge, uint8_t(0));
-  std::fill_n(cartes.colonnes.data() + cartes.marge + pixels, cartes.marge, uint8_t(0));
-  Transpose(carte.code(), size_t(Xmax), Xmax, Ymax, cartes.colonnes.data() + cartes.marge, fils);
+  // A map by columns, with the margins of the phase map.
+  auto colonnes = [&](auto* lignes, size_t pas, auto& tampon) {
+    using T = std::remove_const_t<std::remove_pointer_t<decltype(lignes)>>;
+    tampon = GrandTampon<T>(pixels + 2 * cartes.marge);
+    std::fill_n(tampon.data(), cartes.marge, T(0));
+    std::fill_n(tampon.data() + cartes.marge + pixels, cartes.marge, T(0));
+    Transpose(lignes, pas, Xmax, Ymax, tampon.data() + cartes.marge, fils);
+    return tampon.data() + cartes.marge;
+  };
   cpt.parLignes = carte.code();
-  cpt.parColonnes = cartes.colonnes.data() + cartes.marge;
   if (niobj > 0) {
     cpt.objets = &Carte(0, 0);
     cpt.pasObjets = size_t(Carte.hi1() - Carte.lo1() + 1);
@@ -915,22 +980,16 @@ ResultatComptage CompteIntercepts(const CartePhases& carte, const ParametresComp
       cartes.paires = PairesObjets(cpt.objets, cpt.pasObjets, carte.code(), Xmax, Ymax, cartes.marge, niobj, 2 * h + 2,
                                    fils, cpt.paires.codeDe);
     if (cartes.paires.size() > 0) {
+      // The numbers give the phase codes too: the phase map is not read.
       cpt.paires.prepare();
-      cartes.pairesColonnes = GrandTampon<uint8_t>(pixels + 2 * cartes.marge);
-      std::fill_n(cartes.pairesColonnes.data(), cartes.marge, uint8_t(0));
-      std::fill_n(cartes.pairesColonnes.data() + cartes.marge + pixels, cartes.marge, uint8_t(0));
       cpt.pairesLignes = cartes.paires.data() + cartes.marge;
-      Transpose(cpt.pairesLignes, size_t(Xmax), Xmax, Ymax, cartes.pairesColonnes.data() + cartes.marge, fils);
-      cpt.pairesColonnes = cartes.pairesColonnes.data() + cartes.marge;
+      cpt.pairesColonnes = colonnes(cpt.pairesLignes, size_t(Xmax), cartes.pairesColonnes);
       res.objetsEnCouleurs = true;
     } else {
-      cartes.objetsColonnes = GrandTampon<int32_t>(pixels + 2 * cartes.marge);
-      std::fill_n(cartes.objetsColonnes.data(), cartes.marge, 0);
-      std::fill_n(cartes.objetsColonnes.data() + cartes.marge + pixels, cartes.marge, 0);
-      Transpose(cpt.objets, cpt.pasObjets, Xmax, Ymax, cartes.objetsColonnes.data() + cartes.marge, fils);
-      cpt.objetsColonnes = cartes.objetsColonnes.data() + cartes.marge;
+      cpt.objetsColonnes = colonnes(cpt.objets, cpt.pasObjets, cartes.objetsColonnes);
     }
   }
+  if (!cpt.pairesLignes) cpt.parColonnes = colonnes(carte.code(), size_t(Xmax), cartes.colonnes);
   const int nAngles = 179 / par.pasAngle + 1;
   std::unique_ptr<AngleCompte[]> angles(new AngleCompte[size_t(nAngles)]);
   for (int k = 0; k < nAngles; ++k) {
