@@ -106,14 +106,15 @@ void Seuils(const uint8_t* codes, int first, int n, uint8_t k, const NoyauCompta
 // code and one object other than code 0 starts (positions -1 up to n + 31
 // are read).
 template <class O>
-void DebutsSimples(const uint8_t* c, const O* o, int n, uint64_t* bits) {
+void DebutsSimples(const uint8_t* c, const O* o, int n, int, uint64_t* bits) {
   std::memset(bits, 0, size_t((n + 63) / 64) * 8);
   for (int j = 0; j < n; ++j)
     if (c[j] != 0 && (c[j] != c[j - 1] || o[j] != o[j - 1])) bits[j / 64] |= uint64_t(1) << (j % 64);
 }
 
 #ifdef ZEL_CROISEMENTS_X86
-__attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const int32_t* o, int n, uint64_t* bits) {
+__attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const int32_t* o, int n, int,
+                                                uint64_t* bits) {
   uint8_t* out = reinterpret_cast<uint8_t*>(bits);
   for (int j = 0; j < n; j += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j));
@@ -131,16 +132,25 @@ __attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const int32_t*
   }
 }
 
-__attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const uint8_t* o, int n, uint64_t* bits) {
+// Byte colours: only the starts that have a position of their phase code and
+// another colour at most `portee` before them, as far as the positions read
+// tell; the others cannot mix windows.
+__attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const uint8_t* o, int n, int portee,
+                                                uint64_t* bits) {
   uint8_t* out = reinterpret_cast<uint8_t*>(bits);
   for (int j = 0; j < n; j += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j - 1));
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j - 1));
-    const __m256i egaux = _mm256_and_si256(_mm256_cmpeq_epi8(a, b), _mm256_cmpeq_epi8(x, y));
-    const __m256i vides = _mm256_cmpeq_epi8(a, _mm256_setzero_si256());
-    const uint32_t debuts = ~uint32_t(_mm256_movemask_epi8(_mm256_or_si256(egaux, vides)));
+    __m256i egaux = _mm256_setzero_si256(), autre = _mm256_setzero_si256();
+    for (int q = 1; q <= portee; ++q) {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + j - q));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + j - q));
+      const __m256i memeCode = _mm256_cmpeq_epi8(a, b), memeTeinte = _mm256_cmpeq_epi8(x, y);
+      if (q == 1) egaux = _mm256_and_si256(memeCode, memeTeinte);
+      autre = _mm256_or_si256(autre, _mm256_andnot_si256(memeTeinte, memeCode));
+    }
+    const __m256i garde = _mm256_andnot_si256(egaux, autre);
+    const uint32_t debuts = uint32_t(_mm256_movemask_epi8(garde));
     std::memcpy(out + j / 8, &debuts, 4);
   }
 }
@@ -161,15 +171,17 @@ void VecteursDeBase(bool oui) { deBase.store(oui, std::memory_order_relaxed); }
 
 namespace {
 
+// The starts of runs that may mix windows: at least those whose start has a
+// position of its phase code and another object at most `portee` before it.
 template <class O>
-void Debuts(const uint8_t* c, const O* o, int n, uint64_t* bits) {
+void Debuts(const uint8_t* c, const O* o, int n, int portee, uint64_t* bits) {
 #ifdef ZEL_CROISEMENTS_X86
   if (VecteursAVX2()) {
-    DebutsAVX2(c, o, n, bits);
+    DebutsAVX2(c, o, n, portee, bits);
     return;
   }
 #endif
-  DebutsSimples(c, o, n, bits);
+  DebutsSimples(c, o, n, portee, bits);
 }
 
 // Writes the positions p0 + (bits of e), in order, at out; returns their
@@ -192,23 +204,42 @@ inline int Positions(uint64_t e, int p0, int* out) {
 
 constexpr int kAucune = INT_MIN / 2;
 
-// The last position j of debut..s-1, at most 2h - 1 before s, holding the
-// phase code of s and another object; kAucune when there is none.
+// How far before a run's start another object of its phase can still change
+// a crossing. Two positions d apart with only other phases between them
+// leave d - 1 consecutive window positions off the phase, so the plain score
+// of a window holding both is at most the total weight less the lightest
+// such stretch; below the threshold the score against one object, which is
+// never more, cannot cross it either. At most 2h - 1, the farthest two
+// positions of one window lie apart.
+int PorteeMelanges(const FiltreComptage& f) {
+  int total = 0;
+  for (int q = 0; q < 2 * f.h; ++q) total += f.w[q];
+  for (int d = 2 * f.h - 1; d > 1; --d)
+    for (int a = 1; a + d - 2 <= 2 * f.h - 2; ++a) {
+      int trou = 0;
+      for (int q = a; q <= a + d - 2; ++q) trou += f.w[q];
+      if (total - trou >= f.T) return d;
+    }
+  return 1;
+}
+
+// The last position j of debut..s-1, at most `portee` (below 16) before s,
+// holding the phase code of s and another object; kAucune when there is none.
 template <class O>
-int DernierAutre(const uint8_t* c, const O* o, int s, int debut, int h) {
+int DernierAutre(const uint8_t* c, const O* o, int s, int debut, int portee) {
 #ifdef ZEL_CROISEMENTS_X86
   if constexpr (sizeof(O) == 1) {
-    // The 16 positions before s at once, kept to the 2h - 1 nearest from debut on.
+    // The 16 positions before s at once, kept to the nearest from debut on.
     const __m128i cs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + s - 16));
     const __m128i os = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + s - 16));
     const __m128i autre = _mm_andnot_si128(_mm_cmpeq_epi8(os, _mm_set1_epi8(char(o[s]))),
                                            _mm_cmpeq_epi8(cs, _mm_set1_epi8(char(c[s]))));
-    const int bas = std::max(16 - (2 * h - 1), debut - (s - 16));
+    const int bas = std::max(16 - portee, debut - (s - 16));
     const uint32_t m = uint32_t(_mm_movemask_epi8(autre)) & (0xFFFFu << std::clamp(bas, 0, 16));
     return m != 0 ? s - 16 + 31 - std::countl_zero(m) : kAucune;
   }
 #endif
-  for (int j = s - 1; j >= std::max(debut, s - (2 * h - 1)); --j)
+  for (int j = s - 1; j >= std::max(debut, s - portee); --j)
     if (c[j] == c[s] && o[j] != o[s]) return j;
   return kAucune;
 }
@@ -250,24 +281,24 @@ void ProfilLigne::melanges(const O* o, int debut, int fin, int nPhases, const Fi
   const size_t mots = size_t(n + 63) / 64;
   if (debutsBits_.size() < mots + 1) debutsBits_.resize(mots + 1);
   uint64_t* bits = debutsBits_.data();
-  Debuts(c + debut, o + debut, n, bits);
-  bits[0] |= c[debut] != 0;  // what lies before debut is not read
+  const int portee = PorteeMelanges(f);
+  Debuts(c + debut, o + debut, n, portee, bits);
   if (n % 64) bits[mots - 1] &= (uint64_t(1) << (n % 64)) - 1;
   if (debutsSuites_.size() < size_t(n) + 72) debutsSuites_.resize(size_t(n) + 72);
   int* debuts = debutsSuites_.data();
   int suites = 0;
   for (size_t m = 0; m < mots; ++m) suites += Positions(bits[m], debut + int(m) * 64, debuts + suites);
   // A run mixes the windows that hold its start and a position of its phase
-  // and of another object at most 2h - 1 before it: those from its start - h
-  // to the last such position + h - 1. Written for every run, kept for those
-  // that have one.
+  // and of another object before it: those from its start - h to the last
+  // such position + h - 1. Written for every run, kept for those that have
+  // one within reach.
   if (melanges_.size() < size_t(suites) + 1) melanges_.resize(size_t(suites) + 1);
   Melange* m = melanges_.data();
   const int h = f.h;
   int nombre = 0;
   for (int i = 0; i < suites; ++i) {
     const int s = debuts[i];
-    const int j = DernierAutre(c, o, s, debut, h);
+    const int j = DernierAutre(c, o, s, debut, portee);
     m[nombre] = {s - h, j + h - 1, c[s]};
     nombre += (j != kAucune) & (c[s] <= nPhases);
   }

@@ -121,8 +121,18 @@ TEST(Intercepts, DenseObjectProfilesScoreLikeEachWindow) {
   std::mt19937 rng(99);
   std::uniform_int_distribution<int> longueur(1, 4), phase(0, 3), de(0, 9);
   const int first = 20, last = 260, n = 300;
-  for (const char* texte : {"6", "8", "10"}) {
-    const FiltreComptage f = Filtre(texte);
+  // The three filters offered, and two whose weights let objects farther
+  // apart change a crossing.
+  FiltreComptage plat, bords;
+  plat.h = 5;
+  plat.T = 5;
+  std::fill_n(plat.w, 10, 1);
+  bords.h = 4;
+  bords.T = 3;
+  bords.w[0] = bords.w[7] = 3;
+  const std::pair<const char*, FiltreComptage> filtres[] = {
+      {"6", Filtre("6")}, {"8", Filtre("8")}, {"10", Filtre("10")}, {"flat", plat}, {"edges", bords}};
+  for (const auto& [texte, f] : filtres) {
     const int h = f.h, debut = first - h - 1, fin = last + h + 1;
     for (int essai = 0; essai < 40; ++essai) {
       std::vector<uint8_t> code(n, 0);
