@@ -77,12 +77,51 @@ __attribute__((target("avx2"))) void SeuilsAVX2(const uint8_t* codes, int first,
 
 #endif
 
-std::atomic<bool> deBase{false};
+std::atomic<int> plafond{int(JeuVecteurs::avx512)};
+
+int JeuProcesseur() {
+#ifdef ZEL_CROISEMENTS_X86
+  static const int jeu = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                 __builtin_cpu_supports("avx512vbmi2")
+                             ? int(JeuVecteurs::avx512)
+                         : __builtin_cpu_supports("avx2") ? int(JeuVecteurs::avx2)
+                                                          : int(JeuVecteurs::base);
+  return jeu;
+#else
+  return int(JeuVecteurs::base);
+#endif
+}
+
+int JeuUtilise() { return std::min(JeuProcesseur(), plafond.load(std::memory_order_relaxed)); }
+
+#ifdef ZEL_CROISEMENTS_X86
+#define ZEL_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi2")))
+
+// 64 positions at once; the threshold comparison gives the bits themselves.
+template <int H>
+ZEL_AVX512 void SeuilsAVX512(const uint8_t* codes, int first, int n, uint8_t k, const NoyauComptage& noyau,
+                             uint64_t* bits) {
+  const FiltreComptage& f = noyau.filtre();
+  __m512i poids[2 * H];
+  for (int q = 0; q < 2 * H; ++q)
+    poids[q] = _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(noyau.table(k, q))));
+  const __m512i seuil = _mm512_set1_epi8(char(f.T - 1));
+  const uint8_t* base = codes + first - H + 1;
+  for (int j = 0; j < n; j += 64) {
+    __m512i s = _mm512_setzero_si512();
+    for (int q = 0; q < 2 * H; ++q)
+      s = _mm512_add_epi8(s, _mm512_shuffle_epi8(poids[q], _mm512_loadu_si512(base + j + q)));
+    bits[j / 64] = _mm512_cmpgt_epi8_mask(s, seuil);
+  }
+}
+#endif
 
 template <int H>
 void SeuilsH(const uint8_t* codes, int first, int n, uint8_t k, const NoyauComptage& f, uint64_t* bits) {
 #ifdef ZEL_CROISEMENTS_X86
-  if (VecteursAVX2())
+  if (VecteursAVX512())
+    SeuilsAVX512<H>(codes, first, n, k, f, bits);
+  else if (VecteursAVX2())
     SeuilsAVX2<H>(codes, first, n, k, f, bits);
   else
     SeuilsSSE2<H>(codes, first, n, k, f, bits);
@@ -158,16 +197,10 @@ __attribute__((target("avx2"))) void DebutsAVX2(const uint8_t* c, const uint8_t*
 
 }  // namespace
 
-bool VecteursAVX2() {
-#ifdef ZEL_CROISEMENTS_X86
-  static const bool processeur = __builtin_cpu_supports("avx2");
-  return processeur && !deBase.load(std::memory_order_relaxed);
-#else
-  return false;
-#endif
-}
-
-void VecteursDeBase(bool oui) { deBase.store(oui, std::memory_order_relaxed); }
+bool VecteursAVX2() { return JeuUtilise() >= int(JeuVecteurs::avx2); }
+bool VecteursAVX512() { return JeuUtilise() >= int(JeuVecteurs::avx512); }
+void LimiteVecteurs(JeuVecteurs jeu) { plafond.store(int(jeu), std::memory_order_relaxed); }
+void VecteursDeBase(bool oui) { LimiteVecteurs(oui ? JeuVecteurs::base : JeuVecteurs::avx512); }
 
 namespace {
 
@@ -200,6 +233,48 @@ inline int Positions(uint64_t e, int p0, int* out) {
   }
   for (; e; e &= e - 1) out[compte++] = p0 + std::countr_zero(e);
   return compte;
+}
+
+#ifdef ZEL_CROISEMENTS_X86
+// The set bits' numbers packed by the byte compression, then widened.
+ZEL_AVX512 int ToutesPositionsAVX512(const uint64_t* mots, int n, int p0, int* out) {
+  alignas(64) static constexpr uint8_t kRangs[64] = {
+      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  const __m512i rangs = _mm512_load_si512(kRangs);
+  int nombre = 0;
+  for (int m = 0; m < n; ++m) {
+    const uint64_t e = mots[m];
+    const __m512i c = _mm512_maskz_compress_epi8(e, rangs);
+    const __m512i base = _mm512_set1_epi32(p0 + 64 * m);
+    int* o = out + nombre;
+    const int compte = std::popcount(e);
+    _mm512_storeu_si512(o, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(c)), base));
+    if (compte > 16) {
+      _mm512_storeu_si512(o + 16, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(c, 1)), base));
+      if (compte > 32) {
+        _mm512_storeu_si512(o + 32, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(c, 2)), base));
+        if (compte > 48)
+          _mm512_storeu_si512(o + 48,
+                              _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(c, 3)), base));
+      }
+    }
+    nombre += compte;
+  }
+  return nombre;
+}
+#endif
+
+// The positions p0 + i of the set bits i of n words, in order, at out;
+// returns their number. out needs room for 16 more.
+int ToutesPositions(const uint64_t* mots, int n, int p0, int* out) {
+#ifdef ZEL_CROISEMENTS_X86
+  if (VecteursAVX512()) return ToutesPositionsAVX512(mots, n, p0, out);
+#endif
+  int nombre = 0;
+  for (int m = 0; m < n; ++m) nombre += Positions(mots[m], p0 + 64 * m, out + nombre);
+  return nombre;
 }
 
 constexpr int kAucune = INT_MIN / 2;
@@ -286,8 +361,7 @@ void ProfilLigne::melanges(const O* o, int debut, int fin, int nPhases, const Fi
   if (n % 64) bits[mots - 1] &= (uint64_t(1) << (n % 64)) - 1;
   if (debutsSuites_.size() < size_t(n) + 72) debutsSuites_.resize(size_t(n) + 72);
   int* debuts = debutsSuites_.data();
-  int suites = 0;
-  for (size_t m = 0; m < mots; ++m) suites += Positions(bits[m], debut + int(m) * 64, debuts + suites);
+  const int suites = ToutesPositions(bits, int(mots), debut, debuts);
   // A run mixes the windows that hold its start and a position of its phase
   // and of another object before it: those from its start - h to the last
   // such position + h - 1. Written for every run, kept for those that have
@@ -378,16 +452,17 @@ int ProfilLigne::croisements(uint8_t k, int first, int last, const NoyauComptage
   // Entries and exits are where the bits change.
   const int mots = (n + 63) / 64;
   if (evenements_.size() < size_t(n) + 72) evenements_.resize(size_t(n) + 72);
-  int* ev = evenements_.data();
-  int nombre = 0;
+  if (motsEvenements_.size() < size_t(mots)) motsEvenements_.resize(size_t(mots));
+  uint64_t* e = motsEvenements_.data();
   uint64_t precedent = avant ? 1 : 0;
   for (int m = 0; m < mots; ++m) {
     const uint64_t a = bits[m];
-    uint64_t e = a ^ ((a << 1) | precedent);
+    e[m] = a ^ ((a << 1) | precedent);
     precedent = a >> 63;
-    if (m == mots - 1 && (n & 63)) e &= (uint64_t(1) << (n & 63)) - 1;
-    nombre += Positions(e, first + m * 64, ev + nombre);
   }
+  if (n & 63) e[mots - 1] &= (uint64_t(1) << (n & 63)) - 1;
+  int* ev = evenements_.data();
+  const int nombre = ToutesPositions(e, mots, first, ev);
   // The state alternates from one event to the next: a chord runs from each
   // entry to the exit after it.
   if (nombre > 0) {

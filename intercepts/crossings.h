@@ -28,10 +28,14 @@ struct FiltreComptage {
   int w[10] = {};  // weights of the window positions p-h+1 .. p+h, each 0..12
 };
 
-// The vector loops use AVX2 where the processor has it, SSE2 otherwise;
-// tests and timings may hold them to the baseline set.
+// The vector loops use AVX-512 (with byte compression) or AVX2 where the
+// processor has it, SSE2 otherwise; tests and timings may hold them to a
+// smaller set.
+enum class JeuVecteurs { base, avx2, avx512 };
 bool VecteursAVX2();
-void VecteursDeBase(bool oui);
+bool VecteursAVX512();
+void LimiteVecteurs(JeuVecteurs plafond);
+void VecteursDeBase(bool oui);  // the baseline set, or back to the largest
 
 // The counting filter made ready for scoring: for every phase code below 16
 // and window position, the byte table that turns a code into its weight.
@@ -80,6 +84,7 @@ class ProfilLigne {
   std::vector<uint8_t> couleurs_;
   std::vector<uint64_t> bits_;
   std::vector<int> evenements_;
+  std::vector<uint64_t> motsEvenements_;
   std::vector<uint64_t> debutsBits_;
   std::vector<int> debutsSuites_;
   bool avecObjets_ = false;

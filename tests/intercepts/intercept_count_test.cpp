@@ -112,10 +112,20 @@ TEST(Intercepts, TouchingGrainsDependOnTheContactPosition) {
   }
 }
 
+// The vector sets this processor runs, the largest first.
+std::vector<JeuVecteurs> JeuxDuProcesseur() {
+  std::vector<JeuVecteurs> jeux;
+  VecteursDeBase(false);
+  if (VecteursAVX512()) jeux.push_back(JeuVecteurs::avx512);
+  if (VecteursAVX2()) jeux.push_back(JeuVecteurs::avx2);
+  jeux.push_back(JeuVecteurs::base);
+  return jeux;
+}
+
 // Dense profiles of short runs of three phases, each run its own object or,
 // after a gap, the object of the last run of its phase: the crossings of every
 // phase equal those of the window-by-window score against the reference
-// object, with the objects as codes or as byte colours, with either set of
+// object, with the objects as codes or as byte colours, with every set of
 // vector loops.
 TEST(Intercepts, DenseObjectProfilesScoreLikeEachWindow) {
   std::mt19937 rng(99);
@@ -160,11 +170,10 @@ TEST(Intercepts, DenseObjectProfilesScoreLikeEachWindow) {
         return s >= f.T;
       };
       for (const bool couleurs : {false, true})
-        for (const bool base : {false, true}) {
-          if (base && !VecteursAVX2()) continue;
+        for (const JeuVecteurs jeu : JeuxDuProcesseur()) {
           SCOPED_TRACE(testing::Message() << "filter " << texte << " try " << essai << (couleurs ? " colours" : " codes")
-                                          << (base ? " SSE2" : ""));
-          VecteursDeBase(base);
+                                          << " vector set " << int(jeu));
+          LimiteVecteurs(jeu);
           ProfilLigne ligne;
           ligne.dimensionne(n, true, couleurs);
           for (int t = debut; t <= fin; ++t) {
@@ -471,7 +480,7 @@ void Etiquette(Objets o, int w, int h, std::mt19937& rng) {
 // Random three-phase fields with a mask phase, at several steps, spacings,
 // filters and margins, with and without objects: the pixel counts and every
 // table of the count, made on one thread, on the whole worker pool and on
-// three threads, with either set of vector loops, have the bits of the plain
+// three threads, with every set of vector loops, have the bits of the plain
 // count. Objects are told apart by byte colours unless 255 do not suffice.
 TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
   const struct {
@@ -524,10 +533,11 @@ TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
       EXPECT_EQ(res.objetsEnCouleurs, objets && c.objets != Objets::paires);
       CompareTables(ref, res);
     }
-    // The baseline vector loops, which processors without AVX2 run.
-    if (VecteursAVX2()) {
-      SCOPED_TRACE("SSE2");
-      VecteursDeBase(true);
+    // The smaller vector sets, which other processors run.
+    for (const JeuVecteurs jeu : JeuxDuProcesseur()) {
+      if (jeu == JeuxDuProcesseur().front()) continue;
+      SCOPED_TRACE(testing::Message() << "vector set " << int(jeu));
+      LimiteVecteurs(jeu);
       CompareTables(ref, Compte(c.pas, c.inter, 1, c.alt));
       VecteursDeBase(false);
     }
