@@ -304,10 +304,11 @@ GrandTampon<uint8_t> PairesObjets(const int32_t* carte, size_t pas, const uint8_
     if (a.phases == 0) continue;
     uint64_t pris[4] = {1, 0, 0, 0};
     cellules(a, [&](size_t c) {
+      // A cell lists its objects in order: those from k on have no colour yet.
       for (uint32_t u = debut[c]; u < debut[c + 1]; ++u) {
         const uint32_t o = membres[u];
+        if (o >= k) break;
         const uint8_t t = couleur[o];
-        if (t == 0) continue;
         const Boite& b = boites[o];
         if ((a.phases & b.phases) != 0 && a.x0 <= b.x1 + ecart && b.x0 <= a.x1 + ecart && a.y0 <= b.y1 + ecart &&
             b.y0 <= a.y1 + ecart)
