@@ -19,6 +19,7 @@
 
 #include "bench_app.h"
 #include "intercepts/counting_frame.h"
+#include "intercepts/crossings.h"
 #include "intercepts/intercept_count.h"
 #include "intercepts/count_state.h"
 #include "objects/labelling.h"
@@ -218,8 +219,8 @@ void Resume() {
   if (comptes.empty()) return;
   std::printf("\nIntercept count of the three-phase field, %d x %d, filter 10, lines one pixel apart; best of the runs\n",
               Xmax, Ymax);
-  std::printf("(load average before %s, after %s; pool of %d threads)\n", chargeAvant.c_str(), Charge().c_str(),
-              NombreFils());
+  std::printf("(load average before %s, after %s; pool of %d threads; %s vector loops)\n", chargeAvant.c_str(),
+              Charge().c_str(), NombreFils(), VecteursAVX512() ? "AVX-512" : VecteursAVX2() ? "AVX2" : "SSE2");
   std::printf("%-5s %-7s %-8s %9s %9s %17s %17s %16s %12s\n", "step", "objects", "threads", "wall s", "CPU s",
               "Gpixel-angles/s", "per CPU-second", "floor Gpix-ang/s", "x floor time");
   for (const auto& [cle, m] : comptes) {
