@@ -338,25 +338,29 @@ GrandTampon<uint8_t> PairesObjets(const int32_t* carte, size_t pas, const uint8_
   GrandTampon<uint8_t> sortie(pixels + 2 * marge);
   std::fill_n(sortie.data(), marge, uint8_t(0));
   std::fill_n(sortie.data() + marge + pixels, marge, uint8_t(0));
+  // Pixel by pixel: the colour of code v is teinte[v + 1] for the codes
+  // below D (-1 finds 0), and code 0 and colour 0 number 0.
+  std::vector<uint8_t> teinte(size_t(D) + 1, 0);
+  std::copy_n(couleur.begin(), size_t(D), teinte.begin() + 1);
   std::atomic<int> suivante{0};
   SurLesFils(fils, [&] {
     for (int b; (b = suivante.fetch_add(1, std::memory_order_relaxed)) < bandes;)
       for (int y = b * kBande; y < std::min(hauteur, (b + 1) * kBande); ++y) {
         uint8_t* r = sortie.data() + marge + size_t(y) * size_t(largeur);
         const uint8_t* code = codes + size_t(y) * size_t(largeur);
-        std::fill_n(r, largeur, uint8_t(0));
-        runs(y, [&](int32_t v, int x, int e) {
-          size_t k = size_t(v);
-          if (uint32_t(v) >= uint32_t(D)) {
+        const int32_t* objet = carte + size_t(y) * pas;
+        for (int x = 0; x < largeur; ++x) {
+          const uint32_t cle = uint32_t(objet[x]) + 1u;
+          uint8_t t;
+          if (cle <= uint32_t(D)) {
+            t = teinte[cle];
+          } else {
             // Codes without a phase pixel were not listed.
-            const auto it = std::lower_bound(autres.begin(), autres.end(), v);
-            if (it == autres.end() || *it != v) return;
-            k = size_t(D) + size_t(it - autres.begin());
+            const auto it = std::lower_bound(autres.begin(), autres.end(), objet[x]);
+            t = it != autres.end() && *it == objet[x] ? couleur[size_t(D) + size_t(it - autres.begin())] : 0;
           }
-          if (couleur[k] == 0) return;
-          const uint8_t* ligne = numero.data() + couleur[k];
-          for (int u = x; u < e; ++u) r[u] = code[u] != 0 ? ligne[size_t(code[u]) * 256] : uint8_t(0);
-        });
+          r[x] = numero[size_t(code[x]) * 256 + t];
+        }
       }
   });
   return sortie;

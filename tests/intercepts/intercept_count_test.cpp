@@ -446,8 +446,9 @@ TEST_F(ComptageTest, SameTablesAsThePlainCount) {
 // own object of a random phase, touching their neighbours on every side, so
 // that many objects of one phase share the windows. Paires: each tile of the
 // image makes one object with the tile opposite through the centre, so every
-// box holds the centre and no 255 colours tell the objects apart.
-enum class Objets { aucun, grains, blocs, paires };
+// box holds the centre and no 255 colours tell the objects apart. AuDela:
+// the grains, the first 40 of them with codes far beyond the object count.
+enum class Objets { aucun, grains, blocs, paires, auDela };
 
 void Etiquette(Objets o, int w, int h, std::mt19937& rng) {
   const Pixel24 couleurs[4] = {kBlack, kRouge, kVert, kBleu};
@@ -469,6 +470,10 @@ void Etiquette(Objets o, int w, int h, std::mt19937& rng) {
       }
       y0 += bh;
     }
+  } else if (o == Objets::auDela) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (Carte(x, y) >= 1 && Carte(x, y) <= 40) Carte(x, y) += 1 << 20;
   } else if (o == Objets::paires) {
     // Tiles of 4 x 4 pixels, w and h being multiples of 4: 600 objects.
     auto tuile = [&](int x, int y) { return y / 4 * (w / 4) + x / 4; };
@@ -499,6 +504,7 @@ TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
       {3, 1, "10", Objets::blocs, false, false, {"0", "0", "0", "0"}},
       {4, 1, "6", Objets::blocs, false, true, {"2", "5", "0", "3"}},
       {6, 1, "6", Objets::paires, false, false, {"0", "0", "0", "0"}},
+      {5, 1, "8", Objets::auDela, false, false, {"0", "0", "0", "0"}},
   };
   std::mt19937 rng(2024);
   for (const auto& c : cas) {
@@ -510,7 +516,8 @@ TEST_F(ComptageTest, EveryTableHasTheBitsOfThePlainCount) {
     ImageAleatoire(conf, rng, 4);
     Etiquette(c.objets, conf.w, conf.h, rng);
     Phases({kBlack, kRouge, kVert, kBleu}, true);
-    niobj = objets ? (c.objets == Objets::grains ? 5000 : conf.w * conf.h) : 0;
+    niobj = objets ? (c.objets == Objets::grains || c.objets == Objets::auDela ? 5000 : conf.w * conf.h) : 0;
+
     vue.filtre = c.filtre;
     vue.pasCSD = "2";
     vue.trame = c.trame;
