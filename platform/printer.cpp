@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/dialogs.h"
+#include "platform/safe_file.h"
 #include "platform/services.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
@@ -17,14 +19,18 @@ namespace zel {
 namespace {
 
 std::unique_ptr<QPrinter> printer;
-// The PDF of the page in progress when it does not go to the printer. It
-// has the page size, margins and resolution of the printer's PDF output.
+// A page that goes to a PDF file is made in memory, then saved whole by the
+// checked save: a full disk leaves the old file as it was. The writer has
+// the page size, margins and resolution of the printer's PDF output, or
+// those of the printer when its dialog chose the file.
+std::unique_ptr<QBuffer> octetsPdf;
 std::unique_ptr<QPdfWriter> pdf;
 std::unique_ptr<Surface> surface;
 QString pdfFixe;     // every page goes there (tests)
 QString pdfChoisi;   // chosen at the set-up for the next page
 QString pdfPage;     // the file of the page in progress, "" = the printer
 QString dernierPdf;  // proposed the next time a name is asked
+QString raisonPdf;   // why the last page's file could not be saved
 
 // The platform's printer can take a page: a printer, or the file its dialog
 // chose. Without a print server it is not even built.
@@ -55,16 +61,27 @@ QString RaisonEchec(const QString& fichier) {
                 "Printing failed: the printer \"%1\" did not accept the page.")
         .arg(SharedPrinter().printerName());
   }
-  const QFileInfo fi(fichier);
-  const QFileInfo dossier(fi.absolutePath());
-  QString raison;
-  if (!dossier.isDir()) raison = Lang("le dossier n'existe pas", "the folder does not exist");
-  else if (fi.exists() ? !fi.isWritable() : !dossier.isWritable())
-    raison = Lang("l'écriture y est refusée", "writing there is not allowed");
-  else raison = Lang("l'écriture n'a pas abouti", "the writing did not complete");
-  return Lang("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit (%2).",
-              "Printing failed: the PDF file \"%1\" could not be written (%2).")
-      .arg(QDir::toNativeSeparators(fi.absoluteFilePath()), raison);
+  return AvecRaison(Lang("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit.",
+                         "Printing failed: the PDF file \"%1\" could not be written.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(fichier).absoluteFilePath())),
+                    raisonPdf);
+}
+
+// The page's PDF in memory; `modele` gives its page and resolution when the
+// printer's dialog chose the file.
+QPaintDevice* PdfEnMemoire(const QPrinter* modele) {
+  pdf.reset();
+  octetsPdf = std::make_unique<QBuffer>();
+  octetsPdf->open(QIODevice::WriteOnly);
+  pdf = std::make_unique<QPdfWriter>(octetsPdf.get());
+  if (modele) {
+    pdf->setResolution(modele->resolution());
+    pdf->setPageLayout(modele->pageLayout());
+    pdf->setTitle(modele->docName());
+    pdf->setCreator(modele->creator());
+    pdf->setPdfVersion(modele->pdfVersion());
+  }
+  return pdf.get();
 }
 
 }  // namespace
@@ -78,11 +95,13 @@ Surface& PrinterSurface() {
   if (!surface) {
     if (pdfPage.isEmpty()) pdfPage = pdfFixe;
     QPaintDevice* device = nullptr;
-    if (pdfPage.isEmpty()) {
-      device = &SharedPrinter();
+    if (!pdfPage.isEmpty()) {
+      device = PdfEnMemoire(nullptr);
+    } else if (QPrinter& p = SharedPrinter(); p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+      pdfPage = p.outputFileName();
+      device = PdfEnMemoire(&p);
     } else {
-      pdf = std::make_unique<QPdfWriter>(pdfPage);
-      device = pdf.get();
+      device = &p;
     }
     surface = std::make_unique<Surface>(device);
     surface->PenFactor = 3;
@@ -95,11 +114,15 @@ Surface& PrinterSurface() {
 
 bool PrinterEndDoc() {
   bool ok = true;
+  raisonPdf.clear();
   if (surface) {
     ok = surface->Flush();
     surface.reset();
   }
-  pdf.reset();
+  pdf.reset();  // the document is complete in memory
+  // Nothing drawn, nothing written.
+  if (ok && octetsPdf && !octetsPdf->data().isEmpty()) ok = EnregistreOctets(pdfPage, octetsPdf->data(), &raisonPdf);
+  octetsPdf.reset();
   pdfPage.clear();
   return ok;
 }
@@ -113,8 +136,7 @@ bool ImprimePage(const std::function<void(Surface&)>& dessine) {
     else if (!ImprimanteUtilisable() && !DemandeFichierPdf(pdfPage)) return false;
   }
   dessine(PrinterSurface());
-  QString fichier = pdfPage;  // "" = the printer, which its dialog may have sent to a file
-  if (fichier.isEmpty() && printer->outputFormat() == QPrinter::PdfFormat) fichier = printer->outputFileName();
+  const QString fichier = pdfPage;  // "" = the printer
   if (PrinterEndDoc()) return true;
   MsgBox(RaisonEchec(fichier), vbExclamation);
   return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The default printer as a drawing surface: drawn at first use, the page sent
 // by EndDoc. Without a usable printer the page is written to a PDF file the
-// user names; a test points every page at a PDF file.
+// user names; a test points every page at a PDF file. A PDF file is made in
+// memory and saved whole, or not at all, by the checked save.
 #include <QString>
 #include <functional>
 
@@ -17,8 +18,9 @@ QPrinter& SharedPrinter();
 // The page as a surface (pens three times wider); starts the document on
 // first use.
 Surface& PrinterSurface();
-// Ends the document: the page is printed (or the PDF written). False when
-// the printer could not take the page.
+// Ends the document: the page is printed (or the PDF saved). False when
+// the printer could not take the page or the PDF file could not be saved,
+// which then keeps its earlier content.
 bool PrinterEndDoc();
 // Draws one page through `dessine` and sends it: to the printer, to the file
 // chosen at the set-up, or, with no usable printer, to a PDF file asked for.

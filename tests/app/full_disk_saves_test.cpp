@@ -1,5 +1,5 @@
 // Every writer on a nearly full disk, driven as the user drives it (menu,
-// button or start-up, dialogs answered): with a file-size limit anywhere
+// button, print or start-up, dialogs answered): with a file-size limit anywhere
 // from one block to one byte short of the file, the save says it failed
 // and why, the earlier file of that name stays byte for byte and no
 // temporary is left; with room enough the file is whole.
@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/help_archive.h"
+#include "grainsize/frmTabCSD.h"
 #include "app/frmSearch.h"
 #include "app_fixture.h"
 #include "common/disk_limits.h"
 #include "common/files.h"
+#include "common/pdf.h"
 #include "shared/bytes.h"
+#include "shared/rnd.h"
 #include "spatial/frmFry.h"
 #include "spatial/frmFryStat.h"
 #include "workfiles/association.h"
@@ -31,6 +34,16 @@ uint32_t le32(const QByteArray& b, int i) {
   return b.size() < i + 4 ? 0 : uint32_t(uint8_t(b[i])) | uint32_t(uint8_t(b[i + 1])) << 8 |
                                     uint32_t(uint8_t(b[i + 2])) << 16 | uint32_t(uint8_t(b[i + 3])) << 24;
 }
+
+// A PDF carries the time it was made: two saves of one page differ only there.
+QByteArray sansDate(QByteArray b) {
+  if (!b.startsWith("%PDF")) return b;
+  const qsizetype i = b.indexOf("/CreationDate (D:");
+  return i < 0 ? b : b.remove(i, b.indexOf(')', i) - i);
+}
+
+// A PDF ends with its end-of-file mark.
+bool pdfComplet(const QByteArray& b) { return b.startsWith("%PDF-") && b.trimmed().endsWith("%%EOF"); }
 
 // A BMP file is as long as its header says.
 bool bmpComplet(const QByteArray& b) { return b.startsWith("BM") && le32(b, 2) == uint32_t(b.size()); }
@@ -118,7 +131,7 @@ class FullDiskSaves : public MainWindowTest {
 
     dialogs.shown.clear();
     e.sauve();
-    EXPECT_EQ(LitFichier(e.cible), complet);
+    EXPECT_EQ(sansDate(LitFichier(e.cible)), sansDate(complet));
   }
 
   QString base, sorties;
@@ -163,6 +176,36 @@ TEST_F(FullDiskSaves, SessionImagesAndMetafile) {
        [](const QByteArray& b) { return b.size() > 18 && qint64(le32(b, 6)) * 2 == b.size(); }},
   };
   for (const Ecrivain& e : ecrivains) verifie(e, parMenus(z));
+}
+
+// The printed page and the grain-size graph's print as PDF files, without a
+// printer: "Impression?" answered OK, the file named in the save dialog.
+TEST_F(FullDiskSaves, PrintedPagesAsPdf) {
+  frmZEL& z = imageMesuree();
+  z.Command10.Press();
+  frmTabCSD& t = form<frmTabCSD>();
+  ASSERT_TRUE(t.Visible());
+  const QString page = sorties + "/page.pdf", graphe = sorties + "/graphe.pdf";
+  auto imprime = [this](const QString& chemin, const std::function<void()>& bouton) {
+    return [this, chemin, bouton] {
+      // The discs are round: their directions are drawn at random. The
+      // sequence starts again so that every print gives the same page.
+      Random().reset();
+      dialogs.answerMsg(vbOK);  // "Impression?"
+      dialogs.answerFile(chemin);
+      bouton();
+    };
+  };
+  const Ecrivain ecrivains[] = {
+      {"printed page", page, imprime(page, [&z] { z.CmdB11.Press(); }), "L'impression a échoué : le fichier PDF ",
+       "Printing failed: the PDF file ", pdfComplet},
+      {"grain-size graph", graphe, imprime(graphe, [&t] { t.Command2.click(); }),
+       "L'impression a échoué : le fichier PDF ", "Printing failed: the PDF file ", pdfComplet},
+  };
+  for (const Ecrivain& e : ecrivains) verifie(e, parMenus(z));
+  if (OutilsPdf()) {
+    for (const QString& f : {page, graphe}) EXPECT_EQ(PagesPdf(f), 1) << f.toStdString();
+  }
 }
 
 // The centre-to-centre picture, as BMP (the drawn picture) and as TIFF (its

@@ -1,24 +1,31 @@
 // The "Imprimer" button: six figures on the page window, "Impression?", the
-// same page on the printer (a PDF here, rendered back with pdftoppm), the
-// black-and-white mark, the printer set-up, the PDF file named by the user
-// when there is no printer, and the figure windows' saved records kept.
+// same page on the printer (a PDF here, rendered back with pdftoppm, saved
+// whole or not at all), the black-and-white mark, the printer set-up, the
+// PDF file named by the user when there is no printer, and the figure
+// windows' saved records kept.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPageSize>
+#include <QPrinter>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "imaging/frmZEL.h"
 #include "app_fixture.h"
+#include "common/files.h"
 #include "common/pdf.h"
 #include "fabric/result_windows.h"
 #include "imaging/vectors.h"
 #include "objects/labelling_fixture.h"
 #include "platform/printer.h"
+#include "platform/safe_file.h"
 #include "platform/surface.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
@@ -184,31 +191,126 @@ TEST_F(PrintedPage, CancelPrintsNothing) {
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
-// A printer that cannot take the page: a message after "Impression?" that
-// says why, in the current language, the page window hidden, and the program
-// goes on.
-TEST_F(PrintedPage, PrinterFailureIsReported) {
-  frmZEL& f = mesure();
-  const QString ailleurs = QFileInfo(pdf).path() + QStringLiteral("/absent/page.pdf");
-  SetPrinterPdfOutput(ailleurs);
-  for (const bool anglais : {false, true}) {
-    SetAnglais(anglais);
-    page.answerMsg(vbOK);
-    page.answerMsg(vbOK);
-    f.CmdB11.Press();
-    ASSERT_NE(page.lastMsg(), nullptr);
-    EXPECT_EQ(page.lastMsg()->text,
-              anglais ? QStringLiteral("Printing failed: the PDF file \"%1\" could not be written (the folder does not exist).").arg(ailleurs)
-                      : QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit (le dossier n'existe pas).").arg(ailleurs));
-    EXPECT_EQ(page.lastMsg()->style, int(vbExclamation));
+namespace {
+
+// A device of the test's making for the PDF's save: writes of at most
+// `pas` bytes, and after `place` bytes a write fails with ENOSPC; the sync
+// fails with `erreurSync` when it is not 0.
+struct Disque {
+  qint64 pas = 1 << 30, place = 1LL << 40;
+  int erreurSync = 0;
+  qint64 pris = 0;
+};
+Disque disque;
+ssize_t ecritDisque(int fd, const void* p, size_t n) {
+  const qint64 reste = disque.place - disque.pris;
+  if (reste <= 0) {
+    errno = ENOSPC;
+    return -1;
   }
+  const ssize_t r = ::write(fd, p, size_t(std::min<qint64>({qint64(n), disque.pas, reste})));
+  if (r > 0) disque.pris += r;
+  return r;
+}
+int syncDisque(int fd) {
+  if (disque.erreurSync == 0) return ::fsync(fd);
+  errno = disque.erreurSync;
+  return -1;
+}
+const AppelsFichier kDisque{ecritDisque, syncDisque};
+
+}  // namespace
+
+// A PDF file that cannot be saved (its folder missing, a full disk after
+// short writes, a sync that fails): after "Impression?" a message names the
+// file and gives the system's reason in the current language, an earlier
+// file of that name stays byte for byte, no temporary is left, the page
+// window is hidden and the next page goes out whole.
+TEST_F(PrintedPage, PdfThatCannotBeSavedKeepsTheOldFileAndSaysWhy) {
+  frmZEL& f = mesure();
+  const QString dossier = QFileInfo(pdf).path();
+  const QByteArray ancien = QByteArray("%PDF-1.4 ancien\n") + QByteArray(3000, 'a');
+  struct Cas {
+    const char* nom;
+    QString cible;
+    Disque disque;
+    const char *fr, *en;
+  };
+  const Cas cas[] = {
+      {"no folder", dossier + QStringLiteral("/absent/page.pdf"), {}, "Le dossier n'existe pas",
+       "The folder does not exist"},
+      {"short writes then full", pdf, {700, 20000, 0, 0}, "Espace insuffisant sur le disque", "No space left on device"},
+      {"failed sync", pdf, {1 << 30, 1LL << 40, EIO, 0}, "Erreur d'entrée-sortie du disque", "Input/output error"},
+  };
+  PoseFichier(pdf, ancien);
+  const QStringList avant = EntreesDossier(dossier);
+  for (const Cas& c : cas)
+    for (const bool anglais : {false, true}) {
+      SCOPED_TRACE(std::string(c.nom) + (anglais ? " en" : " fr"));
+      SetAnglais(anglais);
+      SetPrinterPdfOutput(c.cible);
+      disque = c.disque;
+      SetAppelsFichier(&kDisque);
+      page.answerMsg(vbOK);
+      page.answerMsg(vbOK);
+      f.CmdB11.Press();
+      SetAppelsFichier(nullptr);
+      ASSERT_NE(page.lastMsg(), nullptr);
+      const QString fichier = QDir::toNativeSeparators(c.cible);
+      EXPECT_EQ(page.lastMsg()->text,
+                anglais ? QStringLiteral("Printing failed: the PDF file \"%1\" could not be written.\r\n%2")
+                              .arg(fichier, QString::fromUtf8(c.en))
+                        : QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit.\r\n%2")
+                              .arg(fichier, QString::fromUtf8(c.fr)));
+      EXPECT_EQ(page.lastMsg()->style, int(vbExclamation));
+      EXPECT_FALSE(form<frmPage>().isVisible());
+      EXPECT_EQ(LitFichier(pdf), ancien);
+      EXPECT_EQ(EntreesDossier(dossier), avant);
+    }
   SetAnglais(false);
-  EXPECT_FALSE(form<frmPage>().isVisible());
-  EXPECT_FALSE(QFile::exists(ailleurs));
-  // The next page goes out again.
+  EXPECT_FALSE(QFile::exists(cas[0].cible));
   SetPrinterPdfOutput(pdf);
   imprime(f, vbOK);
-  EXPECT_TRUE(QFile::exists(pdf));
+  const QByteArray complet = LitFichier(pdf);
+  EXPECT_TRUE(complet.startsWith("%PDF") && complet.trimmed().endsWith("%%EOF")) << complet.size();
+  if (OutilsPdf()) {
+    EXPECT_EQ(PagesPdf(pdf), 1);
+  }
+}
+
+// With a print server, the printer's dialog may send the page to a PDF
+// file: the page is made with the printer's paper and saved whole or not at
+// all, as without a printer.
+TEST_F(PrintedPage, ThePrinterDialogsPdfFileIsSavedWhole) {
+  frmZEL& f = mesure();
+  SetPrinterPdfOutput(QString());
+  services.printServer = true;
+  QPrinter& imprimante = SharedPrinter();
+  imprimante.setOutputFormat(QPrinter::PdfFormat);
+  imprimante.setOutputFileName(pdf);
+  imprimante.setPageSize(QPageSize(QPageSize::Letter));
+  const QByteArray ancien = QByteArray("%PDF-1.4 ancien\n") + QByteArray(3000, 'a');
+  PoseFichier(pdf, ancien);
+  disque = Disque{};
+  disque.erreurSync = EIO;
+  SetAppelsFichier(&kDisque);
+  page.answerMsg(vbOK);
+  page.answerMsg(vbOK);
+  f.CmdB11.Press();
+  SetAppelsFichier(nullptr);
+  ASSERT_NE(page.lastMsg(), nullptr);
+  EXPECT_EQ(page.lastMsg()->text,
+            QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit.\r\n"
+                           "Erreur d'entrée-sortie du disque")
+                .arg(pdf));
+  EXPECT_EQ(LitFichier(pdf), ancien);
+
+  imprime(f, vbOK);
+  const QByteArray complet = LitFichier(pdf);
+  EXPECT_TRUE(complet.trimmed().endsWith("%%EOF")) << complet.size();
+  EXPECT_TRUE(complet.contains("/MediaBox [0 0 612")) << "US letter";
+  imprimante.setOutputFileName(QString());
+  imprimante.setOutputFormat(QPrinter::NativeFormat);
 }
 
 // Black and white: the smoothed rose and the mean tensor keep their colours

@@ -318,7 +318,7 @@ TEST_F(GraphWindowTest, PrintingAsksThenWritesOnePage) {
   QTest::mouseClick(&t.Command2, Qt::LeftButton);
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown.back().text,
-            QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit (le dossier n'existe pas).").arg(ailleurs));
+            QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit.\r\nLe dossier n'existe pas").arg(ailleurs));
   EXPECT_FALSE(QFile::exists(ailleurs));
   EXPECT_FALSE(form<frmPage>().Visible());
   SetPrinterPdfOutput(QString());
