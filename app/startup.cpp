@@ -244,7 +244,9 @@ void DemarrageZEL(frmZEL& f) {
     RestaureRecents(recents, app);
     AppliqueRecents(f, recents);
   } else {
-    SaveSetting(app, QStringLiteral("icon"), QStringLiteral("ini"), QStringLiteral("oui"));
+    EchecReglages echec;
+    if (!SaveSetting(app, QStringLiteral("icon"), QStringLiteral("ini"), QStringLiteral("oui"), &echec))
+      AvertitEchecReglages(echec);
     AssocieFichiersZEL(app);
   }
 

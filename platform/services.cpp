@@ -9,10 +9,51 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dialogs.h"
+#include "platform/safe_file.h"
+#include "shared/lang.h"
 
 namespace zel {
 
 namespace {
+
+// The settings store says only that it could not write its file. The
+// system's reason comes from doing what its save does: a new file beside
+// it, a little longer than the old one, written and synced, then removed.
+QString RaisonStockage(const QString& fichier) {
+  const QFileInfo info(fichier);
+  if (info.exists() && !info.isWritable()) return RaisonErreurFichier(EACCES);
+  if (!QDir().mkpath(info.absolutePath())) {
+    // The first folder of the path that cannot be made says why.
+    QString dossier = info.absolutePath();
+    while (!QFileInfo::exists(QFileInfo(dossier).absolutePath()) && QFileInfo(dossier).absolutePath() != dossier)
+      dossier = QFileInfo(dossier).absolutePath();
+    if (::mkdir(QFile::encodeName(dossier).constData(), 0777) != 0) return RaisonErreurFichier(errno);
+  }
+  const QByteArray essai = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                             QStringLiteral(".essai"));
+  const int fd = ::open(essai.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return RaisonErreurFichier(errno);
+  const QByteArray octets(qsizetype(std::max<qint64>(info.size(), 0) + 1), ' ');
+  int erreur = 0;
+  for (qsizetype fait = 0; fait < octets.size() && erreur == 0;) {
+    const ssize_t r = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
+    if (r > 0) fait += r;
+    else if (r == 0) erreur = ENOSPC;
+    else if (errno != EINTR) erreur = errno;
+  }
+  if (erreur == 0 && ::fsync(fd) != 0 && errno != EINVAL) erreur = errno;
+  ::close(fd);
+  ::unlink(essai.constData());
+  if (erreur != 0) return RaisonErreurFichier(erreur);
+  return Lang("Le fichier n'a pas pu être remplacé", "The file could not be replaced");
+}
 
 class QtServices : public Services {
  public:
@@ -26,9 +67,14 @@ class QtServices : public Services {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zelvane"), app);
     return s.value(section + '/' + key).toString();
   }
-  void saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) override {
+  bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value,
+                   EchecReglages* echec) override {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zelvane"), app);
     s.setValue(section + '/' + key, value);
+    s.sync();
+    if (s.status() == QSettings::NoError) return true;
+    if (echec) *echec = {QDir::toNativeSeparators(s.fileName()), RaisonStockage(s.fileName())};
+    return false;
   }
   bool shellOpen(const QString& target) override {
     QUrl u = QUrl::fromUserInput(target, QString(), QUrl::AssumeLocalFile);
@@ -72,5 +118,13 @@ Services& Platform() {
 }
 
 void SetPlatform(Services* s) { current = s; }
+
+void AvertitEchecReglages(const EchecReglages& echec) {
+  MsgBox(AvecRaison(Lang("Les réglages n'ont pas pu être conservés dans le fichier :\r\n%1",
+                         "The settings could not be kept in the file:\r\n%1")
+                        .arg(echec.fichier),
+                    echec.raison),
+         vbExclamation);
+}
 
 }  // namespace zel

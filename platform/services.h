@@ -9,6 +9,13 @@
 
 namespace zel {
 
+// Why the settings store could not be kept: the file that holds it and the
+// system's reason, in the current language.
+struct EchecReglages {
+  QString fichier;
+  QString raison;
+};
+
 class Services {
  public:
   virtual ~Services() = default;
@@ -19,7 +26,10 @@ class Services {
   virtual QImage clipboardImage() = 0;
   // Settings store: string values by application, section and key; absent = "".
   virtual QString getSetting(const QString& app, const QString& section, const QString& key) = 0;
-  virtual void saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) = 0;
+  // Stores a value and writes the store out; false when it could not be
+  // kept, where and why then in *echec (when given).
+  virtual bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value,
+                           EchecReglages* echec) = 0;
   // Opens a document or link with the desktop; false when nothing opened it.
   virtual bool shellOpen(const QString& target) = 0;
   // Hourglass on or off (one property, not a stack).
@@ -38,7 +48,13 @@ inline void ClipboardClear() { Platform().clipboardClear(); }
 inline void ClipboardSetText(const QString& t) { Platform().clipboardSetText(t); }
 inline void ClipboardSetImage(const QImage& i) { Platform().clipboardSetImage(i); }
 inline QString GetSetting(const QString& a, const QString& s, const QString& k) { return Platform().getSetting(a, s, k); }
-inline void SaveSetting(const QString& a, const QString& s, const QString& k, const QString& v) { Platform().saveSetting(a, s, k, v); }
+inline bool SaveSetting(const QString& a, const QString& s, const QString& k, const QString& v,
+                        EchecReglages* echec = nullptr) {
+  return Platform().saveSetting(a, s, k, v, echec);
+}
+// Tells the user that the settings could not be kept, naming the file and
+// the reason: once for all the values a command stores.
+void AvertitEchecReglages(const EchecReglages& echec);
 inline bool ShellOpen(const QString& t) { return Platform().shellOpen(t); }
 inline void SetBusyPointer(bool b) { Platform().setBusyPointer(b); }
 
@@ -50,6 +66,10 @@ class RecordingServices : public Services {
   int clears = 0;
   QMap<QString, QString> settings;  // "app/section/key" -> value
   int settingWrites = 0;
+  // A store that cannot be kept: values are not recorded and the failure
+  // names this file and reason.
+  bool settingsFail = false;
+  EchecReglages settingsFailure{QStringLiteral("/store/Zelvane/zelvane.conf"), QStringLiteral("Permission denied")};
   QStringList opened;
   bool busy = false;
   bool printServer = false;  // no print server unless a test sets one
@@ -62,9 +82,15 @@ class RecordingServices : public Services {
   QString getSetting(const QString& a, const QString& s, const QString& k) override {
     return settings.value(a + '/' + s + '/' + k);
   }
-  void saveSetting(const QString& a, const QString& s, const QString& k, const QString& v) override {
-    settings[a + '/' + s + '/' + k] = v;
+  bool saveSetting(const QString& a, const QString& s, const QString& k, const QString& v,
+                   EchecReglages* echec) override {
     ++settingWrites;
+    if (settingsFail) {
+      if (echec) *echec = settingsFailure;
+      return false;
+    }
+    settings[a + '/' + s + '/' + k] = v;
+    return true;
   }
   bool shellOpen(const QString& t) override { opened << t; return true; }
   void setBusyPointer(bool b) override { busy = b; }

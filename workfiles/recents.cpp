@@ -41,9 +41,16 @@ void RestaureRecents(ListeRecents& l, const QString& application) {
   }
 }
 
-void StockeRecents(const ListeRecents& l, const QString& application) {
-  for (int k = 0; k < kNbRecents; ++k)
-    if (l[size_t(k)].visible) SaveSetting(application, kSection, cle(k), l[size_t(k)].caption);
+bool StockeRecents(const ListeRecents& l, const QString& application) {
+  for (int k = 0; k < kNbRecents; ++k) {
+    EchecReglages echec;
+    if (l[size_t(k)].visible && !SaveSetting(application, kSection, cle(k), l[size_t(k)].caption, &echec)) {
+      // One message for the list; the entries after it would fail alike.
+      AvertitEchecReglages(echec);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace zel

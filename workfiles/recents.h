@@ -23,8 +23,9 @@ void DemarqueRecents(ListeRecents& l);
 // Settings store, section "fichiers", keys "f0".."f10". At start an entry
 // takes a stored value longer than three characters and becomes visible;
 // the others stay as they are. At shut-down only the visible entries are
-// written.
+// written; a store that cannot be kept is told to the user once, and gives
+// false.
 void RestaureRecents(ListeRecents& l, const QString& application);
-void StockeRecents(const ListeRecents& l, const QString& application);
+bool StockeRecents(const ListeRecents& l, const QString& application);
 
 }  // namespace zel

@@ -400,6 +400,49 @@ TEST_F(Startup, FirstRunStoresTheMarker) {
   for (int k = 0; k <= 10; ++k) EXPECT_FALSE(f.mnuF(k).Visible());
 }
 
+// A settings store that cannot be kept: the first run says so once, at its
+// start, and a shut-down once for all the entries it stores; the message
+// names the store's file and gives the reason, in the current language; the
+// run goes on and ends as usual.
+TEST_F(Startup, SettingsThatCannotBeKeptAreToldOnce) {
+  services.settingsFail = true;
+  services.settingsFailure = {QStringLiteral("/home/u/.config/Zelvane/Zelmark.conf"),
+                              QStringLiteral("Read-only file system")};
+  struct Cas {
+    const char* nom;
+    bool premierDemarrage;
+    int langue;
+  };
+  for (const Cas& c : {Cas{"first run", true, 1036}, Cas{"first run", true, 1033}, Cas{"shut-down", false, 1036},
+                       Cas{"shut-down", false, 1033}}) {
+    SCOPED_TRACE(std::string(c.nom) + (c.langue == 1033 ? " en" : " fr"));
+    ResetAllState();
+    sorties.clear();
+    SetSortieProgramme([this](int code) { sorties.push_back(code); });
+    services.settings.clear();
+    if (!c.premierDemarrage) {
+      services.settings[cle("icon", "ini")] = "oui";
+      for (const char* k : {"f0", "f1", "f3"}) services.settings[cle("fichiers", k)] = QStringLiteral("/d/%1.zel").arg(k);
+    }
+    dialogs.shown.clear();
+    frmZEL& f = demarre(c.langue);
+    form<frmContact>().Command1.Press();
+    f.mnuQuitter.Press();
+    const QString attendu =
+        (c.langue == 1033 ? QStringLiteral("The settings could not be kept in the file:\r\n")
+                          : QStringLiteral("Les réglages n'ont pas pu être conservés dans le fichier :\r\n")) +
+        services.settingsFailure.fichier + QStringLiteral("\r\n") + services.settingsFailure.raison;
+    EXPECT_EQ(dialogs.countMsg(attendu), 1);
+    for (const auto& m : dialogs.shown) {
+      if (m.text == attendu) {
+        EXPECT_EQ(m.style, vbExclamation);
+      }
+    }
+    EXPECT_EQ(sorties, std::vector<int>{0});
+    EXPECT_FALSE(isLoaded<frmZEL>());
+  }
+}
+
 // The whole run through the event loop: start screen closed, then a run
 // ended from the main window.
 TEST_F(Startup, RunEndsWithCodeZero) {

@@ -2,9 +2,15 @@
 // between runs in the settings store.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <vector>
 
+#include "common/disk_limits.h"
 #include "common/test_env.h"
+#include "shared/lang.h"
 #include "workfiles/recents.h"
 
 namespace zel {
@@ -110,6 +116,72 @@ TEST_F(RecentStore, OnlyValuesLongerThanThreeCharactersAreShownAndOnlyVisibleEnt
   ListeRecents suivante;
   RestaureRecents(suivante, app);
   EXPECT_EQ(Decrit(suivante), Complet({"/d/new.zel", "-", "-", "abcd"}));
+}
+
+// The platform's own store in a folder it may not write: storing the
+// entries tells the user once, naming the store's file with the system's
+// reason in the current language, and the file stays as it was; where it
+// may write, nothing is said and the entries read back.
+TEST_F(RecentStore, StoreThatCannotBeWrittenIsToldOnceWithItsFileAndReason) {
+  const QString app = QStringLiteral("Zelmark");
+  const QString racine = test::TempDir();
+  const QString fichier = racine + QStringLiteral("/Zelvane/Zelmark.conf");
+  QDir().mkpath(racine + QStringLiteral("/Zelvane"));
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[fichiers]\nf0=/d/ancien.zel\n");
+  }
+  const QByteArray ancien = [&] {
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  QFile::setPermissions(racine + QStringLiteral("/Zelvane"), QFile::ReadOwner | QFile::ExeOwner);
+  QFile::setPermissions(fichier, QFile::ReadOwner);
+  // The platform's own store, under the test's folder until the test ends.
+  struct MagasinReel {
+    explicit MagasinReel(const QString& dossier) {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dossier);
+      SetPlatform(nullptr);
+    }
+    ~MagasinReel() {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+  } magasin(racine);
+  const ListeRecents l = Liste({"/d/a.zel", "-", "/d/c.zel", "/d/d.zel"});
+  {
+    test::ScopedNoDacOverride sansPassePartout;
+    for (const bool anglais : {false, true}) {
+      SCOPED_TRACE(anglais ? "en" : "fr");
+      SetAnglais(anglais);
+      dialogs.shown.clear();
+      EXPECT_FALSE(StockeRecents(l, app));
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].text,
+                anglais ? QStringLiteral("The settings could not be kept in the file:\r\n%1\r\nPermission denied").arg(fichier)
+                        : QStringLiteral("Les réglages n'ont pas pu être conservés dans le fichier :\r\n%1\r\nPermission refusée")
+                              .arg(fichier));
+      EXPECT_EQ(dialogs.shown[0].style, vbExclamation);
+    }
+  }
+  SetAnglais(false);
+  QFile::setPermissions(racine + QStringLiteral("/Zelvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(fichier, QFile::ReadOwner | QFile::WriteOwner);
+  QFile f(fichier);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), ancien);
+  f.close();
+
+  // A folder it may write.
+  const QString libre = racine + QStringLiteral("/libre");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, libre);
+  dialogs.shown.clear();
+  EXPECT_TRUE(StockeRecents(l, app));
+  EXPECT_TRUE(dialogs.shown.empty());
+  ListeRecents relue;
+  RestaureRecents(relue, app);
+  EXPECT_EQ(Decrit(relue), Complet({"/d/a.zel", "-", "/d/c.zel", "/d/d.zel"}));
 }
 
 }  // namespace
