@@ -42,6 +42,9 @@ void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFi
   }
   f.cellule = cell;
   f.gris = cell > 0 && o.mnuNB;
+  // A figure window clips at its edges; a cell of the page does the same,
+  // or the strokes of one figure run through its neighbours.
+  if (cell > 0) f.decoupe.emplace(cible, cell);
   cible.SetScaleMode(kScalePixels);
   const QString z = QStringLiteral("0000");
   f.tw = int32_t(CRound(cible.TextWidth(z)));
@@ -65,6 +68,19 @@ void GeometrieCellule(int16_t cell, double sw, double sh, CadreFigure& f) {
   f.x0 = float(col) * f.cw + 4;
   f.y0 = float(row) * f.ch + 4;
 }
+
+QRect RectangleCellule(int cell, int sw, int sh) {
+  const int col = (cell - 1) % 2, row = std::clamp((cell - 1) / 2, 0, 2);
+  const double cw = sw / 2.0, ch = sh / 3.0;
+  const int x0 = int(std::nearbyint(col * cw)), x1 = int(std::nearbyint((col + 1) * cw));
+  const int y0 = int(std::nearbyint(row * ch)), y1 = int(std::nearbyint((row + 1) * ch));
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+GardeCellule::GardeCellule(Surface& s, int cell) : s_(s), avant_(s.Clip()) {
+  s.SetClip(RectangleCellule(cell, s.PixelWidth(), s.PixelHeight()));
+}
+GardeCellule::~GardeCellule() { s_.SetClip(avant_); }
 
 void RayonReference(CadreFigure& f, double facteurFenetre, double facteurCellule) {
   if (f.cellule == 0) f.R = facteurFenetre * std::max(double(f.cw) / 2, double(f.ch) / 2);

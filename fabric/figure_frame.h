@@ -4,9 +4,11 @@
 // reference, the selection of the objects, the text lines, the table row and
 // the recording of every stroke into the live vector list.
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "fabric/options.h"
@@ -16,6 +18,22 @@ namespace zel {
 
 class Surface;
 class Progress;
+
+// Cell 1..6 of a page of sw × sh pixels in whole pixels, as the figures
+// place it (two columns, three rows); neighbouring cells share no pixel.
+QRect RectangleCellule(int cell, int sw, int sh);
+// Keeps what is drawn on the surface inside page cell 1..6 while it lives.
+class GardeCellule {
+ public:
+  GardeCellule(Surface& s, int cell);
+  ~GardeCellule();
+  GardeCellule(const GardeCellule&) = delete;
+  GardeCellule& operator=(const GardeCellule&) = delete;
+
+ private:
+  Surface& s_;
+  QRect avant_;
+};
 
 // Values of one call; nothing is kept after it.
 struct CadreFigure {
@@ -29,6 +47,8 @@ struct CadreFigure {
   float x0 = 0, y0 = 0;     // top left of text line 1
   double R = 0;             // reference radius
   double Xo = 0, Yd = 90;   // X-axis angle and Y direction, degrees
+  // In a page cell the surface is clipped to it until the call ends.
+  std::optional<GardeCellule> decoupe;
 };
 
 // The message shown when no object has been measured (figures refuse to
@@ -39,7 +59,8 @@ extern const char* const kMessageMomentsFr;
 // The number in the line-width list (1 when it holds none).
 int LargeurTrait(const OptionsFigures& o);
 // Pen and font for the cell (printer cells: three times the line width,
-// font 8, cell less 10), grey mode, pixel scale, tw and h.
+// font 8, cell less 10), grey mode, pixel scale, tw and h; in a page cell
+// the drawing is kept inside it for the rest of the call.
 void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFigure& f);
 // Cell size, centre and text origin on a surface of sw × sh pixels.
 void GeometrieCellule(int16_t cell, double sw, double sh, CadreFigure& f);

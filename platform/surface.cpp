@@ -76,9 +76,17 @@ QPainter& Surface::Painter() {
     painter_ = std::make_unique<QPainter>(device());
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    if (!clip_.isNull()) painter_->setClipRect(clip_);
   }
   applyRasterOp(*painter_);
   return *painter_;
+}
+
+void Surface::SetClip(const QRect& devicePixels) {
+  clip_ = devicePixels;
+  if (!painter_) return;  // the next painter takes it
+  if (clip_.isNull()) painter_->setClipping(false);
+  else painter_->setClipRect(clip_);
 }
 
 void Surface::applyRasterOp(QPainter& p) const {

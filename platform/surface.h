@@ -108,6 +108,11 @@ class Surface {
   void Polyline(const QPolygonF& pts, int32_t pen, int width = 1);
   void DrawImage(int x, int y, const QImage& img);
 
+  // Painted drawing stays inside this rectangle of device pixels while it is
+  // set; a null rectangle lets it reach the whole device again.
+  void SetClip(const QRect& devicePixels);
+  const QRect& Clip() const { return clip_; }
+
   // A painter set up for direct drawing in device pixels (flushed later).
   QPainter& Painter();
   QFont Font() const;
@@ -140,6 +145,7 @@ class Surface {
   QImage background_;
   QPaintDevice* outside_ = nullptr;
   mutable std::unique_ptr<QPainter> painter_;
+  QRect clip_;
   int scaleMode_ = kScaleTwips;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleW_ = 0, scaleH_ = 0;
 };

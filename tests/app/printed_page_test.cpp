@@ -1,8 +1,8 @@
-// The "Imprimer" button: six figures on the page window, "Impression?", the
-// same page on the printer (a PDF here, rendered back with pdftoppm, saved
-// whole or not at all), the black-and-white mark, the printer set-up, the
-// PDF file named by the user when there is no printer, and the figure
-// windows' saved records kept.
+// The "Imprimer" button: six figures on the page window, each kept in its
+// cell, "Impression?", the same page on the printer (a PDF here, rendered
+// back with pdftoppm, saved whole or not at all), the black-and-white mark,
+// the printer set-up, the PDF file named by the user when there is no
+// printer, and the figure windows' saved records kept.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,9 +18,11 @@
 
 #include "app/startup.h"
 #include "imaging/frmZEL.h"
+#include "app/printed_page.h"
 #include "app_fixture.h"
 #include "common/files.h"
 #include "common/pdf.h"
+#include "fabric/figures.h"
 #include "fabric/result_windows.h"
 #include "imaging/vectors.h"
 #include "objects/labelling_fixture.h"
@@ -30,6 +32,7 @@
 #include "shared/lang.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
+#include "workfiles/session_commands.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -311,6 +314,57 @@ TEST_F(PrintedPage, ThePrinterDialogsPdfFileIsSavedWhole) {
   EXPECT_TRUE(complet.contains("/MediaBox [0 0 612")) << "US letter";
   imprimante.setOutputFileName(QString());
   imprimante.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// The page of example 2 after "Calcul": each figure drawn alone on the page
+// window, with the page window's pens and fonts or the printer's, leaves
+// every pixel outside its cell white; inside its cell the whole page shows
+// it as drawn alone.
+TEST_F(PrintedPage, EachFigureStaysInItsCell) {
+  SetSortieProgramme([](int) {});
+  SetDossierExemples(QStringLiteral(ZEL_BINARY_DIR));
+  frmZEL& f = DemarrePrincipale();
+  f.mnuEx2.Press();
+  f.CmdB16.Press();
+  ASSERT_GT(niobj, 1);
+  Surface& s = form<frmPage>().surface();
+  const std::function<void(int16_t&)> figures[6] = {
+      [&s](int16_t& c) { DessinFormeMoyenne(s, 0, c); }, [&s](int16_t& c) { DessinFormeMoyenne(s, 1, c); },
+      [&s](int16_t& c) { DessinTenseurMoyen(s, 1, c); }, [&s](int16_t& c) { DessinTenseurMoyen(s, 2, c); },
+      [&s](int16_t& c) { DessinRfPhi(s, 0, c); },        [&s](int16_t& c) { DessinRoseDirections(s, c); }};
+  for (const int base : {0, 10}) {
+    SCOPED_TRACE(base == 0 ? "page window" : "printer");
+    s.Cls();
+    DessinePageFigures(s, base);
+    const QImage entiere = s.Picture().copy();
+    const int w = entiere.width(), h = entiere.height();
+    for (int k = 1; k <= 6; ++k) {
+      SCOPED_TRACE(k);
+      s.Cls();
+      int16_t cell = int16_t(base + k);
+      figures[k - 1](cell);
+      const QImage seule = s.Picture().copy();
+      // The cell: a half of the width, a third of the height, give or take
+      // the pixel its rounded edges may take.
+      const double x0 = (k - 1) % 2 * w / 2.0, y0 = (k - 1) / 2 * h / 3.0, x1 = x0 + w / 2.0, y1 = y0 + h / 3.0;
+      int dehors = 0, encre = 0, autres = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const bool blanc = (seule.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+          if (x < x0 - 1 || x >= x1 + 1 || y < y0 - 1 || y >= y1 + 1) dehors += !blanc;
+          else if (x >= x0 + 1 && x < x1 - 1 && y >= y0 + 1 && y < y1 - 1) {
+            encre += !blanc;
+            autres += seule.pixel(x, y) != entiere.pixel(x, y);
+          }
+        }
+      EXPECT_EQ(dehors, 0);
+      EXPECT_GT(encre, 200);
+      EXPECT_EQ(autres, 0);
+    }
+    if (const char* dir = std::getenv("ZEL_CAPTURES"))
+      entiere.save(QString::fromLocal8Bit(dir) + QStringLiteral("/page_ex2_%1.png").arg(base));
+  }
+  s.Cls();
 }
 
 // Black and white: the smoothed rose and the mean tensor keep their colours
