@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -198,7 +199,18 @@ VerificationImage verifieGIF(const uint8_t* d, int64_t n) {
       if (!sautSousBlocs(d, n, pos)) return incomplet(v.largeur, v.hauteur, finAtteinte());
     } else if (bloc == 0x2C) {
       if (pos + 11 > n) return incomplet(v.largeur, v.hauteur, finAtteinte());
-      const int64_t pixels = int64_t(le16(d + pos + 5)) * le16(d + pos + 7);
+      const int64_t largeurImage = le16(d + pos + 5), hauteurImage = le16(d + pos + 7);
+      // An empty frame holds no pixel: the decoder would show the screen's
+      // background instead.
+      if (largeurImage == 0 || hauteurImage == 0) {
+        VerificationImage vide = refus(RefusImage::TailleNonValide,
+                                       Lang("image de %1 dans un écran de %2", "frame of %1 in a screen of %2")
+                                           .arg(taille(largeurImage, hauteurImage), taille(v.largeur, v.hauteur)));
+        vide.largeur = v.largeur;
+        vide.hauteur = v.hauteur;
+        return vide;
+      }
+      const int64_t pixels = largeurImage * hauteurImage;
       const uint8_t options = d[pos + 9];
       pos += 10;
       if (options & 0x80) pos += 3 * (int64_t(2) << (options & 7));
@@ -305,6 +317,65 @@ VerificationImage verifiePNG(const uint8_t* d, int64_t n) {
     pos += 12 + longueur;
   }
 }
+
+// libjpeg reports data it had to make pixels up for (coded data that is
+// corrupt, a scan that stops before the rows its header declares) only as a
+// warning, which Qt's decoder passes to its logging category before it
+// returns the picture as if it were whole. The warnings are caught while one
+// picture is read, whatever logging rules the user has set.
+constexpr char kCategorieJPEG[] = "qt.gui.imageio.jpeg";
+
+class AvertissementsJPEG {
+ public:
+  AvertissementsJPEG() {
+    actif = this;
+    filtrePrecedent = QLoggingCategory::installFilter(&filtre);
+    gestionnairePrecedent = qInstallMessageHandler(&gestionnaire);
+  }
+  ~AvertissementsJPEG() {
+    qInstallMessageHandler(gestionnairePrecedent);
+    QLoggingCategory::installFilter(filtrePrecedent);
+    actif = nullptr;
+  }
+  AvertissementsJPEG(const AvertissementsJPEG&) = delete;
+  AvertissementsJPEG& operator=(const AvertissementsJPEG&) = delete;
+
+  QStringList messages;
+
+ private:
+  static bool categorieJPEG(const char* nom) { return nom && qstrcmp(nom, kCategorieJPEG) == 0; }
+  static void filtre(QLoggingCategory* c) {
+    if (filtrePrecedent) filtrePrecedent(c);
+    if (categorieJPEG(c->categoryName())) c->setEnabled(QtWarningMsg, true);
+  }
+  static void gestionnaire(QtMsgType type, const QMessageLogContext& contexte, const QString& texte) {
+    if (actif && categorieJPEG(contexte.category)) {
+      actif->messages << texte;
+      return;
+    }
+    if (gestionnairePrecedent) gestionnairePrecedent(type, contexte, texte);
+  }
+
+  static inline AvertissementsJPEG* actif = nullptr;
+  static inline QLoggingCategory::CategoryFilter filtrePrecedent = nullptr;
+  static inline QtMessageHandler gestionnairePrecedent = nullptr;
+};
+
+// What a warning of the JPEG decoder says of the pixels: rows made up for
+// data that is missing (Incomplet), pixels made up for data that is corrupt
+// (Endommage), or nothing (Aucun: an unknown JFIF revision, an Adobe
+// transform code and the like leave the pixels as coded).
+RefusImage raisonAvertissementJPEG(const QString& m) {
+  if (m.startsWith(QLatin1String("Premature end of JPEG file")) ||
+      m.startsWith(QLatin1String("Corrupt JPEG data: premature end of data segment")))
+    return RefusImage::Incomplet;
+  if (m.startsWith(QLatin1String("Corrupt JPEG data")) || m.startsWith(QLatin1String("Invalid SOS parameters")) ||
+      m.startsWith(QLatin1String("Inconsistent progression sequence")))
+    return RefusImage::Endommage;
+  return RefusImage::Aucun;
+}
+
+QString decodeurSignale(const QString& m) { return Lang("le décodeur signale : %1", "the decoder reports: %1").arg(m); }
 
 // Files larger than this cannot hold an image within the pixel limit (a
 // 32-bit BMP at the limit takes half of it).
@@ -425,10 +496,27 @@ PictureLue LitPicture(const QString& path) {
   lecteur.setDecideFormatFromContent(false);
   lecteur.setAutoTransform(false);
   try {
-    QImage img = lecteur.read();
+    QImage img;
+    QStringList avertissements;
+    if (lue.format == FormatImage::JPEG) {
+      AvertissementsJPEG jpeg;
+      img = lecteur.read();
+      avertissements = jpeg.messages;
+    } else {
+      img = lecteur.read();
+    }
+    // Pixels the decoder made up refuse the file, as a cut or a damage
+    // found before decoding does.
+    for (const QString& m : avertissements) {
+      const RefusImage raison = raisonAvertissementJPEG(m);
+      if (raison == RefusImage::Incomplet)
+        return refuse(raison, incomplet(v.largeur, v.hauteur, decodeurSignale(m)).detail);
+      if (raison == RefusImage::Endommage) return refuse(raison, decodeurSignale(m));
+    }
     if (img.isNull())
       return refuse(lecteur.error() == QImageReader::UnsupportedFormatError ? RefusImage::NonPrisEnCharge
-                                                                            : RefusImage::Endommage);
+                                                                            : RefusImage::Endommage,
+                    avertissements.isEmpty() ? QString() : decodeurSignale(avertissements.back()));
     // Kept as decoded when its rows can be read directly; palette, grey
     // and other pictures take their displayed colours now.
     const auto decode = img.format();

@@ -52,7 +52,7 @@ VerificationImage VerifieTailleImage(int64_t largeur, int64_t hauteur);
 // sizes are valid and within the pixel limit, and every byte the header
 // declares (BMP pixel rows, the blocks of the first GIF image, the JPEG
 // segments up to the end-of-image marker, the PNG chunks up to IEND) is in
-// the file. Only BMP, GIF, JPEG and PNG are checked; other formats pass.
+// the file; the first GIF image is not empty. Only BMP, GIF, JPEG and PNG are checked; other formats pass.
 VerificationImage VerifieImage(const QByteArray& octets, FormatImage format);
 
 struct PictureLue {
@@ -63,7 +63,9 @@ struct PictureLue {
 };
 
 // Reads a BMP, GIF, JPEG or PNG file whole, checks it and decodes it
-// through the platform. Palette pictures arrive in their displayed colours.
+// through the platform; a JPEG whose decoder reports corrupt or missing
+// coded data is refused, the made-up pixels never returned. Palette
+// pictures arrive in their displayed colours.
 // Any other content (TIFF included: the system's own reader takes it) is
 // refused as not supported.
 PictureLue LitPicture(const QString& path);

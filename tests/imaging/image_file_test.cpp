@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QLoggingCategory>
+#include <vector>
 
 #include "common/test_env.h"
 #include "imaging/image_file.h"
@@ -121,6 +123,9 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"GIF without its last block", gif.chopped(2), F::GIF, R::Incomplet, ""},
       {"GIF width 0", Modifie(gif, 6, QByteArray(2, '\0')), F::GIF, R::TailleNonValide, "0 x 30"},
       {"GIF codes of noise", gifBruit, F::GIF, R::Endommage, "codes LZW non valides"},
+      // A frame without pixels (its descriptor follows the colour table).
+      {"GIF frame of width 0", Modifie(gif, 781 + 5, Suite({0, 0})), F::GIF, R::TailleNonValide,
+       "image de 0 x 30 dans un écran de 40 x 30"},
       // Rows declared (in the screen and the image) beyond those coded.
       {"GIF codes that stop early", Modifie(Modifie(gif, 8, Suite({60, 0})), 781 + 7, Suite({60, 0})), F::GIF,
        R::Incomplet, "40 x 60 pixels annoncés, il manque 1200 pixel(s) sur 2400"},
@@ -132,6 +137,12 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"JPEG 60000 x 60000", Modifie(Modifie(jpeg, sof + 5, Be16Octets(60000)), sof + 7, Be16Octets(60000)), F::JPEG,
        R::TropGrande, "60000 x 60000"},
       {"JPEG noise", QByteArray("\xFF\xD8\xFF garbage"), F::JPEG, R::Incomplet, ""},
+      // Markers whole, the damage in the coded data: the decoder makes
+      // pixels up and says so.
+      {"JPEG coded data corrupt", Fixture("imaging/fixtures/jpeg_corrupt_scan.jpg"), F::JPEG, R::Endommage,
+       "le décodeur signale : Corrupt JPEG data"},
+      {"JPEG height raised to 32768", Fixture("imaging/fixtures/jpeg_height_32768.jpg"), F::JPEG, R::Incomplet,
+       "160 x 32768 pixels annoncés, le décodeur signale : Corrupt JPEG data: premature end of data segment"},
       // PNG.
       {"PNG cut in IEND", png.chopped(6), F::PNG, R::Incomplet, "48 x 32 pixels annoncés, pas de bloc IEND"},
       {"PNG cut in IDAT", png.left(idat + 20), F::PNG, R::Incomplet, ""},
@@ -156,6 +167,14 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
     // The TIFF reader gets what the content says, whatever the name.
     EXPECT_EQ(FormatFichierImage(p) == FormatImage::TIFF, c.format == F::TIFF);
   }
+
+  // The decoder's warnings are heard even where the user's logging rules
+  // silence them.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+  const QString p = dossier + "/silence.jpg";
+  ASSERT_TRUE(EcritFichier(p, Fixture("imaging/fixtures/jpeg_corrupt_scan.jpg")));
+  EXPECT_EQ(LitPicture(p).raison, R::Endommage);
+  QLoggingCategory::setFilterRules(QString());
 }
 
 // Layouts that are whole although the checks walk past unusual bytes: they
@@ -186,7 +205,12 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
       {"JPEG with a marker inside a segment", jpeg.left(2) + app1 + jpeg.mid(2), FormatImage::JPEG, 48, 32},
       {"JPEG followed by other bytes", jpeg + QByteArray("trailing"), FormatImage::JPEG, 48, 32},
       {"PNG", Encode(degrade, "png"), FormatImage::PNG, 48, 32},
+      // One picture coded three ways by libjpeg's cjpeg.
+      {"JPEG baseline", Fixture("imaging/fixtures/jpeg_baseline.jpg"), FormatImage::JPEG, 160, 48},
+      {"JPEG progressive scans", Fixture("imaging/fixtures/jpeg_progressive.jpg"), FormatImage::JPEG, 160, 48},
+      {"JPEG restart markers", Fixture("imaging/fixtures/jpeg_restarts.jpg"), FormatImage::JPEG, 160, 48},
   };
+  std::vector<QImage> cjpeg;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
     const QString p = dossier + "/fichier.jpg";
@@ -196,7 +220,12 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
     EXPECT_EQ(lue.format, c.format);
     EXPECT_EQ(lue.image.size(), QSize(c.w, c.h));
     EXPECT_TRUE(lue.message.isEmpty());
+    if (c.w == 160) cjpeg.push_back(lue.image);
   }
+  // The same coefficients in another order or with restarts: the same pixels.
+  ASSERT_EQ(cjpeg.size(), 3u);
+  EXPECT_EQ(PixelsDifferents(cjpeg[1], cjpeg[0]), 0);
+  EXPECT_EQ(PixelsDifferents(cjpeg[2], cjpeg[0]), 0);
 }
 
 TEST_F(FichierImage, TheRefusalNamesFormatAndReasonInBothLanguages) {
