@@ -246,8 +246,10 @@ bool EnregistrePictureBMP(const Surface& picture, const QString& path, QString* 
   return EnregistreOctets(path, octets, raison);
 }
 
-void SignaleEchecBMP(const QString& raison) {
-  MsgBox(AvecRaison(Lang("Impossible d'enregistrer l'image .BMP", "Cannot save image .BMP"), raison), vbCritical);
+void SignaleEchecBMP(const QString& path, const QString& raison) {
+  MsgBox(AvecRaison(Lang("Impossible d'enregistrer l'image .BMP", "Cannot save image .BMP") + QStringLiteral("\r\n") + path,
+                    raison),
+         vbCritical);
 }
 
 }  // namespace zel

@@ -59,8 +59,8 @@ void PosePicture(Surface& picture, QImage img);
 // Writes the picture as a BMP file, whole or not at all (FichierSur). On
 // failure returns false with the reason; an earlier file stays as it was.
 bool EnregistrePictureBMP(const Surface& picture, const QString& path, QString* raison = nullptr);
-// The failure message of the BMP saves, with the reason when there is one.
-void SignaleEchecBMP(const QString& raison);
+// The failure message of the BMP saves: the file, then the reason.
+void SignaleEchecBMP(const QString& path, const QString& raison);
 
 // Makes the next transfer routine able to raise `numero` raise it instead of
 // working (one time); used to check the callers' handling of a failure.

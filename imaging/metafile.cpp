@@ -26,7 +26,7 @@ constexpr double kMax16 = 32767.0;
 constexpr qsizetype kHeaderBytes = 18;
 
 [[noreturn]] void outOfRange() {
-  throw RuntimeError(9, QStringLiteral("EnregistreMetafichier"), QStringLiteral("Subscript out of range"));
+  throw RuntimeError(9, QStringLiteral("EnregistreMetafichier"), Lang("Indice hors limites", "Subscript out of range"));
 }
 
 // Records with their object table: a new object takes the lowest free slot,
@@ -136,7 +136,8 @@ QByteArray ConstruitMetafichier(const ListeMeta& liste, float w, float h) {
   const int32_t n = liste.Longueur();
   if (n < 1) outOfRange();
   if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h))
-    throw RuntimeError(5, QStringLiteral("EnregistreMetafichier"), QStringLiteral("Invalid procedure call or argument"));
+    throw RuntimeError(5, QStringLiteral("EnregistreMetafichier"),
+                       Lang("Appel de procédure ou argument incorrect", "Invalid procedure call or argument"));
 
   double ex = 0, ey = 0;
   EtendueMetafichier(w, h, ex, ey);
@@ -147,7 +148,7 @@ QByteArray ConstruitMetafichier(const ListeMeta& liste, float w, float h) {
     const EntreeMeta& e = liste(i);
     double x = half(e.MetaX), y = half(e.MetaY);
     if (!std::isfinite(x) || !std::isfinite(y))
-      throw RuntimeError(kErrOverflow, QStringLiteral("EnregistreMetafichier"), QStringLiteral("Overflow"));
+      throw RuntimeError(kErrOverflow, QStringLiteral("EnregistreMetafichier"), Lang("Dépassement de capacité", "Overflow"));
     largest = std::max({largest, std::fabs(CRound(x)), std::fabs(CRound(y))});
     if (e.MetaCouleur <= -2 && size_t(-e.MetaCouleur - 1) > liste.MetaTextes.size()) outOfRange();
     if (e.MetaCouleur >= 0 && e.MetaStyle >= 1 && i + e.MetaStyle - 1 > n) outOfRange();
@@ -220,7 +221,8 @@ void EnregistreMetafichier(int16_t k) {
     dlg.ShowSave();
   } catch (const RuntimeError& e) {
     if (e.number == kErrCancel) return;
-    MsgBox(QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(" selecting file.\r\n") + e.description,
+    MsgBox(Lang("Erreur %1 au choix du fichier.", "Error %1 selecting file.").arg(e.number) + QStringLiteral("\r\n") +
+               e.description,
            vbExclamation);
     return;
   }
@@ -231,19 +233,27 @@ void EnregistreMetafichier(int16_t k) {
     if (k < ListesMeta.lo() || k > ListesMeta.hi()) outOfRange();
     bytes = ConstruitMetafichier(ListesMeta(k), TailleFenetres(0, k), TailleFenetres(1, k));
   } catch (const RuntimeError& e) {
-    MsgBox(QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(" saving file.\r\n") + e.description,
+    MsgBox(Lang("Erreur %1 à l'enregistrement du fichier.", "Error %1 saving file.").arg(e.number) +
+               QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + e.description,
            vbExclamation);
     return;
   }
 
   // Written whole or not at all: an existing file is replaced only when complete.
+  // Each message names the file, then says why.
   FichierSur file(path);
   if (!file.ouvre()) {
-    MsgBox(AvecRaison(QStringLiteral("Error creating the metafile.") + path, file.raison()), vbExclamation);
+    MsgBox(AvecRaison(Lang("Erreur à la création du métafichier.", "Error creating the metafile.") +
+                          QStringLiteral("\r\n") + path,
+                      file.raison()),
+           vbExclamation);
     return;
   }
   if (!file.ecrit(bytes) || !file.valide(bytes.size()))
-    MsgBox(AvecRaison(QStringLiteral("Error closing the metafile."), file.raison()), vbExclamation);
+    MsgBox(AvecRaison(Lang("Erreur à la fermeture du métafichier.", "Error closing the metafile.") +
+                          QStringLiteral("\r\n") + path,
+                      file.raison()),
+           vbExclamation);
 }
 
 }  // namespace zel

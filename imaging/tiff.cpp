@@ -322,15 +322,19 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   } else {
     refuse(kTiffEchantillon, Lang("Lecture sans palette (256 niveaux de gris) ", "Reading without lut (256 gray levels)"));
   }
+  // Every compressed file is refused alike: the scheme, then that the file
+  // was not read and why.
   const bool incomplet = t.statut == kTiffIncomplet;
+  const QString nonLu = Lang(" : fichier non lu, seuls les fichiers non compressés sont lus",
+                             ": file not read, only uncompressed files are supported");
   if (!incomplet && compression == 5) {
-    refuse(kTiffLZW, QStringLiteral("Compression LZW ..."));
+    refuse(kTiffLZW, QStringLiteral("Compression LZW ...") + nonLu);
   } else if (!incomplet && compression >= 2 && compression <= 4) {
-    refuse(kTiffCCITT, QStringLiteral("Compression CCITT ..."));
+    refuse(kTiffCCITT, QStringLiteral("Compression CCITT ...") + nonLu);
   } else if (!incomplet && compression == 32773) {
-    refuse(kTiffPackBits, Lang("Compression PackBits : fichier non lu", "PackBits compression: file not read"));
+    refuse(kTiffPackBits, Lang("Compression PackBits", "PackBits compression") + nonLu);
   } else if (!incomplet && compressionDonnee && compression != 1) {
-    refuse(kTiffCompression, Lang("Compression %1 : fichier non lu", "Compression %1: file not read").arg(compression));
+    refuse(kTiffCompression, QStringLiteral("Compression %1").arg(compression) + nonLu);
   }
 
   if (t.statut > 0 && tuiles)

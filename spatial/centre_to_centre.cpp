@@ -574,7 +574,7 @@ void EnregistreImageFry() {
   }
   QString raison;
   if (!EnregistrePictureBMP(fry.Picture1.surface(), chemin, &raison)) {
-    SignaleEchecBMP(raison);
+    SignaleEchecBMP(chemin, raison);
     return;
   }
   fry.setCaption(cdg.FileTitle);

@@ -283,6 +283,8 @@ bool EnregistreImageBMP(const QString& path) {
     const bool transfere =
         resumeNext([&] { SetDIBPixels24Bit(f.Picture2.surface(), Bitmap_info, Bitmap_image); });
     f.Refresh();
+    if (!transfere)
+      raison = Lang("L'image n'a pas pu être transférée dans le dessin", "The image could not be transferred to the picture");
     reussi = transfere && EnregistrePictureBMP(f.Picture2.surface(), path, &raison);
     if (reussi) {
       f.Picture2.AutoRedraw = false;
@@ -290,8 +292,9 @@ bool EnregistreImageBMP(const QString& path) {
     }
   } catch (const std::bad_alloc&) {
     reussi = false;
+    raison = Lang("Mémoire insuffisante", "Not enough memory");
   }
-  if (!reussi) SignaleEchecBMP(raison);
+  if (!reussi) SignaleEchecBMP(path, raison);
   return reussi;
 }
 

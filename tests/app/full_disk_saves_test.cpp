@@ -171,7 +171,7 @@ TEST_F(FullDiskSaves, SessionImagesAndMetafile) {
          dialogs.answerFile(wmf);
          z.cmdB100.Press();
        },
-       "Error closing the metafile.", "Error closing the metafile.",
+       "Erreur à la fermeture du métafichier.", "Error closing the metafile.",
        // The header gives the length in 16-bit words.
        [](const QByteArray& b) { return b.size() > 18 && qint64(le32(b, 6)) * 2 == b.size(); }},
   };

@@ -352,6 +352,7 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
   };
   const QString echantillon = "Lecture sans palette (256 niveaux de gris) ";
   const QString seize = QString::fromUtf8("Échantillons sur 16 bit(s) : seuls les échantillons de 8 bits sont lus");
+  const QString nonLu = QString::fromUtf8(" : fichier non lu, seuls les fichiers non compressés sont lus");
   std::vector<Champ> cent;
   for (uint16_t t = 400; t < 400 + 90; ++t) cent.push_back({t, tSHORT, {1}});
   std::vector<Champ> centUn = cent;
@@ -371,16 +372,18 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
        {QString::fromUtf8("FillOrder=2 (bits inversés dans chaque octet) : fichier non lu")}},
       {"tiles, English", avec(gris({8}), [](Image8& d) { d.extra = {{322, tSHORT, {16}}, {323, tSHORT, {16}}}; }),
        kTiffTuiles, {"Tiled image: only images stored in strips are supported"}, true},
-      {"LZW rgb", rvb(5), -3, {"Compression LZW ..."}},
-      {"CCITT 2", gris({8}, 2), -4, {"Compression CCITT ..."}},
-      {"CCITT 3", gris({8}, 3), -4, {"Compression CCITT ..."}},
-      {"CCITT 4", gris({8}, 4), -4, {"Compression CCITT ..."}},
-      {"PackBits", rvb(32773), -5, {"Compression PackBits : fichier non lu"}},
-      {"PackBits, English", rvb(32773), -5, {"PackBits compression: file not read"}, true},
-      {"16-bit LZW: both, the compression last", gris({16}, 5), -3, {seize, "Compression LZW ..."}},
-      {"deflate", rvb(8), kTiffCompression, {"Compression 8 : fichier non lu"}},
-      {"JPEG, English", rvb(7), kTiffCompression, {"Compression 7: file not read"}, true},
-      {"compression 0", gris({8}, 0), kTiffCompression, {"Compression 0 : fichier non lu"}},
+      // Every compression: its notice, then that the file was not read and why.
+      {"LZW rgb", rvb(5), -3, {"Compression LZW ..." + nonLu}},
+      {"LZW rgb, English", rvb(5), -3, {"Compression LZW ...: file not read, only uncompressed files are supported"}, true},
+      {"CCITT 2", gris({8}, 2), -4, {"Compression CCITT ..." + nonLu}},
+      {"CCITT 3", gris({8}, 3), -4, {"Compression CCITT ..." + nonLu}},
+      {"CCITT 4, English", gris({8}, 4), -4, {"Compression CCITT ...: file not read, only uncompressed files are supported"}, true},
+      {"PackBits", rvb(32773), -5, {"Compression PackBits" + nonLu}},
+      {"PackBits, English", rvb(32773), -5, {"PackBits compression: file not read, only uncompressed files are supported"}, true},
+      {"16-bit LZW: both, the compression last", gris({16}, 5), -3, {seize, "Compression LZW ..." + nonLu}},
+      {"deflate", rvb(8), kTiffCompression, {"Compression 8" + nonLu}},
+      {"JPEG, English", rvb(7), kTiffCompression, {"Compression 7: file not read, only uncompressed files are supported"}, true},
+      {"compression 0", gris({8}, 0), kTiffCompression, {"Compression 0" + nonLu}},
       {"rgba", avec(rvb(1), [](Image8& d) { d.echantillons = 4; d.bits = {8, 8, 8, 8}; }), kTiffDisposition,
        {QString::fromUtf8("Disposition des échantillons non lue : SamplesPerPixel=4")}},
       {"planar rgb", avec(rvb(1), [](Image8& d) { d.extra = {{284, tSHORT, {2}}}; }), kTiffDisposition,
