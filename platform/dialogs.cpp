@@ -30,9 +30,12 @@ QStringList NomsFiltresQt(const QString& filter) {
     pat.replace(QLatin1Char(';'), QLatin1Char(' '));
     pat = pat.simplified();
     const QString desc = parts[i].simplified(), entre = QStringLiteral("(") + pat + QLatin1Char(')');
-    // Qt reads the patterns from the last brackets: a description that
-    // already ends with them is shown as it stands.
-    out << (desc.endsWith(entre) ? desc : desc + QLatin1Char(' ') + entre);
+    // Qt reads the patterns from the last brackets, blanks between them: a
+    // description that already ends with them (blanks or ";" between them)
+    // shows them once, in Qt's form.
+    const qsizetype crochet = desc.lastIndexOf(QLatin1Char('('));
+    const QString fin = crochet < 0 ? QString() : QString(desc.mid(crochet)).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
+    out << (fin == entre ? desc.left(crochet) + entre : desc + QLatin1Char(' ') + entre);
   }
   if (out.isEmpty()) out << QStringLiteral("* (*)");
   return out;

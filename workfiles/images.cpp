@@ -107,6 +107,14 @@ void finCommune() {
 
 QString derniersCaracteres(const QString& nom) { return nom.right(3); }
 
+// A name the TIFF writer takes: one ending in "tif", or with the extension
+// "tiff", in any case (ExtImage keeps the last three characters, "iff" for
+// such a name, which would otherwise write BMP data under it).
+bool NomTIFF(const QString& nom) {
+  return derniersCaracteres(nom).toLower() == QLatin1String("tif") ||
+         QFileInfo(nom).suffix().compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 LiensCommandesImage& LiensImage() { return liens; }
@@ -117,10 +125,11 @@ void OuvrirImage(CommonDialog& cdg) {
   cdg.CancelError = true;
   cdg.DialogTitle = Lang("Ouvre et formate l'image", "Open and format image");
   // PNG comes last, so that the other entries keep their numbers.
-  cdg.Filter = Lang("Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Tout fichier (*.*)|*.*"
-                    "|PNG (*.png)|*.png",
-                    "Bitmap (*.bmp)|*.bmp|TIFF (*.tif)|*.tif|GIF (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Any file (*.*)|*.*"
-                    "|PNG (*.png)|*.png");
+  // Both spellings of the TIFF and JPEG extensions.
+  cdg.Filter = Lang("Bitmap (*.bmp)|*.bmp|TIFF (*.tif;*.tiff)|*.tif;*.tiff|GIF (*.gif)|*.gif|Jpeg (*.jpg;*.jpeg)|*.jpg;*.jpeg"
+                    "|Tout fichier (*.*)|*.*|PNG (*.png)|*.png",
+                    "Bitmap (*.bmp)|*.bmp|TIFF (*.tif;*.tiff)|*.tif;*.tiff|GIF (*.gif)|*.gif|Jpeg (*.jpg;*.jpeg)|*.jpg;*.jpeg"
+                    "|Any file (*.*)|*.*|PNG (*.png)|*.png");
   if (ExtImage == QLatin1String("tif")) cdg.FilterIndex = 2;
   else if (ExtImage == QLatin1String("gif")) cdg.FilterIndex = 3;
   else if (ExtImage == QLatin1String("jpg")) cdg.FilterIndex = 4;
@@ -128,10 +137,23 @@ void OuvrirImage(CommonDialog& cdg) {
   else cdg.FilterIndex = 1;
   cdg.Flags = cdlOFNLongNames | cdlOFNFileMustExist | cdlOFNPathMustExist;
   cdg.DefaultExt = QStringLiteral(".bmp");
+  // The name box starts empty: the dialog is shared, and the name the last
+  // command chose (a session, a saved picture) would be taken for a picture
+  // to open, a typed path added to it. The dialog still opens in that
+  // name's folder; the other commands keep their own starting folder.
+  const QString nomPrecedent = cdg.FileName;
+  struct DossierRendu {
+    CommonDialog& cdg;
+    QString dossier;
+    ~DossierRendu() { cdg.InitDir = dossier; }
+  } rendu{cdg, cdg.InitDir};
+  if (QFileInfo(nomPrecedent).isAbsolute()) cdg.InitDir = QFileInfo(nomPrecedent).absolutePath();
+  cdg.FileName.clear();
   try {
     cdg.ShowOpen();
   } catch (const RuntimeError& e) {
     if (e.number != kErrCancel) throw;
+    cdg.FileName = nomPrecedent;
     appelle(liens.decocheRecents);
     FeuxAucunResultat();
     finCommune();
@@ -250,11 +272,11 @@ QString DialogueEnregistrementImage(CommonDialog& cdg, const QString& filtre, co
 
 void EnregistrerImage(CommonDialog& cdg) {
   const QString nom = DialogueEnregistrementImage(
-      cdg, Lang("TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Tout fichier (*.*)|*.*",
-                "TIFF (*.tif)|*.tif|Bitmap (*.bmp)|*.bmp|Any file (*.*)|*.*"),
+      cdg, Lang("TIFF (*.tif;*.tiff)|*.tif;*.tiff|Bitmap (*.bmp)|*.bmp|Tout fichier (*.*)|*.*",
+                "TIFF (*.tif;*.tiff)|*.tif;*.tiff|Bitmap (*.bmp)|*.bmp|Any file (*.*)|*.*"),
       QString());
   if (nom.isEmpty()) return;
-  if (ExtImage.toLower() == QLatin1String("tif")) {
+  if (NomTIFF(nom)) {
     EcritImageTIFF(-1, nom);
     return;
   }
@@ -304,9 +326,9 @@ void EnregistrerImagePalette(CommonDialog& cdg) {
     return;
   }
   const QString nom = DialogueEnregistrementImage(
-      cdg, Lang("TIFF (*.tif)|*.tif|Tout fichier (*.*)|*.*", "TIFF (*.tif)|*.tif|Any file (*.*)|*.*"),
+      cdg, Lang("TIFF (*.tif;*.tiff)|*.tif;*.tiff|Tout fichier (*.*)|*.*", "TIFF (*.tif;*.tiff)|*.tif;*.tiff|Any file (*.*)|*.*"),
       QStringLiteral(".tif"));
-  if (nom.isEmpty() || ExtImage.toLower() != QLatin1String("tif")) return;
+  if (nom.isEmpty() || !NomTIFF(nom)) return;
   if (EcritImageTIFF(10, nom)) appelle(liens.fichierPalette, nom);
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTimer>
 
 #include <functional>
@@ -69,9 +71,9 @@ TEST_F(FileDialogs, EveryEntryShowsItsPatternOnce) {
   };
   const Cas cas[] = {
       {"open image", &f.mnuOuvrir,
-       {"Bitmap (*.bmp)", "TIFF (*.tif)", "GIF (*.gif)", "Jpeg (*.jpg)", "Any file (*.*)", "PNG (*.png)"},
+       {"Bitmap (*.bmp)", "TIFF (*.tif *.tiff)", "GIF (*.gif)", "Jpeg (*.jpg *.jpeg)", "Any file (*.*)", "PNG (*.png)"},
        "Bitmap (*.bmp)"},
-      {"save image", &f.mnuEnregistrer, {"TIFF (*.tif)", "Bitmap (*.bmp)", "Any file (*.*)"}, "TIFF (*.tif)"},
+      {"save image", &f.mnuEnregistrer, {"TIFF (*.tif *.tiff)", "Bitmap (*.bmp)", "Any file (*.*)"}, "TIFF (*.tif *.tiff)"},
       {"save session", &f.mnuEnregistrerZEL, {"ZEL (*.zel)", "Any file (*.*)"}, "ZEL (*.zel)"},
       {"open session", &f.mnuOuvrirZEL, {"ZEL (*.zel)", "Any file (*.*)"}, "ZEL (*.zel)"},
   };
@@ -87,7 +89,7 @@ TEST_F(FileDialogs, EveryEntryShowsItsPatternOnce) {
   f.mnuFrançais.Press();
   ASSERT_FALSE(f.mnuEnglish.Checked());
   const Vu vu = lance([&] { f.mnuOuvrir.Press(); });
-  EXPECT_EQ(vu.filtres, QStringList({"Bitmap (*.bmp)", "TIFF (*.tif)", "GIF (*.gif)", "Jpeg (*.jpg)",
+  EXPECT_EQ(vu.filtres, QStringList({"Bitmap (*.bmp)", "TIFF (*.tif *.tiff)", "GIF (*.gif)", "Jpeg (*.jpg *.jpeg)",
                                      "Tout fichier (*.*)", "PNG (*.png)"}));
 }
 
@@ -113,4 +115,60 @@ TEST_F(FileDialogs, APngPictureOpensUnderItsEntryWhichTheNextOpenOffers) {
   EXPECT_EQ(ExtImage, "png");
 
   EXPECT_EQ(lance([&] { f.mnuOuvrir.Press(); }).choisi, "PNG (*.png)");
+}
+
+// Under the TIFF and JPEG entries of the open dialog, the files of both
+// spellings are offered and the others are not.
+TEST_F(FileDialogs, TheTiffAndJpegEntriesOfferBothSpellings) {
+  frmZEL& f = demarre(1033);
+  const QStringList noms = {"a.tif", "b.tiff", "c.jpg", "d.jpeg", "e.bmp"};
+  struct Cas {
+    const char* entree;
+    QStringList offerts;
+  };
+  const Cas cas[] = {
+      {"TIFF (*.tif *.tiff)", {"a.tif", "b.tiff"}},
+      {"Jpeg (*.jpg *.jpeg)", {"c.jpg", "d.jpeg"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.entree);
+    // A folder of its own, which no dialog has listed yet.
+    const QString dossier = TempDir() + "/" + QString::fromUtf8(c.entree).left(4);
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    for (const QString& n : noms) ASSERT_TRUE(EcritFichier(dossier + "/" + n, "x"));
+    QStringList offerts;
+    bool ouvert = false, liste = false;
+    int attente = 0;
+    lance([&] { f.mnuOuvrir.Press(); },
+          [&](QFileDialog& d) {
+            auto* modele = d.findChild<QFileSystemModel*>();
+            ASSERT_NE(modele, nullptr);
+            if (!ouvert) {
+              // The folder is listed in the background: a later tick reads it.
+              ouvert = true;
+              QObject::connect(modele, &QFileSystemModel::directoryLoaded, &d, [&](const QString& p) {
+                liste = liste || QDir(p) == QDir(dossier);
+              });
+              d.setDirectory(dossier);
+              d.selectNameFilter(c.entree);
+              return;
+            }
+            if (!liste) {
+              if (++attente > 1000) {
+                ADD_FAILURE() << "the folder was never listed";
+                d.reject();
+              }
+              return;
+            }
+            const QModelIndex racine = modele->index(dossier);
+            for (int i = 0; i < modele->rowCount(racine); ++i) {
+              const QModelIndex n = modele->index(i, 0, racine);
+              // Files outside the entry are hidden or shown disabled.
+              if (modele->flags(n) & Qt::ItemIsEnabled) offerts << modele->fileName(n);
+            }
+            d.reject();
+          });
+    offerts.sort();
+    EXPECT_EQ(offerts, c.offerts);
+  }
 }

@@ -89,6 +89,7 @@ TEST_F(ImageSaveFailures, TheMessageNamesTheFileAndEndsWithTheReason) {
   const Ecrivain ecrivains[] = {
       {"image.bmp", parMenu(z.mnuEnregistrer), bmp, bmp},
       {"image.tif", parMenu(z.mnuEnregistrer), tif, tif},
+      {"image.tiff", parMenu(z.mnuEnregistrer), tif, tif},
       {"carte.tif", parMenu(z.mnuEnregistrerPal), tif, tif},
       {"fry.bmp", parFry, bmp, bmp},
       {"fry.tif", parFry, tif, tif},

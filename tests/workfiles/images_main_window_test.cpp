@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include "app/app_fixture.h"
@@ -151,7 +153,8 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
     const char* message;
     bool anglais = false;
   } cases[] = {
-      {"lzw.tif", TiffImage(lzw, QByteArray(8, '\1')), "Compression LZW ..."},
+      {"lzw.tif", TiffImage(lzw, QByteArray(8, '\1')),
+       "Compression LZW ... : fichier non lu, seuls les fichiers non compressés sont lus"},
       // Files cut short: their decoders would fill the rest.
       {"coupe.bmp", bmp.left(2000),
        "Impossible de charger l'image BMP : fichier incomplet (40 x 30 pixels annoncés, il manque 1654 octet(s) de pixels)"},
@@ -166,6 +169,15 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       // The content names the format, not the name.
       {"abime.bmp", remplace(gif, 800, QByteArray(60, char(0xFF))),
        "Cannot load image GIF: damaged file (LZW codes not valid)", true},
+      // Whole files whose decoding would make pixels up.
+      {"abime.jpg", Fixture("imaging/fixtures/jpeg_corrupt_scan.jpg"),
+       "Impossible de charger l'image JPEG : fichier endommagé (le décodeur signale : Corrupt JPEG data: "},
+      {"haute.jpg", Fixture("imaging/fixtures/jpeg_height_32768.jpg"),
+       "Cannot load image JPEG: incomplete file (160 x 32768 pixels declared, the decoder reports: Corrupt JPEG data: "
+       "premature end of data segment)",
+       true},
+      {"cadre0.gif", remplace(gif, 781 + 5, QByteArray(2, '\0')),
+       "Impossible de charger l'image GIF : taille non valide (image de 0 x 30 dans un écran de 40 x 30)"},
       {"texte.bmp", "Ceci est un texte, pas une image.",
        "Impossible de charger l'image : format non pris en charge (BMP, TIFF, GIF, JPEG ou PNG attendu)"},
       {"vide.bmp", "", "Impossible de charger l'image : fichier vide"},
@@ -185,7 +197,8 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       // Files from libtiff's tiffcp and from tifffile the reader does not take.
       {"bigtiff.tif", Fixture("imaging/fixtures/bigtiff.tif"), "Fichier BigTIFF : ce format n'est pas lu"},
       {"tiled.tif", Fixture("imaging/fixtures/tiled.tif"), "Image en tuiles : seules les images en bandes sont lues"},
-      {"packbits.tif", Fixture("imaging/fixtures/packbits.tif"), "Compression PackBits : fichier non lu"},
+      {"packbits.tif", Fixture("imaging/fixtures/packbits.tif"),
+       "PackBits compression: file not read, only uncompressed files are supported", true},
       {"fill_lsb.tif", Fixture("imaging/fixtures/fill_lsb.tif"), "FillOrder=2 (bits inversés dans chaque octet) : fichier non lu"},
       {"signed.tif", Fixture("imaging/fixtures/signed.tif"), "Échantillons signés : seuls les entiers non signés sont lus"},
       {"float.tif", Fixture("imaging/fixtures/float.tif"), "Échantillons en virgule flottante : seuls les entiers non signés sont lus"},
@@ -224,4 +237,42 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
     EXPECT_EQ(v.Caption(), nomImage);
     EXPECT_FALSE(v.CadreObjet.isHidden());
   }
+}
+
+// The open dialog is shared with every file command of the main window: it
+// starts with no name, in the folder of the last file chosen, so that the
+// name of a session is never offered as a picture nor a typed path added
+// to it; the session dialogs keep their own start.
+TEST_F(ImageCommands, TheOpenDialogStartsWithNoNameInTheLastFolder) {
+  frmZEL& f = demarre();
+  const QString dossier = TempDir();
+  const QString image = dossier + "/disques.bmp";
+  ASSERT_TRUE(EcritFichier(image, DeuxDisques()));
+  ouvreSeuillee(f, image);
+  f.CmdB16.Press();
+  ASSERT_EQ(niobj, 2);
+  ASSERT_TRUE(QDir().mkpath(dossier + "/travail"));
+  const QString session = dossier + "/travail/gravel.zel";
+  dialogs.answerFile(session);
+  f.mnuEnregistrerZEL.Press();
+  ASSERT_TRUE(QFileInfo::exists(session));
+
+  // Cancelled, then answered: both times no name, in the session's folder.
+  for (bool annule : {true, false}) {
+    SCOPED_TRACE(annule);
+    dialogs.shown.clear();
+    dialogs.answerFile(annule ? std::nullopt : std::optional<QString>(image));
+    f.mnuOuvrir.Press();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.front().kind, "open");
+    EXPECT_EQ(dialogs.shown.front().file.fileName, "");
+    EXPECT_EQ(dialogs.shown.front().file.initDir, dossier + "/travail");
+  }
+  EXPECT_EQ(f.LabelNomFichier.Caption(), image);
+
+  dialogs.shown.clear();
+  dialogs.answerFile(std::nullopt);
+  f.mnuOuvrirZEL.Press();
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.front().file.initDir, "");
 }

@@ -132,6 +132,10 @@ TEST_F(ImageSave, TheDialogChoosesTheFormatFromTheName) {
       {dossier + "/image.bmp", 1, "/image.bmp", "bmp", true},
       {dossier + "/nom", 2, "/nom.bmp", "bmp", true},         // the filter's suffix
       {dossier + "/nom", 1, "/nom.tif", "tif", false},
+      // The four-letter spelling goes to the TIFF writer too; ExtImage
+      // keeps its last three characters.
+      {dossier + "/photo.tiff", 1, "/photo.tiff", "iff", false},
+      {dossier + "/PHOTO2.TIFF", 3, "/PHOTO2.TIFF", "IFF", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ecrit);
@@ -160,13 +164,17 @@ TEST_F(ImageSave, TheDialogChoosesTheFormatFromTheName) {
     EXPECT_EQ(dialogs.countMsg("Un fichier ZEL n'est pas une image"), 1);
     EXPECT_EQ(Contenu(session), QByteArray("session"));
   }
-  // The palette save takes the TIFF suffix, also under "any file".
+  // The palette save takes the TIFF suffix, also under "any file", and
+  // writes a name of either spelling.
   for (int filtre : {1, 2}) {
     const QString nom = dossier + QString("/carte%1").arg(filtre);
     dialogs.answerFile(nom, filtre);
     EnregistrerImagePalette(cdg);
     EXPECT_TRUE(Contenu(nom + ".tif").startsWith("II*")) << filtre;
   }
+  dialogs.answerFile(dossier + "/carte.tiff");
+  EnregistrerImagePalette(cdg);
+  EXPECT_TRUE(Contenu(dossier + "/carte.tiff").startsWith("II*"));
 
   // Without an image nothing is written.
   ResetAllState();
