@@ -22,8 +22,9 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # 64 MB an allocation: far above what a few kilobytes of input may make a
 # reader take, but for the pixel arrays of a declared image, which the
-# session targets cap (session_cap.h) and the TIFF reader ties to the bytes
-# of the file.
+# session targets cap (session_cap.h), the image open target caps for the
+# pictures the platform decodes (image_cap.h) and the TIFF reader ties to
+# the bytes of the file.
 failed=()
 for t in "${targets[@]}"; do
   kind=${corpus[$t]}
