@@ -52,7 +52,8 @@ VerificationImage VerifieTailleImage(int64_t largeur, int64_t hauteur);
 // sizes are valid and within the pixel limit, and every byte the header
 // declares (BMP pixel rows, the blocks of the first GIF image, the JPEG
 // segments up to the end-of-image marker, the PNG chunks up to IEND) is in
-// the file; the first GIF image is not empty. Only BMP, GIF, JPEG and PNG are checked; other formats pass.
+// the file; the first GIF image is not empty. Only BMP, GIF, JPEG and PNG
+// are checked; other formats pass.
 VerificationImage VerifieImage(const QByteArray& octets, FormatImage format);
 
 struct PictureLue {

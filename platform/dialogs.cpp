@@ -34,7 +34,8 @@ QStringList NomsFiltresQt(const QString& filter) {
     // description that already ends with them (blanks or ";" between them)
     // shows them once, in Qt's form.
     const qsizetype crochet = desc.lastIndexOf(QLatin1Char('('));
-    const QString fin = crochet < 0 ? QString() : QString(desc.mid(crochet)).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
+    QString fin = crochet < 0 ? QString() : desc.mid(crochet);
+    fin = fin.replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
     out << (fin == entre ? desc.left(crochet) + entre : desc + QLatin1Char(' ') + entre);
   }
   if (out.isEmpty()) out << QStringLiteral("* (*)");
