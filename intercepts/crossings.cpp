@@ -97,6 +97,18 @@ int JeuUtilise() { return std::min(JeuProcesseur(), plafond.load(std::memory_ord
 #ifdef ZEL_CROISEMENTS_X86
 #define ZEL_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi2")))
 
+// The zero-masked forms with every lane kept: the plain broadcast, widening
+// and extraction start from an undefined vector, which GCC 12 reports as
+// used uninitialised once they are inlined.
+constexpr __mmask16 kTout16 = 0xFFFF;
+constexpr __mmask8 kTout4 = 0xF;
+
+// The bytes 16 K to 16 K + 15 of v widened to 32 bits.
+template <int K>
+ZEL_AVX512 inline __m512i QuartElargi(__m512i v) {
+  return _mm512_maskz_cvtepu8_epi32(kTout16, _mm512_maskz_extracti32x4_epi32(kTout4, v, K));
+}
+
 // 64 positions at once; the threshold comparison gives the bits themselves.
 template <int H>
 ZEL_AVX512 void SeuilsAVX512(const uint8_t* codes, int first, int n, uint8_t k, const NoyauComptage& noyau,
@@ -104,7 +116,7 @@ ZEL_AVX512 void SeuilsAVX512(const uint8_t* codes, int first, int n, uint8_t k, 
   const FiltreComptage& f = noyau.filtre();
   __m512i poids[2 * H];
   for (int q = 0; q < 2 * H; ++q)
-    poids[q] = _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(noyau.table(k, q))));
+    poids[q] = _mm512_maskz_broadcast_i32x4(kTout16, _mm_load_si128(reinterpret_cast<const __m128i*>(noyau.table(k, q))));
   const __m512i seuil = _mm512_set1_epi8(char(f.T - 1));
   const uint8_t* base = codes + first - H + 1;
   for (int j = 0; j < n; j += 64) {
@@ -250,14 +262,12 @@ ZEL_AVX512 int ToutesPositionsAVX512(const uint64_t* mots, int n, int p0, int* o
     const __m512i base = _mm512_set1_epi32(p0 + 64 * m);
     int* o = out + nombre;
     const int compte = std::popcount(e);
-    _mm512_storeu_si512(o, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(c)), base));
+    _mm512_storeu_si512(o, _mm512_add_epi32(QuartElargi<0>(c), base));
     if (compte > 16) {
-      _mm512_storeu_si512(o + 16, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(c, 1)), base));
+      _mm512_storeu_si512(o + 16, _mm512_add_epi32(QuartElargi<1>(c), base));
       if (compte > 32) {
-        _mm512_storeu_si512(o + 32, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(c, 2)), base));
-        if (compte > 48)
-          _mm512_storeu_si512(o + 48,
-                              _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(c, 3)), base));
+        _mm512_storeu_si512(o + 32, _mm512_add_epi32(QuartElargi<2>(c), base));
+        if (compte > 48) _mm512_storeu_si512(o + 48, _mm512_add_epi32(QuartElargi<3>(c), base));
       }
     }
     nombre += compte;

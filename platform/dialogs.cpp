@@ -246,21 +246,21 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QS
 }
 
 std::optional<std::pair<QString, int>> ScriptedDialogs::fileDialog(const FileRequest& r) {
-  shown.push_back({r.save ? "save" : "open", r.fileName, r.title, 0, r});
+  shown.push_back({r.save ? "save" : "open", r.fileName, r.title, 0, r, {}});
   auto a = take("file", r.title);
   if (!a || a->cancel) return std::nullopt;
   return std::make_pair(a->text, a->filterIndex);
 }
 
 std::optional<int32_t> ScriptedDialogs::colorDialog(int32_t initial, const QString& title) {
-  shown.push_back({"color", QString::number(initial), title, 0, {}});
+  shown.push_back({"color", QString::number(initial), title, 0, {}, {}});
   auto a = take("color", title);
   if (!a) return std::nullopt;
   return a->colour;
 }
 
 bool ScriptedDialogs::printerDialog() {
-  shown.push_back({"printer", {}, {}, 0, {}});
+  shown.push_back({"printer", {}, {}, 0, {}, {}});
   auto a = take("printer", {});
   return a && a->ok;
 }

@@ -207,9 +207,10 @@ TEST_F(Lamps, TableReplayedOnTheLampWidgets) {
       EXPECT_EQ(FeuAllume(FeuFryMasque), !r.centre);
       EXPECT_EQ(FeuAllume(FeuFryImage), !r.centre);
       // The centre-to-centre window, when it exists, shows them.
-      if (isLoaded<frmFryStat>())
+      if (isLoaded<frmFryStat>()) {
         for (int k = FeuFryParam; k <= FeuFryImage; ++k)
           EXPECT_EQ(centre(form<frmFryStat>().Feu(k)), FeuAllume(k) ? kLit[k - FeuFryParam] : kGrey) << k;
+      }
     }
   }
 }

@@ -625,8 +625,11 @@ TEST_F(Startup, DesignStatesOfTheControls) {
                                {5040, -1, -1, -1}}}) {
     SCOPED_TRACE(p.nom);
     const double lu[4] = {p.gauche, p.haut, p.largeur, p.hauteur};
-    for (int i = 0; i < 4; ++i)
-      if (p.attendu[i] >= 0) EXPECT_EQ(lu[i], p.attendu[i]) << i;
+    for (int i = 0; i < 4; ++i) {
+      if (p.attendu[i] >= 0) {
+        EXPECT_EQ(lu[i], p.attendu[i]) << i;
+      }
+    }
   }
   // The lamps' places on the status strip.
   const double x[4] = {45, 240, 450, 645};

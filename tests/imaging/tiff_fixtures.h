@@ -134,9 +134,9 @@ struct Image8 {
   std::vector<uint32_t> bits{8};
   uint32_t compression = 1;
   uint32_t lignesParBande = 0;  // 0 = all rows in one strip
-  std::vector<uint32_t> colorMap;  // 768 values, empty = none
-  std::vector<Champ> extra;
-  std::vector<int> sansTags;  // tags left out
+  std::vector<uint32_t> colorMap{};  // 768 values, empty = none
+  std::vector<Champ> extra{};
+  std::vector<int> sansTags{};  // tags left out
 };
 
 // An 8-bit RGB picture of w x h pixels, in one strip unless told.

@@ -82,7 +82,9 @@ TEST_F(ExportRows, PitchFollowsTheMainWindowsAxis) {
     e.Command2.Press();
     EXPECT_EQ(grille().TextMatrix(1, 4), QString::fromLatin1(c.pitch));
     EXPECT_EQ(z.txtXo.Text(), QString::fromLatin1(c.xoApres));
-    if (c.axe) EXPECT_EQ(e.txtEuler(2).Text(), z.txtXo.Text());
+    if (c.axe) {
+      EXPECT_EQ(e.txtEuler(2).Text(), z.txtXo.Text());
+    }
   }
 }
 

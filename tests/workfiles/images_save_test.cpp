@@ -148,8 +148,12 @@ TEST_F(ImageSave, TheDialogChoosesTheFormatFromTheName) {
     EXPECT_EQ(dialogs.shown[0].file.title, "Enregistrement de l'image");
     EXPECT_EQ(dialogs.shown[0].file.filterIndex, 1);
     EXPECT_EQ(ExtImage, c.ext);
-    if (c.bmp) EXPECT_EQ(PixelsDifferents(LitBmpDirect(Contenu(dossier + c.ecrit)), Attendue()), 0);
-    if (*c.ecrit && !c.bmp) EXPECT_TRUE(Contenu(dossier + c.ecrit).startsWith("II*"));
+    if (c.bmp) {
+      EXPECT_EQ(PixelsDifferents(LitBmpDirect(Contenu(dossier + c.ecrit)), Attendue()), 0);
+    }
+    if (*c.ecrit && !c.bmp) {
+      EXPECT_TRUE(Contenu(dossier + c.ecrit).startsWith("II*"));
+    }
   }
   EXPECT_FALSE(QFileInfo::exists(dossier + "/nom.zel.bmp"));
   EXPECT_FALSE(QFileInfo::exists(dossier + "/sansext.zel"));
