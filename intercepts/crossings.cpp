@@ -116,7 +116,8 @@ ZEL_AVX512 void SeuilsAVX512(const uint8_t* codes, int first, int n, uint8_t k, 
   const FiltreComptage& f = noyau.filtre();
   __m512i poids[2 * H];
   for (int q = 0; q < 2 * H; ++q)
-    poids[q] = _mm512_maskz_broadcast_i32x4(kTout16, _mm_load_si128(reinterpret_cast<const __m128i*>(noyau.table(k, q))));
+    poids[q] =
+        _mm512_maskz_broadcast_i32x4(kTout16, _mm_load_si128(reinterpret_cast<const __m128i*>(noyau.table(k, q))));
   const __m512i seuil = _mm512_set1_epi8(char(f.T - 1));
   const uint8_t* base = codes + first - H + 1;
   for (int j = 0; j < n; j += 64) {

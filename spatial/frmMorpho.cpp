@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "shared/lang.h"
 #include "shared/numbers.h"
+#include "shared/types.h"
 #include "spatial/morphology.h"
 
 namespace zel {
