@@ -32,7 +32,7 @@ bench-deps: deps
 # Configure once; ninja reruns CMake by itself when a CMakeLists.txt changes.
 # The packages are checked only for a new build folder or a failed build, so
 # that a second start costs no more than the program's own.
-RELEASE_BUILD = cmake --build build/release -j $(JOBS) --target zelvane exemples
+RELEASE_BUILD = cmake --build build/release -j $(JOBS) --target zelvane examples
 build:
 	@if [ ! -f build/release/build.ninja ]; then \
 	  $(MAKE) --no-print-directory deps && \
@@ -65,7 +65,10 @@ tsan: deps
 bench: bench-deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF -DZEL_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+	@# Only the benchmark programs: CMake's bench_*_autogen folders match too.
+	@set -e; for b in build/bench/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b"; fi; \
+	done
 
 # The file readers under libFuzzer (clang, ASan + UBSan), FUZZ_SECONDS each.
 fuzz: deps

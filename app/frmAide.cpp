@@ -17,7 +17,7 @@ frmAide::frmAide() {
     RichTextBox1.add(k, &b);
     b.setParent(this);
     b.setReadOnly(true);
-    b.setHtml(TexteRessource(QStringLiteral(":/aide/aide_%1.html").arg(k)));
+    b.setHtml(TexteRessource(QStringLiteral(":/help/help_%1.html").arg(k)));
   }
   Move(Left(), Top(), 6720, 5625);
 }

@@ -103,7 +103,7 @@ frmListeAide::frmListeAide() {
 void frmListeAide::Form_Load() {
   pages_.clear();
   for (int n = 0; n < kPages; ++n)
-    pages_.push_back(TexteRessource(QStringLiteral(":/theorie/page_%1.html").arg(n, 2, 10, QLatin1Char('0'))));
+    pages_.push_back(TexteRessource(QStringLiteral(":/theory/page_%1.html").arg(n, 2, 10, QLatin1Char('0'))));
   figures_.clear();
   for (const QString& nom : NomsFiguresTheorie()) figures_[nom] = FigureTheorie(nom);
 }

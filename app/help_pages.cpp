@@ -4,7 +4,7 @@
 
 // The resources live in the static library: they are registered by name
 // before the first read (a macro of global scope).
-static void zelInitRessourcesAide() { Q_INIT_RESOURCE(aide); }
+static void zelInitRessourcesAide() { Q_INIT_RESOURCE(help); }
 
 namespace zel {
 

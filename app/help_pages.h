@@ -5,7 +5,7 @@
 
 namespace zel {
 
-// The text of a resource path (":/aide/..."), empty when it is missing.
+// The text of a resource path (":/help/..."), empty when it is missing.
 QString TexteRessource(const QString& chemin);
 
 }  // namespace zel

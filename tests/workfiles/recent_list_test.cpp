@@ -18,10 +18,10 @@ namespace {
 
 // An entry written as "caption" (visible), "-caption" (hidden) or
 // "*caption" (visible and checked); missing entries are hidden and empty.
-ListeRecents Liste(const std::vector<QString>& spec) {
+ListeRecents Liste(const std::vector<QString>& entries) {
   ListeRecents l;
-  for (size_t k = 0; k < spec.size(); ++k) {
-    QString t = spec[k];
+  for (size_t k = 0; k < entries.size(); ++k) {
+    QString t = entries[k];
     EntreeRecente& e = l[k];
     e.visible = !t.startsWith('-');
     e.checked = t.startsWith('*');
@@ -38,9 +38,9 @@ std::vector<QString> Decrit(const ListeRecents& l) {
   return v;
 }
 
-std::vector<QString> Complet(std::vector<QString> spec) {
-  spec.resize(kNbRecents, QStringLiteral("-"));
-  return spec;
+std::vector<QString> Complet(std::vector<QString> entries) {
+  entries.resize(kNbRecents, QStringLiteral("-"));
+  return entries;
 }
 
 TEST(RecentList, SaveAndOpenUpdateTheList) {
