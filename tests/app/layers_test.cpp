@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "common/files.h"
 #include "include_scan.h"
@@ -16,6 +19,14 @@ using zel::test::IncludeMontante;
 using zel::test::IncludesMontantes;
 using zel::test::kCouches;
 using zel::test::NomsSansInclude;
+
+// Writes each file (a path from `r`, its text) with its folders.
+void PoseArbre(const QString& r, const std::vector<std::pair<QString, QByteArray>>& fichiers) {
+  for (const auto& [chemin, texte] : fichiers) {
+    ASSERT_TRUE(QDir(r).mkpath(QFileInfo(chemin).path()));
+    zel::test::PoseFichier(r + QLatin1Char('/') + chemin, texte);
+  }
+}
 
 TEST(Layers, NoIncludeRunsUpward) {
   const QString racine = QStringLiteral(ZEL_SOURCE_DIR);
@@ -60,22 +71,19 @@ TEST(Layers, EachIncludeFormIsFollowed) {
 TEST(Layers, AnUpwardIncludeIsNamedWithItsLine) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString r = dir.path();
-  ASSERT_TRUE(QDir(r).mkpath(QStringLiteral("objects/sub")));
-  ASSERT_TRUE(QDir(r).mkpath(QStringLiteral("shared")));
-  zel::test::PoseFichier(r + QStringLiteral("/objects/sub/a.cpp"),
-                         "#include \"objects/a.h\"\n"
-                         "#include \"imaging/b.h\"\n"
-                         "#include <QString>\n"
-                         "#include \"local.h\"\n"
-                         "#include \"tests/x.h\"\n"
-                         "  #  include \"spatial/c.h\"\n");
-  zel::test::PoseFichier(r + QStringLiteral("/shared/d.h"),
-                         "// #include \"app/e.h\" in a comment\n"
-                         "#include \"platform/e.h\"\n"
-                         "#include <app/e.h>\n"
-                         "#include \"../app/e.h\"\n");
-  const QStringList fautes = IncludesMontantes(r);
+  PoseArbre(dir.path(), {{QStringLiteral("objects/sub/a.cpp"),
+                          "#include \"objects/a.h\"\n"
+                          "#include \"imaging/b.h\"\n"
+                          "#include <QString>\n"
+                          "#include \"local.h\"\n"
+                          "#include \"tests/x.h\"\n"
+                          "  #  include \"spatial/c.h\"\n"},
+                         {QStringLiteral("shared/d.h"),
+                          "// #include \"app/e.h\" in a comment\n"
+                          "#include \"platform/e.h\"\n"
+                          "#include <app/e.h>\n"
+                          "#include \"../app/e.h\"\n"}});
+  const QStringList fautes = IncludesMontantes(dir.path());
   EXPECT_EQ(fautes, (QStringList{QStringLiteral("shared/d.h:2: #include \"platform/e.h\""),
                                  QStringLiteral("shared/d.h:3: #include <app/e.h>"),
                                  QStringLiteral("shared/d.h:4: #include \"../app/e.h\""),
@@ -98,20 +106,18 @@ TEST(Includes, ANameWithoutItsIncludeIsNamed) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString r = dir.path();
-  ASSERT_TRUE(QDir(r).mkpath(QStringLiteral("shared")));
-  ASSERT_TRUE(QDir(r).mkpath(QStringLiteral("spatial")));
-  zel::test::PoseFichier(r + QStringLiteral("/shared/types.h"),
-                         "#pragma once\n"
-                         "#define ZEL_PAS 2\n"
-                         "namespace zel {\n"
-                         "constexpr int RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }\n"
-                         "enum Teinte { Rouge, Vert = 2 };\n"
-                         "class Forme {\n"
-                         " public:\n"
-                         "  int largeur = 0;\n"
-                         "};\n"
-                         "}  // namespace zel\n");
-  zel::test::PoseFichier(r + QStringLiteral("/shared/base.h"), "#pragma once\n#include \"types.h\"\n");
+  PoseArbre(r, {{QStringLiteral("shared/types.h"),
+                 "#pragma once\n"
+                 "#define ZEL_PAS 2\n"
+                 "namespace zel {\n"
+                 "constexpr int RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }\n"
+                 "enum Teinte { Rouge, Vert = 2 };\n"
+                 "class Forme {\n"
+                 " public:\n"
+                 "  int largeur = 0;\n"
+                 "};\n"
+                 "}  // namespace zel\n"},
+                {QStringLiteral("shared/base.h"), "#pragma once\n#include \"types.h\"\n"}});
   struct Case {
     const char* nom;
     const char* source;
@@ -133,7 +139,7 @@ TEST(Includes, ANameWithoutItsIncludeIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
-    zel::test::PoseFichier(r + QStringLiteral("/spatial/x.cpp"), c.source);
+    PoseArbre(r, {{QStringLiteral("spatial/x.cpp"), c.source}});
     QStringList attendus;
     for (const QString& m : c.manquants) attendus << QStringLiteral("spatial/x.cpp: ") + m;
     EXPECT_EQ(NomsSansInclude(r, {QStringLiteral("shared"), QStringLiteral("spatial")}, {QString()}), attendus);
