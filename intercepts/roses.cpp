@@ -278,8 +278,11 @@ void RosesIntercepts(OptionsFigures& o) {
     // harmonic's direction.
     const double phi1 = FourierPhi(1), psi = phi1 + kPi / 2;
     const double Spsi = SerieIntercepts(psi, false), Sphi = SerieIntercepts(phi1, false);
-    const Longueur Tpsi = Spsi != 0 ? Longueur(Npix / Spsi) : std::nullopt;
-    const Longueur Tphi = Sphi != 0 ? Longueur(Npix / Sphi) : std::nullopt;
+    // Set in place: built by a conditional, GCC 12 takes their values for
+    // maybe uninitialised in optimised builds.
+    Longueur Tpsi, Tphi;
+    if (Spsi != 0) Tpsi = Npix / Spsi;
+    if (Sphi != 0) Tphi = Npix / Sphi;
     const double q4 = 4 / kPi;
     Longueur a1, b1, rapport1;
     QString la, lb;

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
-#include <functional>
 #include <optional>
 
 namespace zel::test {
