@@ -30,7 +30,7 @@ bool valide(TextBox& b, const char* fr, const char* en, const QString& titre, bo
   b.repaint();
   auto bon = [&] { return IsNumeric(b.Text()) && (!positif || Val(b.Text()) > 0); };
   while (!bon()) {
-    const std::optional<QString> t = Dialogs().inputBox(Lang(fr, en), titre, QString());
+    const std::optional<QString> t = InputBoxOrCancel(Lang(fr, en), titre);
     if (!t) return false;
     b.setText_(*t);
   }

@@ -85,6 +85,7 @@ void RecadrageImage() {
   for (int m = MargeGauche; m <= MargeBas; ++m)
     if (zero[m]) boites[m]->setText(QStringLiteral("0"));
 
+  const BusyCommand occupe;
   const int32_t ancienneLargeur = Xmax;
   {
     Progress p(ProgressPlace::UnderMain, true);

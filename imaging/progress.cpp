@@ -1,13 +1,41 @@
 #include "imaging/progress.h"
 
+#include <QWindow>
+
 #include "platform/services.h"
 #include "imaging/frmDecompte.h"
 #include "shared/lang.h"
 
 namespace zel {
 
+namespace {
+frmDécompte& progressForm(int window) {
+  if (window == 1) return form<frmDécompteB>();
+  return form<frmDécompte>();
+}
+
+// Long commands under way: the pointer stays the hourglass until the outer
+// one ends.
+int busyCommands = 0;
+
+// While a progress window is up, the windows paint at most every
+// kRepaintMs, and at the next chance while the screen has not yet drawn it.
+QElapsedTimer lastPaint;
+void paintNow() {
+  PaintDuringWork();
+  lastPaint.start();
+}
+void paintSoon(const QWidget& w) {
+  if (!w.isVisible()) return;
+  const bool drawn = w.windowHandle() && w.windowHandle()->isExposed();
+  if (!drawn || !lastPaint.isValid() || lastPaint.elapsed() >= Progress::kRepaintMs) paintNow();
+}
+}  // namespace
+
 frmDécompte::frmDécompte() : Label1(this), ProgressBar1(this) {
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  // A notice: showing it leaves the keyboard where it was.
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setObjectName(QString::fromUtf8("frmDécompte"));
   setBusyNotice(true);
   setCaption(QStringLiteral("-"));
@@ -15,14 +43,9 @@ frmDécompte::frmDécompte() : Label1(this), ProgressBar1(this) {
   Label1.Place(60, 60, 4560, 255);
   Label1.setCaption(QStringLiteral("-"));
   ProgressBar1.Place(60, 375, 4560, 255);
+  // Some loops move the bar themselves, row by row.
+  connect(&ProgressBar1, &QProgressBar::valueChanged, this, [this] { paintSoon(*this); });
 }
-
-namespace {
-frmDécompte& progressForm(int window) {
-  if (window == 1) return form<frmDécompteB>();
-  return form<frmDécompte>();
-}
-}  // namespace
 
 Progress::Progress(ProgressPlace place, bool hourglass, int window) : window_(window), hourglass_(hourglass) {
   frmDécompte& f = progressForm(window_);
@@ -35,6 +58,7 @@ Progress::Progress(ProgressPlace place, bool hourglass, int window) : window_(wi
   f.ProgressBar1.setValue(0);
   f.show();
   if (hourglass_) SetBusyPointer(true);
+  paintNow();
 }
 
 Progress::~Progress() { end(); }
@@ -45,14 +69,17 @@ void Progress::end() {
   frmDécompte& f = progressForm(window_);
   f.ProgressBar1.setValue(0);
   f.Hide();
-  if (hourglass_) SetBusyPointer(false);
+  if (hourglass_ && busyCommands == 0) SetBusyPointer(false);
 }
 
 void Progress::caption(const QString& text) {
   frmDécompte& f = progressForm(window_);
   if (f.ProgressBar1.value() != value_) showValue();
   f.Label1.setCaption(text);
+  // The caption is on the screen before the step it names.
+  f.WaitOnScreen();
   f.Label1.repaint();
+  paintSoon(f);
 }
 
 void Progress::caption(const char* fr, const char* en) { caption(Lang(fr, en)); }
@@ -73,8 +100,21 @@ void Progress::setValue(int value) {
 
 void Progress::showValue() {
   // The bar repaints itself only when its drawn length changes.
-  progressForm(window_).ProgressBar1.setValue(value_);
+  frmDécompte& f = progressForm(window_);
+  f.ProgressBar1.setValue(value_);
   shown_.start();
+  paintSoon(f);
+}
+
+BusyCommand::BusyCommand() {
+  if (busyCommands++ == 0) SetBusyPointer(true);
+  // The hourglass reaches the screen, and what the last dialog covered is
+  // drawn again, before the command's first long step.
+  paintNow();
+}
+
+BusyCommand::~BusyCommand() {
+  if (--busyCommands == 0) SetBusyPointer(false);
 }
 
 ProgressState ProgressWindowState(int window) {

@@ -2,6 +2,9 @@
 // Progress of a long loop: a caption per phase of the work and a bar per row
 // or item, shown in the shared progress window. The scope ends with the bar
 // back at 0, the window hidden and the pointer restored, however it is left.
+// The loop runs on the user's thread: while it moves the bar, the windows
+// the screen asks to draw paint (the progress window first of all), a few
+// times a second.
 #include <QElapsedTimer>
 #include <QString>
 
@@ -21,6 +24,7 @@ class Progress {
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
+  // The caption shows at once, even before the first move of the bar.
   void caption(const QString& text);
   void caption(const char* fr, const char* en);
   void setMax(int max);
@@ -50,5 +54,17 @@ struct ProgressState {
   double left, top;  // twips
 };
 ProgressState ProgressWindowState(int window = 0);
+
+// A long command, from its start to its end: the hourglass is on the screen
+// before the work begins (reading a large file may take seconds before any
+// progress window) and goes back however the command ends; the progress
+// windows met on the way leave it up until then.
+class BusyCommand {
+ public:
+  BusyCommand();
+  ~BusyCommand();
+  BusyCommand(const BusyCommand&) = delete;
+  BusyCommand& operator=(const BusyCommand&) = delete;
+};
 
 }  // namespace zel

@@ -93,7 +93,7 @@ void Label::mousePressEvent(QMouseEvent* e) { callMouse(MouseDown, e, true); }
 void Label::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) call(Click);
 }
-void Label::mouseMoveEvent(QMouseEvent* e) { callMouse(MouseMove, e, false); }
+void Label::mouseMoveEvent(QMouseEvent* e) { callMouse(MouseMove.handler(), e, false); }
 
 // CommandButton -----------------------------------------------------------------
 CommandButton::CommandButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
@@ -117,8 +117,10 @@ void CommandButton::mouseReleaseEvent(QMouseEvent* e) {
   QPushButton::mouseReleaseEvent(e);
 }
 void CommandButton::mouseMoveEvent(QMouseEvent* e) {
-  callMouse(MouseMove, e, false);
+  callMouse(MouseMove.handler(), e, false);
   QPushButton::mouseMoveEvent(e);
+  // A move the button's handler took is not the window's as well.
+  if (MouseMove) e->accept();
 }
 
 // CheckBox --------------------------------------------------------------------
@@ -318,7 +320,9 @@ void callSurfaceMouse(const MouseHandler& h, Surface& s, QMouseEvent* e, int but
 }
 }  // namespace
 void PictureBox::mousePressEvent(QMouseEvent* e) { callSurfaceMouse(MouseDown, surface_, e, VbButton(e->button())); }
-void PictureBox::mouseMoveEvent(QMouseEvent* e) { callSurfaceMouse(MouseMove, surface_, e, VbButton(e->buttons())); }
+void PictureBox::mouseMoveEvent(QMouseEvent* e) {
+  callSurfaceMouse(MouseMove.handler(), surface_, e, VbButton(e->buttons()));
+}
 void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
   callSurfaceMouse(MouseUp, surface_, e, VbButton(e->button()));
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) call(Click);

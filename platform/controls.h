@@ -36,6 +36,25 @@ using KeyHandler = std::function<void(int keyCode, int shift)>;
 using KeyPressHandler = std::function<void(int& keyAscii)>;
 using Handler = std::function<void()>;
 
+// A control's mouse-move handler. The runtime raises MouseMove with no
+// button held as well, so a control with a handler follows the pointer.
+class MoveHandler {
+ public:
+  explicit MoveHandler(QWidget* owner) : owner_(owner) {}
+  MoveHandler& operator=(MouseHandler h) {
+    h_ = std::move(h);
+    owner_->setMouseTracking(bool(h_));
+    return *this;
+  }
+  explicit operator bool() const { return bool(h_); }
+  void operator()(int button, int shift, double x, double y) const { h_(button, shift, x, y); }
+  const MouseHandler& handler() const { return h_; }
+
+ private:
+  QWidget* owner_;
+  MouseHandler h_;
+};
+
 // Key codes of KeyUp/KeyDown.
 enum VbKey : int { vbKeyBack = 8, vbKeyReturn = 13, vbKeyShift = 16, vbKeyEscape = 27, vbKeyLeft = 37,
                    vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyDelete = 46, vbKeyDecimal = 110 };
@@ -88,7 +107,8 @@ class Label : public QLabel {
   int32_t ForeColor() const { return fore_; }
   void setForeColor(int32_t c) { fore_ = c; ApplyForeColor(this, c); }
   Handler Click;
-  MouseHandler MouseDown, MouseMove;
+  MouseHandler MouseDown;
+  MoveHandler MouseMove{this};
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
@@ -111,7 +131,8 @@ class CommandButton : public QPushButton {
   // Presses the button from code: runs Click.
   void Press() { click(); }
   Handler Click;
-  MouseHandler MouseDown, MouseUp, MouseMove;
+  MouseHandler MouseDown, MouseUp;
+  MoveHandler MouseMove{this};
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
@@ -235,7 +256,8 @@ class PictureBox : public QWidget {
   int32_t BackColor() const { return surface_.BackColor; }
   void setBackColor(int32_t c) { surface_.BackColor = c; }
   bool AutoRedraw = true;
-  MouseHandler MouseDown, MouseMove, MouseUp;
+  MouseHandler MouseDown, MouseUp;
+  MoveHandler MouseMove{this};
   Handler Click, Paint;
 
  protected:

@@ -161,8 +161,12 @@ int MsgBox(const QString& text, int style, const QString& title) {
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& def) {
+  return InputBoxOrCancel(prompt, title, def).value_or(QString());
+}
+
+std::optional<QString> InputBoxOrCancel(const QString& prompt, const QString& title, const QString& def) {
   const BusyNoticesAside aside;
-  return Dialogs().inputBox(prompt, title, def).value_or(QString());
+  return Dialogs().inputBox(prompt, title, def);
 }
 
 bool CommonDialog::cancelled() {

@@ -53,6 +53,9 @@ void SetDialogBackend(DialogBackend* b);
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 // Input box: the text typed, "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
+// The same box for a caller that tells Cancel (nullopt) from an empty answer.
+std::optional<QString> InputBoxOrCancel(const QString& prompt, const QString& title = QString(),
+                                        const QString& def = QString());
 
 // Qt's name filters of a "description|pattern" filter, one per entry: the
 // description followed by its patterns in brackets, unless it already ends

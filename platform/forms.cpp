@@ -3,9 +3,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <map>
 
@@ -25,6 +31,11 @@ std::vector<Entry>& entries() {
   return e;
 }
 Form* mainForm = nullptr;
+// Inside PaintDuringWork: what the window system sends now is not the user's
+// to act on yet.
+bool paintingDuringWork = false;
+// The resize handler of a window resized during a long loop, run later.
+const QEvent::Type kResizeLater = QEvent::Type(QEvent::registerEventType());
 }  // namespace
 
 Form* FormRegistry::find(std::type_index t) {
@@ -67,7 +78,30 @@ void RunHandler(const std::function<void()>& fn) {
   }
 }
 
+namespace {
+// Headless platforms have no stacking of windows: raising one there only
+// warns, and Qt raises every tool window it shows.
+bool platformStacksWindows() {
+  static const bool stacks = !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")) &&
+                             !QGuiApplication::platformName().startsWith(QLatin1String("minimal"));
+  return stacks;
+}
+std::atomic<QtMessageHandler> nextHandler{nullptr};
+void withoutRaiseWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message == QLatin1String("This plugin does not support raise()")) return;
+  if (const QtMessageHandler next = nextHandler.load()) next(type, context, message);
+}
+// On such a platform that one warning is dropped; every other message goes
+// on to the handler that was there.
+void dropRaiseWarning() {
+  if (platformStacksWindows()) return;
+  const QtMessageHandler current = qInstallMessageHandler(withoutRaiseWarning);
+  if (current != withoutRaiseWarning) nextHandler = current;
+}
+}  // namespace
+
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+  dropRaiseWarning();
   setAttribute(Qt::WA_DeleteOnClose, false);
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setPointSizeF(8.25);
@@ -76,18 +110,18 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 Form::~Form() { FormRegistry::remove(this); }
 
-double Form::Left() const { return lastLeft_ >= 0 && TwipsToPixels(lastLeft_) == frameGeometry().x() ? lastLeft_ : PixelsToTwips(frameGeometry().x()); }
-double Form::Top() const { return lastTop_ >= 0 && TwipsToPixels(lastTop_) == frameGeometry().y() ? lastTop_ : PixelsToTwips(frameGeometry().y()); }
-double Form::Width() const { return lastWidth_ >= 0 && TwipsToPixels(lastWidth_) == frameGeometry().width() ? lastWidth_ : PixelsToTwips(frameGeometry().width()); }
-double Form::Height() const { return lastHeight_ >= 0 && TwipsToPixels(lastHeight_) == frameGeometry().height() ? lastHeight_ : PixelsToTwips(frameGeometry().height()); }
-
-namespace {
-// Difference between the outer frame and the client area, in pixels.
-QSize frameExtra(const QWidget* w) {
-  QRect fg = w->frameGeometry(), g = w->geometry();
-  return QSize(fg.width() - g.width(), fg.height() - g.height());
+QRect Form::outerRect() const {
+  // Qt hears of the frame only when the window system moves the window; a
+  // window placed where the frame lets it be has its frame unknown to Qt.
+  const QRect f = frameGeometry(), g = geometry();
+  if (isWindow() && f == g && !frameMargins_.isNull()) return g.marginsAdded(frameMargins_);
+  return f;
 }
-}  // namespace
+
+double Form::Left() const { return lastLeft_ >= 0 && TwipsToPixels(lastLeft_) == outerRect().x() ? lastLeft_ : PixelsToTwips(outerRect().x()); }
+double Form::Top() const { return lastTop_ >= 0 && TwipsToPixels(lastTop_) == outerRect().y() ? lastTop_ : PixelsToTwips(outerRect().y()); }
+double Form::Width() const { return lastWidth_ >= 0 && TwipsToPixels(lastWidth_) == outerRect().width() ? lastWidth_ : PixelsToTwips(outerRect().width()); }
+double Form::Height() const { return lastHeight_ >= 0 && TwipsToPixels(lastHeight_) == outerRect().height() ? lastHeight_ : PixelsToTwips(outerRect().height()); }
 
 void Form::setLeft(double t) { Move(t, Top()); }
 void Form::setTop(double t) { Move(Left(), t); }
@@ -97,34 +131,83 @@ void Form::setHeight(double t) { Move(Left(), Top(), Width(), t); }
 void Form::Move(double left, double top, double width, double height) {
   lastLeft_ = left;
   lastTop_ = top;
-  move(TwipsToPixels(left), TwipsToPixels(top));
+  placeFrame(QPoint(TwipsToPixels(left), TwipsToPixels(top)));
   if (width >= 0 || height >= 0) {
     if (width < 0) width = Width();
     if (height < 0) height = Height();
     lastWidth_ = width;
     lastHeight_ = height;
-    QSize extra = frameExtra(this);
+    const QSize extra = outerRect().size() - geometry().size();
     resize(std::max(1, TwipsToPixels(width) - extra.width()), std::max(1, TwipsToPixels(height) - extra.height()));
   }
+}
+
+void Form::placeFrame(QPoint p) {
+  // Qt moves the client area by the frame it knows, and it forgets the frame
+  // of a hidden window (the window manager let it go): its client area would
+  // land on the point and its title bar above it. A window framed before
+  // takes its client area inside the frame it had; one never framed yet is
+  // put right once the window manager has framed it.
+  framePlace_ = p;
+  const bool onScreen = isVisible() && windowHandle() && windowHandle()->isExposed();
+  if (isWindow() && !onScreen && testAttribute(Qt::WA_WState_Created) && !frameMargins_.isNull())
+    setGeometry(QRect(p + QPoint(frameMargins_.left(), frameMargins_.top()), size()));
+  else
+    move(p);
+  framePending_ = isWindow() && !onScreen;
+}
+
+bool Form::eventFilter(QObject* o, QEvent* e) {
+  QWindow* w = windowHandle();
+  if (framePending_ && o == w && (e->type() == QEvent::Expose || e->type() == QEvent::Move) && w->isExposed()) {
+    // Asked of the window system itself, once the window manager has framed
+    // the window: Qt may not have heard yet where it put it.
+    const QMargins m = w->frameMargins();
+    if (!m.isNull()) {
+      framePending_ = false;
+      frameMargins_ = m;
+      const QPoint client = framePlace_ + QPoint(m.left(), m.top());
+      if (w->mapToGlobal(QPoint(0, 0)) != client) w->setPosition(client);
+    }
+  }
+  return QWidget::eventFilter(o, e);
 }
 
 double Form::ClientWidthTwips() const { return PixelsToTwips(width()); }
 double Form::ClientHeightTwips() const { return PixelsToTwips(height()); }
 
 void Form::setVisible(bool v) {
+  if (busyNotice_ && v && !isVisible() && QGuiApplication::focusWindow() != windowHandle())
+    activeBefore_ = QGuiApplication::focusWindow();
   QWidget::setVisible(v);
 }
 
 void Form::Show() {
   if (isMinimized()) showNormal();
   show();
-  raise();
+  if (platformStacksWindows()) raise();
   activateWindow();
 }
 
 void Form::Refresh() {
   if (surface_) surface_->Flush();
+  if (busyNotice_) WaitOnScreen();
   repaint();
+}
+
+void Form::WaitOnScreen() {
+  // Long enough for a window manager to map a window, short enough not to
+  // matter where none does.
+  constexpr int kLimitMs = 250;
+  if (!isVisible() || waitedOnScreen_ || paintingDuringWork) return;
+  waitedOnScreen_ = true;
+  QElapsedTimer t;
+  t.start();
+  PaintDuringWork();
+  while (!(windowHandle() && windowHandle()->isExposed()) && t.elapsed() < kLimitMs) {
+    QThread::msleep(1);
+    PaintDuringWork();
+  }
 }
 
 Surface& Form::surface() {
@@ -150,8 +233,37 @@ void Form::closeEvent(QCloseEvent* e) {
 
 void Form::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  // A loop may be drawing on this window's picture: the picture keeps its
+  // size and the handler waits until the loop has let go.
+  if (e->spontaneous() && paintingDuringWork) {
+    resizeLater_ = true;
+    return;
+  }
+  runResize();
+}
+
+void Form::runResize() {
+  resizeLater_ = false;
   if (surface_) surface_->Resize(width(), height());
   RunHandler([this] { Form_Resize(); });
+}
+
+bool Form::event(QEvent* e) {
+  if (e->type() == QEvent::Show) waitedOnScreen_ = false;
+  // A busy notice leaves the keyboard where it found it, also on a platform
+  // that makes every window shown the active one.
+  if (e->type() == QEvent::WindowActivate && busyNotice_ && activeBefore_ && activeBefore_->isVisible() &&
+      activeBefore_ != windowHandle())
+    activeBefore_->requestActivate();
+  // The window's handle hears first that the window is on the screen.
+  if ((e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) && windowHandle())
+    windowHandle()->installEventFilter(this);
+  if (e->type() == kResizeLater) {
+    // Still inside a loop: asked again when this pass ends.
+    if (resizeLater_ && !paintingDuringWork) runResize();
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 void Form::paintEvent(QPaintEvent* e) {
@@ -194,6 +306,15 @@ void Form::mouseReleaseEvent(QMouseEvent* e) {
   RunHandler([&] { Form_MouseUp(VbButton(e->button()), VbShift(e->modifiers()), x, y); });
 }
 
+void PaintDuringWork() {
+  if (paintingDuringWork || !QCoreApplication::instance()) return;
+  paintingDuringWork = true;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  paintingDuringWork = false;
+  for (Form* f : FormRegistry::loadedInOrder())
+    if (f->resizeLater_) QCoreApplication::postEvent(f, new QEvent(kResizeLater));
+}
+
 std::vector<Form*> VisibleBusyNotices() {
   std::vector<Form*> out;
   for (Form* f : FormRegistry::loadedInOrder())
@@ -203,9 +324,14 @@ std::vector<Form*> VisibleBusyNotices() {
 
 BusyNoticesAside::BusyNoticesAside() : hidden_(VisibleBusyNotices()) {
   for (Form* f : hidden_) f->hide();
+  if (QGuiApplication::overrideCursor()) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    arrow_ = true;
+  }
 }
 
 BusyNoticesAside::~BusyNoticesAside() {
+  if (arrow_ && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   const std::vector<Form*> loaded = FormRegistry::loadedInOrder();
   for (Form* f : hidden_)
     if (std::find(loaded.begin(), loaded.end(), f) != loaded.end()) f->show();

@@ -2,8 +2,11 @@
 // Windows of the application: one instance each, created hidden and loaded on
 // first touch (its load handler runs before the touch completes), unloaded by
 // its close box or by code; the next touch loads it again with its defaults.
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -29,7 +32,8 @@ class Form : public QWidget {
   virtual void Form_MouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
   virtual void Form_MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
 
-  // Outer frame in twips.
+  // Outer frame in twips. A window is placed by its frame, title bar
+  // included, also before it is first shown or while it is hidden.
   double Left() const;
   double Top() const;
   double Width() const;
@@ -49,7 +53,11 @@ class Form : public QWidget {
   void setVisible(bool v) override;
   void Show();
   void Hide() { setVisible(false); }
+  // Draws the window now. A busy notice just shown first waits, a little and
+  // once, for the window manager to put it on the screen, so that it is seen
+  // before the work it announces.
   void Refresh();
+  void WaitOnScreen();
   // Unloads this window: its unload handler runs and the instance goes.
   void Unload();
   bool Minimized() const { return isMinimized(); }
@@ -63,6 +71,8 @@ class Form : public QWidget {
   bool hasSurface() const { return bool(surface_); }
 
  protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
@@ -73,10 +83,20 @@ class Form : public QWidget {
  private:
   double scaleX(double px) const;
   double scaleY(double py) const;
+  void placeFrame(QPoint p);
+  QRect outerRect() const;  // the frame, in pixels
+  void runResize();
   std::unique_ptr<Surface> surface_;
   double lastLeft_ = -1, lastTop_ = -1, lastWidth_ = -1, lastHeight_ = -1;
   bool busyNotice_ = false;
+  bool resizeLater_ = false;  // resized by the window system during a long loop
+  bool waitedOnScreen_ = false;
+  QPointer<QWindow> activeBefore_;  // of a busy notice, when it was shown
+  bool framePending_ = false;  // placed while not on the screen
+  QPoint framePlace_;          // where its frame goes
+  QMargins frameMargins_;      // of its frame, when last framed
   friend struct FormRegistry;
+  friend void PaintDuringWork();
 };
 
 // Mouse buttons and shift state as the handlers receive them.
@@ -96,10 +116,17 @@ void RunHandler(const std::function<void()>& fn);
 // Reports an unexpected failure (message box in the current language).
 void ReportUnexpected(const QString& what);
 
+// A window with a mouse-move handler: the runtime raises it with no button
+// held as well, so the window follows the pointer.
+template <class T>
+inline constexpr bool kHandlesMouseMove =
+    !std::is_same_v<decltype(&T::Form_MouseMove), decltype(&Form::Form_MouseMove)>;
+
 template <class T>
 T& form() {
   if (Form* f = FormRegistry::find(typeid(T))) return static_cast<T&>(*f);
   T* f = new T();
+  if constexpr (kHandlesMouseMove<T>) f->setMouseTracking(true);
   FormRegistry::add(typeid(T), f);
   RunHandler([f] { f->Form_Load(); });
   return *f;
@@ -120,11 +147,20 @@ void UnloadAllForms();
 // Frees windows whose unload is pending (tests call it between cases).
 void CollectUnloadedForms();
 
+// For a long loop on this thread, now and then: the windows the window
+// system asks to draw (one just shown, one uncovered) paint, and what was
+// asked of the display (a pointer, a window shown) reaches it. Input waits
+// for the loop's end: no key, click or close runs a handler here, and a
+// window the user resizes meanwhile runs its resize handler once the loop
+// has let go.
+void PaintDuringWork();
+
 // The busy notices now on the screen.
 std::vector<Form*> VisibleBusyNotices();
 
 // For the time of a message or input box: the busy notices on the screen are
-// hidden, then shown again as they were, the box having been answered.
+// hidden, then shown again as they were, the box having been answered; the
+// box is answered with the ordinary pointer, the hourglass coming back after.
 class BusyNoticesAside {
  public:
   BusyNoticesAside();
@@ -134,6 +170,7 @@ class BusyNoticesAside {
 
  private:
   std::vector<Form*> hidden_;
+  bool arrow_ = false;
 };
 
 // The main window, the one the progress window and legends dock to.

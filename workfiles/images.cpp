@@ -12,6 +12,7 @@
 #include "imaging/pixels.h"
 #include "imaging/tiff.h"
 #include "imaging/image_view.h"
+#include "imaging/progress.h"
 #include "platform/dialogs.h"
 #include "shared/errors.h"
 #include "imaging/frmVide.h"
@@ -163,6 +164,7 @@ void OuvrirImage(CommonDialog& cdg) {
 }
 
 bool OuvertureImage(const QString& path) {
+  const BusyCommand occupe;
   ExtImage = derniersCaracteres(path);
   // The file is read first: one that cannot be read leaves the current
   // image, its view, its windows, its labels, its results and the recent

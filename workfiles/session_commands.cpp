@@ -13,6 +13,7 @@
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/image_view.h"
+#include "imaging/progress.h"
 #include "intercepts/intercept_count.h"
 #include "objects/frmCodeCouleur.h"
 #include "objects/commands.h"
@@ -395,6 +396,7 @@ void OuvertureZEL(int source, const QString& ligneCommande) {
     if (!cd.ShowOpen()) return;
     path = cd.FileName;
   }
+  const BusyCommand occupe;
   if (f) f->Refresh();
   // A failed reading has said why and left the current session as it was:
   // the path becomes neither the current file nor a recent entry.
@@ -427,6 +429,7 @@ void OuvertureExemple(int n) {
     MsgBox(path + QStringLiteral("?"), vbCritical);
     return;
   }
+  const BusyCommand occupe;
   cacheCadresObjet();
   // The reading closes the windows of the current work once the file is
   // known to be sound; a damaged example leaves them as they are, except the

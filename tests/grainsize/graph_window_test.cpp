@@ -12,6 +12,7 @@
 #include "window_fixture.h"
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
+#include "imaging/progress.h"
 #include "intercepts/count_state.h"
 #include "platform/printer.h"
 #include "shared/lang.h"
@@ -281,6 +282,21 @@ TEST_F(GraphWindowTest, LimitPromptsCancelAndTheCountViewRefusals) {
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("vide/empty"));
   EXPECT_EQ(dialogs.shown[0].style & vbCritical, vbCritical);
   EXPECT_TRUE(g.Visible());
+}
+
+// A limit asked for while a progress window is up comes over it; the
+// progress window is back once the box is answered.
+TEST_F(GraphWindowTest, LimitPromptComesOverTheProgressWindow) {
+  frmTabCSD& t = ouvre();
+  t.txtLmax.setText_(QString());
+  Progress p(ProgressPlace::AsItStands, false);
+  dialogs.answerInput(QStringLiteral("0.3"));
+  RedessineVueCSD();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("L max :"));
+  EXPECT_TRUE(dialogs.shown[0].noticesOver.isEmpty()) << dialogs.shown[0].noticesOver.join(' ').toStdString();
+  EXPECT_TRUE(ProgressWindowState().visible);
+  EXPECT_EQ(t.txtLmax.Text(), QStringLiteral("0.3"));
 }
 
 TEST_F(GraphWindowTest, PrintingAsksThenWritesOnePage) {

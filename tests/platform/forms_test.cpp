@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/test_env.h"
 #include "imaging/helpers.h"
@@ -232,4 +236,70 @@ TEST_F(Forms, PhasesCocheesUsesRowLetters) {
   EXPECT_EQ(PhasesCochees([&](int s) { return ticked[s]; }), "AB");
   NbmaxPhases = -1;
   EXPECT_EQ(PhasesCochees([&](int) { return true; }), "");
+}
+
+namespace {
+// A window whose own surface has a mouse-move handler, with controls that
+// have one each.
+class frmPointer : public Form {
+ public:
+  frmPointer() : label(this), button(this), picture(this) {
+    Move(0, 0, 6000, 4500);
+    label.setGeometry(10, 10, 80, 20);
+    button.setGeometry(10, 40, 80, 20);
+    picture.setGeometry(10, 70, 80, 80);
+    for (auto* w : std::initializer_list<QWidget*>{&label, &button, &picture}) w->show();
+    label.MouseMove = [this](int b, int, double, double) { seen.push_back({"label", b}); };
+    button.MouseMove = [this](int b, int, double, double) { seen.push_back({"button", b}); };
+    picture.MouseMove = [this](int b, int, double, double) { seen.push_back({"picture", b}); };
+  }
+  void Form_MouseMove(int b, int, double, double) override { seen.push_back({"window", b}); }
+  Label label;
+  CommandButton button;
+  PictureBox picture;
+  std::vector<std::pair<std::string, int>> seen;
+};
+}  // namespace
+
+// The runtime raises MouseMove whether a button is held or not: a window or
+// a control with a mouse-move handler hears the pointer moving over it with
+// no button held.
+TEST_F(Forms, MouseMoveHandlersHearThePointerWithNoButtonHeld) {
+  frmPointer& f = form<frmPointer>();
+  f.Show();
+  struct Cas {
+    QPoint at;
+    const char* who;
+  };
+  for (const Cas& c : {Cas{{50, 20}, "label"}, Cas{{50, 50}, "button"}, Cas{{50, 110}, "picture"},
+                       Cas{{200, 200}, "window"}}) {
+    SCOPED_TRACE(c.who);
+    f.seen.clear();
+    QTest::mouseMove(f.windowHandle(), c.at);
+    ASSERT_FALSE(f.seen.empty());
+    EXPECT_EQ(f.seen.back().first, c.who);
+    EXPECT_EQ(f.seen.back().second, 0);
+  }
+}
+
+namespace {
+class frmTool : public Form {
+ public:
+  frmTool() { setWindowFlags(Qt::Tool); }
+};
+}  // namespace
+
+// Showing windows, tool windows too, on a platform without a stacking order
+// of windows says nothing; other warnings still show.
+TEST_F(Forms, ShowingWindowsWarnsOfNothing) {
+  static QStringList said;
+  said.clear();
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { said << m; });
+  form<frmSample>().Show();
+  form<frmTool>().Show();
+  form<frmTool>().Hide();
+  form<frmTool>().show();
+  qWarning("another warning");
+  qInstallMessageHandler(nullptr);
+  EXPECT_EQ(said, QStringList{"another warning"});
 }

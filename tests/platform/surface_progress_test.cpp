@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <vector>
 
 #include "common/real_boxes.h"
 #include "common/test_env.h"
@@ -155,6 +157,28 @@ TEST_F(ProgressWindow, BoxesComeOverTheProgressWindowsWhichComeBackAfter) {
     }
     EXPECT_FALSE(ProgressWindowState(c.fenetre).visible);
   }
+}
+
+// A box shown while the hourglass is up is answered with the ordinary
+// pointer; the hourglass is back after it.
+TEST_F(ProgressWindow, BoxesAreAnsweredWithTheOrdinaryPointer) {
+  SetPlatform(nullptr);  // the real pointer
+  {
+    Progress p;
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    std::vector<Qt::CursorShape> seen;
+    test::RealBoxes boites(&dialogs);
+    boites.atBox = [&seen] {
+      seen.push_back(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+    };
+    MsgBox(QStringLiteral("Data in clipboard"));
+    InputBox(QStringLiteral("Width?"));
+    EXPECT_EQ(seen, (std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  SetPlatform(&services);
 }
 
 #include <QFile>

@@ -1,0 +1,159 @@
+#include "app/real_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+namespace zel::test {
+
+namespace {
+
+constexpr char kChildVar[] = "ZEL_ON_REAL_DISPLAY";
+
+Display* dpy(void* d) { return static_cast<Display*>(d); }
+
+// A window manager names itself on the root window.
+bool windowManagerUp(Display* d) {
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, rest = 0;
+  unsigned char* data = nullptr;
+  const int rc =
+      XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &rest, &data);
+  const bool up = rc == Success && type == XA_WINDOW && n == 1;
+  if (data) XFree(data);
+  return up;
+}
+
+}  // namespace
+
+bool OnRealDisplay() { return qEnvironmentVariableIsSet(kChildVar); }
+
+void RunOnRealDisplay() {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  if (xvfb.isEmpty() || wm.isEmpty()) GTEST_SKIP() << "Xvfb and openbox (Debian packages xvfb, openbox) are not installed";
+
+  // The server takes the first free display and names it on its output.
+  QProcess serveur;
+  serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  QByteArray numero;
+  QElapsedTimer t;
+  t.start();
+  while (!numero.contains('\n') && t.elapsed() < 20000 && serveur.state() != QProcess::NotRunning) {
+    serveur.waitForReadyRead(200);
+    numero += serveur.readAllStandardOutput();
+  }
+  ASSERT_TRUE(numero.contains('\n')) << "Xvfb gave no display: " << serveur.readAllStandardError().toStdString();
+  const QByteArray ecran = ':' + numero.trimmed();
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(ecran));
+  QProcess gestionnaire;
+  gestionnaire.setProcessEnvironment(env);
+  gestionnaire.start(wm, {QStringLiteral("--sm-disable")});
+  bool wmUp = false;
+  if (Display* d = XOpenDisplay(ecran.constData())) {
+    t.restart();
+    while (!(wmUp = windowManagerUp(d)) && t.elapsed() < 20000) QThread::msleep(20);
+    XCloseDisplay(d);
+  }
+
+  QByteArray sortie;
+  int code = -1;
+  if (wmUp) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(kChildVar), QStringLiteral("1"));
+    QProcess enfant;
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::MergedChannels);
+    enfant.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
+                                                             QString::fromLatin1(test->name()))});
+    if (enfant.waitForFinished(300000) && enfant.exitStatus() == QProcess::NormalExit) code = enfant.exitCode();
+    else enfant.kill();
+    enfant.waitForFinished();
+    sortie = enfant.readAll();
+  }
+  gestionnaire.terminate();
+  gestionnaire.waitForFinished(5000);
+  serveur.terminate();
+  serveur.waitForFinished(5000);
+  ASSERT_TRUE(wmUp) << "openbox did not start on " << ecran.toStdString();
+  EXPECT_EQ(code, 0) << sortie.toStdString();
+  EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.toStdString();
+}
+
+bool WaitFor(const std::function<bool()>& done, int limitMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+bool WaitShown(QWidget& w) {
+  return WaitFor([&w] {
+    return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed() && !w.windowHandle()->frameMargins().isNull();
+  });
+}
+
+XServer::XServer() : d_(XOpenDisplay(nullptr)) {
+  int major = 2, minor = 0;
+  if (d_) XFixesQueryVersion(dpy(d_), &major, &minor);
+}
+XServer::~XServer() {
+  if (d_) XCloseDisplay(dpy(d_));
+}
+
+QByteArray XServer::pointerName() const {
+  XFixesCursorImage* c = XFixesGetCursorImage(dpy(d_));
+  if (!c) return QByteArray();
+  QByteArray n(c->name ? c->name : "");
+  XFree(c);
+  return n;
+}
+
+void XServer::movePointer(QPoint global) {
+  XWarpPointer(dpy(d_), None, DefaultRootWindow(dpy(d_)), 0, 0, 0, 0, global.x(), global.y());
+  XFlush(dpy(d_));
+}
+
+bool XServer::viewable(unsigned long window) const {
+  XWindowAttributes a;
+  return XGetWindowAttributes(dpy(d_), Window(window), &a) && a.map_state == IsViewable;
+}
+
+QPoint XServer::frameTopLeft(unsigned long window) const {
+  Display* d = dpy(d_);
+  Window w = Window(window), root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  // Up to the child of the root: the window manager's frame.
+  while (XQueryTree(d, w, &root, &parent, &children, &n)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    w = parent;
+  }
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return QPoint(-100000, -100000);
+  return QPoint(a.x, a.y);
+}
+
+}  // namespace zel::test

@@ -1,0 +1,56 @@
+#pragma once
+// Tests on a real X server. The offscreen platform paints every window at
+// once and hands every mouse event to the widget; a real display with a
+// window manager does neither, so these tests run again in a child process
+// on a fresh Xvfb with openbox, under Qt's xcb platform:
+//
+//   TEST(OnX, Something) {
+//     if (!test::OnRealDisplay()) return test::RunOnRealDisplay();
+//     ... the checks, on the X server ...
+//   }
+#include <QByteArray>
+#include <QPoint>
+#include <functional>
+
+class QWidget;
+
+namespace zel::test {
+
+// Inside the child, on the X server.
+bool OnRealDisplay();
+
+// Runs the current test again in a child process on a new X server with a
+// window manager; the test fails with the child's output when the child
+// fails. Skipped when the X server or the window manager is not installed.
+void RunOnRealDisplay();
+
+// Lets the window system and Qt talk until `done` holds or the limit passes.
+bool WaitFor(const std::function<bool()>& done, int limitMs = 10000);
+
+// A window shown, framed by the window manager and drawn.
+bool WaitShown(QWidget& w);
+
+// The X server seen from its own connection: the pointer it shows and moves.
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  // The name of the pointer on the screen ("" for an unnamed one, such as
+  // the animated hourglass).
+  QByteArray pointerName() const;
+  // Moves the pointer, no button held, as the user's hand does.
+  void movePointer(QPoint global);
+  // Whether the window of this id is mapped and viewable.
+  bool viewable(unsigned long window) const;
+  // The top left corner of the frame the window manager put around the
+  // window of this id (the window itself when it has none).
+  QPoint frameTopLeft(unsigned long window) const;
+
+ private:
+  void* d_;
+};
+
+}  // namespace zel::test
