@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
@@ -154,23 +155,30 @@ void Form::placeFrame(QPoint p) {
     setGeometry(QRect(p + QPoint(frameMargins_.left(), frameMargins_.top()), size()));
   else
     move(p);
-  framePending_ = isWindow() && !onScreen;
+  framePending_ = isWindow() && !onScreen && platformStacksWindows();
+  frameChecks_ = 0;
 }
 
 bool Form::eventFilter(QObject* o, QEvent* e) {
-  QWindow* w = windowHandle();
-  if (framePending_ && o == w && (e->type() == QEvent::Expose || e->type() == QEvent::Move) && w->isExposed()) {
-    // Asked of the window system itself, once the window manager has framed
-    // the window: Qt may not have heard yet where it put it.
-    const QMargins m = w->frameMargins();
-    if (!m.isNull()) {
-      framePending_ = false;
-      frameMargins_ = m;
-      const QPoint client = framePlace_ + QPoint(m.left(), m.top());
-      if (w->mapToGlobal(QPoint(0, 0)) != client) w->setPosition(client);
-    }
-  }
+  if (o == windowHandle() && (e->type() == QEvent::Expose || e->type() == QEvent::Move)) checkFrame();
   return QWidget::eventFilter(o, e);
+}
+
+void Form::checkFrame() {
+  QWindow* w = windowHandle();
+  if (!framePending_ || !w || !isVisible() || !w->isExposed()) return;
+  // Asked of the window system itself: Qt may not have heard yet where the
+  // window manager put the window. The frame may come a little after the
+  // window is first drawn.
+  const QMargins m = w->frameMargins();
+  if (m.isNull()) {
+    if (frameChecks_++ < 100) QTimer::singleShot(20, this, [this] { checkFrame(); });
+    return;
+  }
+  framePending_ = false;
+  frameMargins_ = m;
+  const QPoint client = framePlace_ + QPoint(m.left(), m.top());
+  if (w->mapToGlobal(QPoint(0, 0)) != client) setGeometry(QRect(client, size()));
 }
 
 double Form::ClientWidthTwips() const { return PixelsToTwips(width()); }
@@ -249,7 +257,10 @@ void Form::runResize() {
 }
 
 bool Form::event(QEvent* e) {
-  if (e->type() == QEvent::Show) waitedOnScreen_ = false;
+  if (e->type() == QEvent::Show) {
+    waitedOnScreen_ = false;
+    frameChecks_ = 0;
+  }
   // A busy notice leaves the keyboard where it found it, also on a platform
   // that makes every window shown the active one.
   if (e->type() == QEvent::WindowActivate && busyNotice_ && activeBefore_ && activeBefore_->isVisible() &&

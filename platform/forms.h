@@ -84,6 +84,7 @@ class Form : public QWidget {
   double scaleX(double px) const;
   double scaleY(double py) const;
   void placeFrame(QPoint p);
+  void checkFrame();
   QRect outerRect() const;  // the frame, in pixels
   void runResize();
   std::unique_ptr<Surface> surface_;
@@ -95,6 +96,7 @@ class Form : public QWidget {
   bool framePending_ = false;  // placed while not on the screen
   QPoint framePlace_;          // where its frame goes
   QMargins frameMargins_;      // of its frame, when last framed
+  int frameChecks_ = 0;
   friend struct FormRegistry;
   friend void PaintDuringWork();
 };

@@ -160,8 +160,7 @@ TEST_F(RealDisplay, HourglassShowsWhileALargePictureIsRead) {
   const QString path = test::TempDir() + "/large.bmp";
   {
     QImage img(4000, 3000, QImage::Format_RGB888);
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, ((x / 50 + y / 50) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    img.fill(QColor(120, 120, 120));
     ASSERT_TRUE(img.save(path, "BMP"));
   }
   frmZEL& z = demarre(1033);
