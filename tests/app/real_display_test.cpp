@@ -5,15 +5,14 @@
 // process on its own Xvfb with openbox (app/real_display.h).
 #include <gtest/gtest.h>
 
-#include <QAtomicInteger>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-#include <QTest>
-#include <QThread>
-#include <QWindow>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <thread>
 
 #include "app/app_fixture.h"
@@ -27,7 +26,6 @@
 #include "platform/twips.h"
 #include "preprocessing/fixture.h"
 #include "preprocessing/frmHisto.h"
-#include "preprocessing/histogram.h"
 
 using namespace zel;
 
