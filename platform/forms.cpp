@@ -80,12 +80,13 @@ void RunHandler(const std::function<void()>& fn) {
 }
 
 namespace {
-// Headless platforms have no stacking of windows: raising one there only
-// warns, and Qt raises every tool window it shows.
-bool platformStacksWindows() {
-  static const bool stacks = !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")) &&
-                             !QGuiApplication::platformName().startsWith(QLatin1String("minimal"));
-  return stacks;
+// Headless platforms show no window: raising one there only warns (and Qt
+// raises every tool window it shows), and a long loop has no screen to let
+// draw.
+bool platformShowsWindows() {
+  static const bool shows = !QGuiApplication::platformName().startsWith(QLatin1String("offscreen")) &&
+                            !QGuiApplication::platformName().startsWith(QLatin1String("minimal"));
+  return shows;
 }
 std::atomic<QtMessageHandler> nextHandler{nullptr};
 void withoutRaiseWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -95,7 +96,7 @@ void withoutRaiseWarning(QtMsgType type, const QMessageLogContext& context, cons
 // On such a platform that one warning is dropped; every other message goes
 // on to the handler that was there.
 void dropRaiseWarning() {
-  if (platformStacksWindows()) return;
+  if (platformShowsWindows()) return;
   const QtMessageHandler current = qInstallMessageHandler(withoutRaiseWarning);
   if (current != withoutRaiseWarning) nextHandler = current;
 }
@@ -155,7 +156,7 @@ void Form::placeFrame(QPoint p) {
     setGeometry(QRect(p + QPoint(frameMargins_.left(), frameMargins_.top()), size()));
   else
     move(p);
-  framePending_ = isWindow() && !onScreen && platformStacksWindows();
+  framePending_ = isWindow() && !onScreen && platformShowsWindows();
   frameChecks_ = 0;
 }
 
@@ -193,7 +194,7 @@ void Form::setVisible(bool v) {
 void Form::Show() {
   if (isMinimized()) showNormal();
   show();
-  if (platformStacksWindows()) raise();
+  if (platformShowsWindows()) raise();
   activateWindow();
 }
 
@@ -207,7 +208,7 @@ void Form::WaitOnScreen() {
   // Long enough for a window manager to map a window, short enough not to
   // matter where none does.
   constexpr int kLimitMs = 250;
-  if (!isVisible() || waitedOnScreen_ || paintingDuringWork) return;
+  if (!isVisible() || waitedOnScreen_ || paintingDuringWork || !platformShowsWindows()) return;
   waitedOnScreen_ = true;
   QElapsedTimer t;
   t.start();
@@ -318,7 +319,7 @@ void Form::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void PaintDuringWork() {
-  if (paintingDuringWork || !QCoreApplication::instance()) return;
+  if (paintingDuringWork || !QCoreApplication::instance() || !platformShowsWindows()) return;
   paintingDuringWork = true;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   paintingDuringWork = false;

@@ -206,6 +206,9 @@ TEST_F(MainCommands, StainingFollowsTheLeftPressAlone) {
   EXPECT_TRUE(f.Option1(6).Value());
   EXPECT_FALSE(f.Option1(2).Value());
 
+  // The windows the example opened are activated first; the main window
+  // then takes the keyboard back.
+  QCoreApplication::processEvents();
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   f.Option1(6).setFocus();
