@@ -101,12 +101,16 @@ CommandButton::CommandButton(QWidget* parent, const QString& caption) : QPushBut
 }
 void CommandButton::setBackColor(int32_t c) {
   back_ = c;
+  // A style sheet set again on a shown button gives it the application's
+  // font; the caption keeps the one it had.
+  const QFont kept = font();
   if (c < 0) {
     setStyleSheet(QString());
   } else {
     setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid gray; }")
                       .arg(ToQColor(c).name()));
   }
+  setFont(kept);
 }
 void CommandButton::mousePressEvent(QMouseEvent* e) {
   callMouse(MouseDown, e, true);

@@ -121,6 +121,7 @@ TEST_F(GraphWindowTest, NumberBoxesFilterEachKeyAndEnterRecomputes) {
 TEST_F(GraphWindowTest, PendingMarkFollowsTheMouseAndTheShownWindow) {
   frmTabCSD& t = ouvre();
   EXPECT_EQ(t.CmdD2.BackColor(), kJaune);
+  const QFont police = t.CmdD2.font();
   const struct {
     const char* nom;
     std::function<void()> action;
@@ -153,6 +154,8 @@ TEST_F(GraphWindowTest, PendingMarkFollowsTheMouseAndTheShownWindow) {
   QTest::mouseClick(&t.CmdD2, Qt::LeftButton);
   EXPECT_EQ(t.CmdD2.BackColor(), kJaune);
   EXPECT_EQ(t.lblNtot.Caption(), QStringLiteral("6"));
+  // Marked and cleared, the caption keeps its size.
+  EXPECT_EQ(t.CmdD2.font(), police);
 }
 
 TEST_F(GraphWindowTest, ControlsThatRecomputeAndControlsThatOnlyRedraw) {
