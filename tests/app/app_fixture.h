@@ -54,6 +54,14 @@ class MainWindowTest : public AppTest {
     f.chkPhase(0).setEnabled(true);
     f.TextColonnes.setText("4.8");
   }
+  // The two discs written at `chemin`, opened that way and counted: the
+  // number of objects found (-1 when the file could not be written).
+  int compteDeuxDisques(frmZEL& f, const QString& chemin) {
+    if (!EcritFichier(chemin, DeuxDisques())) return -1;
+    ouvreSeuillee(f, chemin);
+    f.CmdB16.Press();
+    return niobj;
+  }
 
   // Settings key as the store records it.
   static QString cle(const QString& section, const QString& key) { return NomApplication() + '/' + section + '/' + key; }

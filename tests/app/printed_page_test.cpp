@@ -222,6 +222,15 @@ int syncDisque(int fd) {
 }
 const AppelsFichier kDisque{ecritDisque, syncDisque};
 
+// Prints on that disk, answering "Impression?" and the message after it.
+void imprimeSurDisque(DialoguesPage& page, CommandButton& imprimer) {
+  SetAppelsFichier(&kDisque);
+  page.answerMsg(vbOK);
+  page.answerMsg(vbOK);
+  imprimer.Press();
+  SetAppelsFichier(nullptr);
+}
+
 }  // namespace
 
 // A PDF file that cannot be saved (its folder missing, a full disk after
@@ -253,11 +262,7 @@ TEST_F(PrintedPage, PdfThatCannotBeSavedKeepsTheOldFileAndSaysWhy) {
       SetAnglais(anglais);
       SetPrinterPdfOutput(c.cible);
       disque = c.disque;
-      SetAppelsFichier(&kDisque);
-      page.answerMsg(vbOK);
-      page.answerMsg(vbOK);
-      f.CmdB11.Press();
-      SetAppelsFichier(nullptr);
+      imprimeSurDisque(page, f.CmdB11);
       ASSERT_NE(page.lastMsg(), nullptr);
       const QString fichier = QDir::toNativeSeparators(c.cible);
       EXPECT_EQ(page.lastMsg()->text,
@@ -296,11 +301,7 @@ TEST_F(PrintedPage, ThePrinterDialogsPdfFileIsSavedWhole) {
   PoseFichier(pdf, ancien);
   disque = Disque{};
   disque.erreurSync = EIO;
-  SetAppelsFichier(&kDisque);
-  page.answerMsg(vbOK);
-  page.answerMsg(vbOK);
-  f.CmdB11.Press();
-  SetAppelsFichier(nullptr);
+  imprimeSurDisque(page, f.CmdB11);
   ASSERT_NE(page.lastMsg(), nullptr);
   EXPECT_EQ(page.lastMsg()->text,
             QStringLiteral("L'impression a échoué : le fichier PDF « %1 » n'a pas pu être écrit.\r\n"

@@ -114,10 +114,7 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   frmZEL& f = demarre();
   const QString dossier = TempDir();
   const QString chemin = dossier + "/disques.bmp";
-  ASSERT_TRUE(EcritFichier(chemin, DeuxDisques()));
-  ouvreSeuillee(f, chemin);
-  f.CmdB16.Press();
-  ASSERT_EQ(niobj, 2);
+  ASSERT_EQ(compteDeuxDisques(f, chemin), 2);
   ASSERT_TRUE(FeuAllume(FeuVert));
   form<frmInertiaTAV>().Show();
   frmVImage& v = form<frmVImage>();
@@ -247,10 +244,7 @@ TEST_F(ImageCommands, TheOpenDialogStartsWithNoNameInTheLastFolder) {
   frmZEL& f = demarre();
   const QString dossier = TempDir();
   const QString image = dossier + "/disques.bmp";
-  ASSERT_TRUE(EcritFichier(image, DeuxDisques()));
-  ouvreSeuillee(f, image);
-  f.CmdB16.Press();
-  ASSERT_EQ(niobj, 2);
+  ASSERT_EQ(compteDeuxDisques(f, image), 2);
   ASSERT_TRUE(QDir().mkpath(dossier + "/travail"));
   const QString session = dossier + "/travail/gravel.zel";
   dialogs.answerFile(session);
