@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "imaging/helpers.h"
 #include "imaging/symbols.h"
@@ -51,6 +52,11 @@ void PlumeFigure(Surface& cible, int16_t& cell, const OptionsFigures& o, CadreFi
   f.h = int32_t(CRound(cible.TextHeight(z) * 12 / 9));
 }
 
+namespace {
+// Column and row of page cell 1..6: two columns, three rows.
+std::pair<int, int> PlaceCellule(int cell) { return {(cell - 1) % 2, std::clamp((cell - 1) / 2, 0, 2)}; }
+}  // namespace
+
 void GeometrieCellule(int16_t cell, double sw, double sh, CadreFigure& f) {
   if (cell <= 0) {
     f.cw = float(sw);
@@ -62,7 +68,7 @@ void GeometrieCellule(int16_t cell, double sw, double sh, CadreFigure& f) {
   }
   f.cw = float(sw / 2);
   f.ch = float(sh / 3);
-  const int col = (cell - 1) % 2, row = std::min((cell - 1) / 2, 2);
+  const auto [col, row] = PlaceCellule(cell);
   f.cx = f.cw / 2 + float(col) * f.cw;
   f.cy = f.ch / 2 + float(row) * f.ch;
   f.x0 = float(col) * f.cw + 4;
@@ -70,7 +76,7 @@ void GeometrieCellule(int16_t cell, double sw, double sh, CadreFigure& f) {
 }
 
 QRect RectangleCellule(int cell, int sw, int sh) {
-  const int col = (cell - 1) % 2, row = std::clamp((cell - 1) / 2, 0, 2);
+  const auto [col, row] = PlaceCellule(cell);
   const double cw = sw / 2.0, ch = sh / 3.0;
   const int x0 = int(std::nearbyint(col * cw)), x1 = int(std::nearbyint((col + 1) * cw));
   const int y0 = int(std::nearbyint(row * ch)), y1 = int(std::nearbyint((row + 1) * ch));

@@ -110,8 +110,7 @@ frmVImage::frmVImage() : Picture2(this), CmdRien(this), Command1(this, QStringLi
   };
   CmdRien.Click = [] { AjusteFenetreVImage(); };
   Command1.Click = [] { AjusteFenetreVImage(); };
-  // The mouse tools; moves arrive without a button too, for the readouts.
-  Picture2.setMouseTracking(true);
+  // The mouse tools (the move handler hears moves without a button too).
   Picture2.MouseDown = [](int b, int s, double x, double y) { CrochetsSourisVue().appui(b, s, x, y); };
   Picture2.MouseMove = [](int b, int s, double x, double y) { CrochetsSourisVue().deplacement(b, s, x, y); };
   Picture2.MouseUp = [](int b, int s, double x, double y) { CrochetsSourisVue().relache(b, s, x, y); };

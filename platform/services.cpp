@@ -11,9 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
@@ -25,7 +23,7 @@ namespace {
 
 // The settings store says only that it could not write its file. The
 // system's reason comes from doing what its save does: a new file beside
-// it, a little longer than the old one, written and synced, then removed.
+// it, a little longer than the old one, saved whole, then removed.
 QString RaisonStockage(const QString& fichier) {
   const QFileInfo info(fichier);
   if (info.exists() && !info.isWritable()) return RaisonErreurFichier(EACCES);
@@ -36,22 +34,11 @@ QString RaisonStockage(const QString& fichier) {
       dossier = QFileInfo(dossier).absolutePath();
     if (::mkdir(QFile::encodeName(dossier).constData(), 0777) != 0) return RaisonErreurFichier(errno);
   }
-  const QByteArray essai = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                             QStringLiteral(".essai"));
-  const int fd = ::open(essai.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return RaisonErreurFichier(errno);
-  const QByteArray octets(qsizetype(std::max<qint64>(info.size(), 0) + 1), ' ');
-  int erreur = 0;
-  for (qsizetype fait = 0; fait < octets.size() && erreur == 0;) {
-    const ssize_t r = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
-    if (r > 0) fait += r;
-    else if (r == 0) erreur = ENOSPC;
-    else if (errno != EINTR) erreur = errno;
-  }
-  if (erreur == 0 && ::fsync(fd) != 0 && errno != EINVAL) erreur = errno;
-  ::close(fd);
-  ::unlink(essai.constData());
-  if (erreur != 0) return RaisonErreurFichier(erreur);
+  const QString essai = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".essai");
+  QString raison;
+  const bool ecrit = EnregistreOctets(essai, QByteArray(qsizetype(std::max<qint64>(info.size(), 0) + 1), ' '), &raison);
+  QFile::remove(essai);
+  if (!ecrit) return raison;
   return Lang("Le fichier n'a pas pu être remplacé", "The file could not be replaced");
 }
 

@@ -173,6 +173,23 @@ TEST_F(RecentStore, StoreThatCannotBeWrittenIsToldOnceWithItsFileAndReason) {
   EXPECT_EQ(f.readAll(), ancien);
   f.close();
 
+  // A disk that holds no more than the old store: told with the system's
+  // reason, the old store kept, nothing left beside it.
+  const QStringList avant = QDir(racine + QStringLiteral("/Zelvane")).entryList(QDir::AllEntries | QDir::Hidden);
+  dialogs.shown.clear();
+  {
+    test::ScopedFileSizeLimit limite(rlim_t(ancien.size()));
+    EXPECT_FALSE(StockeRecents(l, app));
+  }
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text,
+            QStringLiteral("Les réglages n'ont pas pu être conservés dans le fichier :\r\n%1\r\nFichier trop volumineux")
+                .arg(fichier));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), ancien);
+  f.close();
+  EXPECT_EQ(QDir(racine + QStringLiteral("/Zelvane")).entryList(QDir::AllEntries | QDir::Hidden), avant);
+
   // A folder it may write.
   const QString libre = racine + QStringLiteral("/libre");
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, libre);
