@@ -362,15 +362,19 @@ class AvertissementsJPEG {
 };
 
 // What a warning of the JPEG decoder says of the pixels: rows made up for
-// data that is missing (Incomplet), pixels made up for data that is corrupt
-// (Endommage), or nothing (Aucun: an unknown JFIF revision, an Adobe
-// transform code and the like leave the pixels as coded).
+// data that is missing (Incomplet), pixels made up for coded data it could
+// not decode (Endommage). Any other warning (bytes between markers, scan
+// parameters out of place, an unknown JFIF revision...) most often comes
+// with the intact file's pixels, as the padding some cameras and scanners
+// write does; its words cannot tell that padding from damage, so the
+// picture opens and the user is told (Aucun).
 RefusImage raisonAvertissementJPEG(const QString& m) {
   if (m.startsWith(QLatin1String("Premature end of JPEG file")) ||
       m.startsWith(QLatin1String("Corrupt JPEG data: premature end of data segment")))
     return RefusImage::Incomplet;
-  if (m.startsWith(QLatin1String("Corrupt JPEG data")) || m.startsWith(QLatin1String("Invalid SOS parameters")) ||
-      m.startsWith(QLatin1String("Inconsistent progression sequence")))
+  if (m.startsWith(QLatin1String("Corrupt JPEG data: bad Huffman code")) ||
+      m.startsWith(QLatin1String("Corrupt JPEG data: bad arithmetic code")) ||
+      (m.startsWith(QLatin1String("Corrupt JPEG data: found marker")) && m.contains(QLatin1String("instead of RST"))))
     return RefusImage::Endommage;
   return RefusImage::Aucun;
 }
@@ -428,6 +432,12 @@ QString TexteImageRefusee(FormatImage format, RefusImage raison, const QString& 
   texte += Lang(" : ", ": ") + cause;
   if (!detail.isEmpty()) texte += QStringLiteral(" (") + detail + QLatin1Char(')');
   return texte;
+}
+
+QString TexteImageDouteuse(FormatImage format, const QString& rapport) {
+  return Lang("Le décodeur %1 signale : %2\r\nL'image est ouverte mais peut être endommagée : regardez-la avant de mesurer.",
+              "The %1 decoder reports: %2\r\nThe picture is open but may be damaged: look at it before measuring.")
+      .arg(NomFormatImage(format), rapport);
 }
 
 VerificationImage VerifieTailleImage(int64_t largeur, int64_t hauteur) {
@@ -507,11 +517,13 @@ PictureLue LitPicture(const QString& path) {
     }
     // Pixels the decoder made up refuse the file, as a cut or a damage
     // found before decoding does.
+    QStringList signales;
     for (const QString& m : avertissements) {
       const RefusImage raison = raisonAvertissementJPEG(m);
       if (raison == RefusImage::Incomplet)
         return refuse(raison, incomplet(v.largeur, v.hauteur, decodeurSignale(m)).detail);
       if (raison == RefusImage::Endommage) return refuse(raison, decodeurSignale(m));
+      if (!signales.contains(m)) signales << m;
     }
     if (img.isNull())
       return refuse(lecteur.error() == QImageReader::UnsupportedFormatError ? RefusImage::NonPrisEnCharge
@@ -524,6 +536,7 @@ PictureLue LitPicture(const QString& path) {
       img.convertTo(QImage::Format_RGB32);
     if (img.isNull()) return refuse(RefusImage::TropGrande, taille(v.largeur, v.hauteur));
     lue.image = std::move(img);
+    if (!signales.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, signales.join(QStringLiteral("; ")));
   } catch (const std::bad_alloc&) {
     return refuse(RefusImage::TropGrande, taille(v.largeur, v.hauteur));
   }

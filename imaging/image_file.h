@@ -38,6 +38,10 @@ QString NomFormatImage(FormatImage format);
 // "Cannot load image BMP: incomplete file (...)".
 QString TexteImageRefusee(FormatImage format, RefusImage raison, const QString& detail = QString());
 
+// The notice for a picture that opened although its decoder reported
+// something: the report and that the picture may be damaged.
+QString TexteImageDouteuse(FormatImage format, const QString& rapport);
+
 struct VerificationImage {
   RefusImage raison = RefusImage::Aucun;
   QString detail;
@@ -61,11 +65,15 @@ struct PictureLue {
   FormatImage format = FormatImage::Inconnu;
   RefusImage raison = RefusImage::Aucun;
   QString message;  // the refusal (TexteImageRefusee), empty when read
+  // Read, but the decoder reported something (TexteImageDouteuse): to be
+  // shown once the picture is on the screen. Empty otherwise.
+  QString avertissement;
 };
 
 // Reads a BMP, GIF, JPEG or PNG file whole, checks it and decodes it
-// through the platform; a JPEG whose decoder reports corrupt or missing
-// coded data is refused, the made-up pixels never returned. Palette
+// through the platform; a JPEG whose decoder reports missing or undecodable
+// coded data is refused, the made-up pixels never returned, and one whose
+// decoder reports anything else is read with that report. Palette
 // pictures arrive in their displayed colours.
 // Any other content (TIFF included: the system's own reader takes it) is
 // refused as not supported.

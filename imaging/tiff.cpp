@@ -183,6 +183,8 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   bool compressionDonnee = false, echantillonsDonnes = false;
   uint32_t compression = 1, photometrie = 0, echantillons = 0, lignesParBande = 0, plans = 1;
   EntreeBandes bandes, octetsBandes;
+  bool colorMapDonnee = false;
+  uint32_t valeursColorMap = 0;
   // The header and the directory: no pixel may lie there.
   uint64_t debutRepertoire = 0, finRepertoire = 0;
 
@@ -224,6 +226,10 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
            QLatin1String(nt ? nt->type : "ASCII") + kTab + kTab + QStringLiteral("nt: ") + num(type) +
            QStringLiteral(" offset: ") + num(count) + kTab;
 
+      if (tag == kColorMap) {
+        colorMapDonnee = true;
+        valeursColorMap = count;
+      }
       if (count == 1) {
         const uint32_t v = type == kShort ? ValeurEntier(e[8], e[9], ordre)
                            : type >= kLong ? ValeurLong(e[8], e[9], e[10], e[11], ordre)
@@ -359,6 +365,13 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
     if (!disposition.isEmpty())
       refuse(kTiffDisposition, Lang("Disposition des échantillons non lue : ", "Sample layout not read: ") + disposition);
   }
+  // A colour map holds one red, green and blue value for each sample value:
+  // a shorter one would leave most colours black.
+  if (t.statut == kTiffGris && colorMapDonnee && valeursColorMap != 3u << bits[0])
+    refuse(kTiffColorMap, TexteImageRefusee(FormatImage::TIFF, RefusImage::Endommage,
+                                            Lang("ColorMap de %1 valeur(s), %2 attendues", "ColorMap of %1 value(s), %2 expected")
+                                                .arg(valeursColorMap)
+                                                .arg(3u << bits[0])));
 
   if (t.statut > 0) {
     const VerificationImage taille = VerifieTailleImage(t.largeur, t.hauteur);

@@ -39,6 +39,7 @@ enum : int16_t {
   kTiffFillOrder = -11,      // bits stored lowest first in each byte
   kTiffFormatEchantillon = -12,  // signed, floating-point or other sample format
   kTiffIncomplet = -13,      // the file ends inside its header, its directory or the values it points to
+  kTiffColorMap = -14,       // a colour map whose count is not 3 x 2^BitsPerSample
 };
 
 struct TiffMessage {

@@ -86,10 +86,10 @@ bool LitFormatTIFF(const QString& path, int32_t& xmax, int32_t& ymax) {
 
 // Any other picture is checked whole, then decoded by the platform; a file
 // refused on the way is reported with its format and the reason.
-QImage LitImagePlateforme(const QString& path) {
+PictureLue LitImagePlateforme(const QString& path) {
   PictureLue lue = LitPicture(path);
   if (lue.image.isNull()) MsgBox(lue.message, vbCritical);
-  return std::move(lue.image);
+  return lue;
 }
 
 // TIFF files are written by the system's own writer (-1 for Bitmap_image,
@@ -173,11 +173,14 @@ bool OuvertureImage(const QString& path) {
   const bool tiff = FormatFichierImage(path) == FormatImage::TIFF;
   int32_t xmax = 0, ymax = 0;
   QImage picture;
+  QString avertissement;
   if (tiff) {
     if (!LitFormatTIFF(path, xmax, ymax)) return false;
   } else {
-    picture = LitImagePlateforme(path);
-    if (picture.isNull()) return false;
+    PictureLue lue = LitImagePlateforme(path);
+    if (lue.image.isNull()) return false;
+    picture = std::move(lue.image);
+    avertissement = std::move(lue.avertissement);
   }
 
   appelle(liens.decocheRecents);
@@ -238,6 +241,9 @@ bool OuvertureImage(const QString& path) {
 
   FeuxImageEditee();
   finCommune();
+  // What the decoder reported of a picture it read whole, once the picture
+  // is there to be looked at.
+  if (!avertissement.isEmpty()) MsgBox(avertissement, vbExclamation);
   return true;
 }
 

@@ -82,6 +82,7 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
   const QByteArray gif = Gif8(40, 30, TableCouleurs(), [](int x, int y) { return uint8_t((x * 7 + y * 19) & 0xFF); });
   const QByteArray jpeg = Encode(Degrade(48, 32), "jpeg");
   const QByteArray png = Encode(Degrade(48, 32), "png");
+  const QByteArray restarts = Fixture("imaging/fixtures/jpeg_restarts.jpg");
   const qsizetype sof = jpeg.indexOf("\xFF\xC0");
   ASSERT_GT(sof, 0);
   const qsizetype idat = png.indexOf("IDAT");
@@ -139,8 +140,10 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"JPEG noise", QByteArray("\xFF\xD8\xFF garbage"), F::JPEG, R::Incomplet, ""},
       // Markers whole, the damage in the coded data: the decoder makes
       // pixels up and says so.
-      {"JPEG coded data corrupt", Fixture("imaging/fixtures/jpeg_corrupt_scan.jpg"), F::JPEG, R::Endommage,
-       "le décodeur signale : Corrupt JPEG data"},
+      {"JPEG with a bad Huffman code", Fixture("imaging/fixtures/jpeg_bad_huffman.jpg"), F::JPEG, R::Endommage,
+       "le décodeur signale : Corrupt JPEG data: bad Huffman code"},
+      {"JPEG with a marker where a restart was due", Modifie(restarts, restarts.indexOf("\xFF\xD0", 629) + 1, "\xD3"),
+       F::JPEG, R::Endommage, "le décodeur signale : Corrupt JPEG data: found marker 0xd3 instead of RST0"},
       {"JPEG height raised to 32768", Fixture("imaging/fixtures/jpeg_height_32768.jpg"), F::JPEG, R::Incomplet,
        "160 x 32768 pixels annoncés, le décodeur signale : Corrupt JPEG data: premature end of data segment"},
       // PNG.
@@ -172,7 +175,7 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
   // silence them.
   QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
   const QString p = dossier + "/silence.jpg";
-  ASSERT_TRUE(EcritFichier(p, Fixture("imaging/fixtures/jpeg_corrupt_scan.jpg")));
+  ASSERT_TRUE(EcritFichier(p, Fixture("imaging/fixtures/jpeg_bad_huffman.jpg")));
   EXPECT_EQ(LitPicture(p).raison, R::Endommage);
   QLoggingCategory::setFilterRules(QString());
 }
@@ -220,12 +223,58 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
     EXPECT_EQ(lue.format, c.format);
     EXPECT_EQ(lue.image.size(), QSize(c.w, c.h));
     EXPECT_TRUE(lue.message.isEmpty());
+    EXPECT_TRUE(lue.avertissement.isEmpty()) << lue.avertissement.toStdString();
     if (c.w == 160) cjpeg.push_back(lue.image);
   }
   // The same coefficients in another order or with restarts: the same pixels.
   ASSERT_EQ(cjpeg.size(), 3u);
   EXPECT_EQ(PixelsDifferents(cjpeg[1], cjpeg[0]), 0);
   EXPECT_EQ(PixelsDifferents(cjpeg[2], cjpeg[0]), 0);
+}
+
+// Bytes the decoder skips with a warning, and a scan header out of place
+// that it takes as baseline, as encoders write them: the intact file's
+// pixels, with the decoder's report for the user. A scan whose damage the
+// decoder reports only by the bytes it skipped opens with that report too.
+TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
+  const QImage intact = LitPicture(QStringLiteral(ZEL_TESTS_DIR "/imaging/fixtures/jpeg_baseline.jpg")).image;
+  ASSERT_FALSE(intact.isNull());
+  struct Case {
+    const char* fichier;
+    const char* rapport;
+    bool intact;
+  };
+  const Case cases[] = {
+      {"jpeg_bytes_before_end.jpg", "Corrupt JPEG data: 15 extraneous bytes before marker 0xd9", true},
+      {"jpeg_bytes_between_segments.jpg", "Corrupt JPEG data: 8 extraneous bytes before marker 0xdb", true},
+      {"jpeg_restart_padding.jpg", "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0", true},
+      {"jpeg_sos_spectral_end_0.jpg", "Invalid SOS parameters for sequential JPEG", true},
+      {"jpeg_corrupt_scan.jpg", "Corrupt JPEG data: 107 extraneous bytes before marker 0xd9", false},
+  };
+  for (bool anglais : {false, true}) {
+    SetAnglais(anglais);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.fichier);
+      const PictureLue lue = LitPicture(QStringLiteral(ZEL_TESTS_DIR "/imaging/fixtures/") + QString::fromUtf8(c.fichier));
+      EXPECT_EQ(lue.raison, RefusImage::Aucun) << lue.message.toStdString();
+      EXPECT_TRUE(lue.message.isEmpty());
+      ASSERT_EQ(lue.image.size(), intact.size());
+      if (c.intact) {
+        EXPECT_EQ(PixelsDifferents(lue.image, intact), 0);
+      } else {
+        EXPECT_GT(PixelsDifferents(lue.image, intact), intact.width() * intact.height() / 2);
+      }
+      EXPECT_EQ(lue.avertissement, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(c.rapport)));
+    }
+  }
+  SetAnglais(false);
+  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, "X"),
+            QString::fromUtf8("Le décodeur JPEG signale : X\r\nL'image est ouverte mais peut être endommagée : regardez-la "
+                              "avant de mesurer."));
+  SetAnglais(true);
+  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, "X"),
+            "The JPEG decoder reports: X\r\nThe picture is open but may be damaged: look at it before measuring.");
+  SetAnglais(false);
 }
 
 TEST_F(FichierImage, TheRefusalNamesFormatAndReasonInBothLanguages) {

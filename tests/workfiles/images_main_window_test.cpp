@@ -14,6 +14,7 @@
 #include "imaging/frmDetail.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
+#include "imaging/image_file.h"
 #include "imaging/images_fixtures.h"
 #include "imaging/tiff_fixtures.h"
 #include "preprocessing/frmHisto.h"
@@ -132,6 +133,11 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   lzw.h = 2;
   lzw.compression = 5;
   const Image8 rvb = Image8Rvb(5, 3);
+  Image8 palette;
+  palette.w = 5;
+  palette.h = 3;
+  palette.photometrique = 3;
+  palette.colorMap = std::vector<uint32_t>(127, 0xFFFF);
   auto encode = [](const char* format) {
     QImage img(48, 32, QImage::Format_RGB32);
     img.fill(qRgb(20, 140, 220));
@@ -167,8 +173,8 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       {"abime.bmp", remplace(gif, 800, QByteArray(60, char(0xFF))),
        "Cannot load image GIF: damaged file (LZW codes not valid)", true},
       // Whole files whose decoding would make pixels up.
-      {"abime.jpg", Fixture("imaging/fixtures/jpeg_corrupt_scan.jpg"),
-       "Impossible de charger l'image JPEG : fichier endommagé (le décodeur signale : Corrupt JPEG data: "},
+      {"abime.jpg", Fixture("imaging/fixtures/jpeg_bad_huffman.jpg"),
+       "Impossible de charger l'image JPEG : fichier endommagé (le décodeur signale : Corrupt JPEG data: bad Huffman code)"},
       {"haute.jpg", Fixture("imaging/fixtures/jpeg_height_32768.jpg"),
        "Cannot load image JPEG: incomplete file (160 x 32768 pixels declared, the decoder reports: Corrupt JPEG data: "
        "premature end of data segment)",
@@ -201,6 +207,9 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       {"float.tif", Fixture("imaging/fixtures/float.tif"), "Échantillons en virgule flottante : seuls les entiers non signés sont lus"},
       {"grey16.tif", Fixture("imaging/fixtures/grey16.tif"), "Échantillons sur 16 bit(s) : seuls les échantillons de 8 bits sont lus"},
       {"bilevel.tif", Fixture("imaging/fixtures/bilevel.tif"), "Échantillons sur 1 bit(s) : seuls les échantillons de 8 bits sont lus"},
+      // A colour map too short for its samples would show them black.
+      {"palette.tif", TiffImage(palette, QByteArray(15, '\1')),
+       "Cannot load image TIFF: damaged file (ColorMap of 127 value(s), 768 expected)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
@@ -234,6 +243,66 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
     EXPECT_EQ(v.Caption(), nomImage);
     EXPECT_FALSE(v.CadreObjet.isHidden());
   }
+}
+
+namespace {
+// Notes whether the image view showed the picture named `image` when each
+// message box came up.
+struct DialoguesVueNotee : ScriptedDialogs {
+  QString image;
+  std::vector<bool> vueMontree;
+  int msgBox(const QString& texte, int style, const QString& titre) override {
+    vueMontree.push_back(isLoaded<frmVImage>() && form<frmVImage>().Visible() && form<frmVImage>().Caption() == image &&
+                         FeuAllume(FeuOrange));
+    return ScriptedDialogs::msgBox(texte, style, titre);
+  }
+};
+}  // namespace
+
+// A JPEG whose decoder reported something but made nothing up opens as any
+// picture; once it is on the screen the user is told what the decoder said.
+TEST_F(ImageCommands, AJpegWithADecoderReportOpensThenSaysIt) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  frmZEL& f = demarre();
+  DialoguesVueNotee d;
+  d.onUnexpected = dialogs.onUnexpected;
+  SetDialogBackend(&d);
+  const QString dossier = QStringLiteral(ZEL_TESTS_DIR "/imaging/fixtures/");
+  d.answerFile(dossier + "jpeg_baseline.jpg");
+  f.mnuOuvrir.Press();
+  ASSERT_EQ(Xmax, 160);
+  EXPECT_EQ(d.shown.size(), 1u);  // the file dialog alone
+  const Arr2<Pixel24> intacte = Image;
+
+  struct Case {
+    const char* fichier;
+    const char* rapport;
+    bool anglais;
+  } cases[] = {
+      {"jpeg_bytes_before_end.jpg", "Corrupt JPEG data: 15 extraneous bytes before marker 0xd9", false},
+      {"jpeg_bytes_between_segments.jpg", "Corrupt JPEG data: 8 extraneous bytes before marker 0xdb", true},
+      {"jpeg_restart_padding.jpg", "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0", false},
+      {"jpeg_sos_spectral_end_0.jpg", "Invalid SOS parameters for sequential JPEG", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fichier);
+    SetAnglais(c.anglais);
+    d.image = QString::fromUtf8(c.fichier);
+    d.shown.clear();
+    d.vueMontree.clear();
+    d.answerFile(dossier + c.fichier);
+    f.mnuOuvrir.Press();
+    EXPECT_EQ(Xmax, 160);
+    EXPECT_EQ(Ymax, 48);
+    EXPECT_TRUE(Image == intacte);
+    EXPECT_EQ(f.LabelNomImage.Caption(), c.fichier);
+    EXPECT_TRUE(FeuAllume(FeuOrange));
+    ASSERT_EQ(d.shown.size(), 2u);  // the file dialog, then the decoder's report
+    EXPECT_EQ(d.shown[1].text, TexteImageDouteuse(FormatImage::JPEG, c.rapport));
+    EXPECT_EQ(d.shown[1].style, vbExclamation);
+    EXPECT_EQ(d.vueMontree, std::vector<bool>{true});
+  }
+  SetDialogBackend(&dialogs);
 }
 
 // The open dialog is shared with every file command of the main window: it
