@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <csignal>
 
 #include "app/startup.h"
 #include "imaging/frmZEL.h"
@@ -34,6 +35,10 @@ int RunApplication(int argc, char** argv) {
 }
 
 int ExecuteApplication() {
+  // Under a file-size limit (ulimit -f) a write past it would end the
+  // program with SIGXFSZ, the analysis unsaved; ignored, the write fails
+  // with EFBIG and the save says so, leaving the old file.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The program ends by its own rules (main window closed, start screen
   // closed), not when the last window hides.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -6,7 +6,7 @@ namespace zel {
 int RunApplication(int argc, char** argv);
 
 // The same once the application object exists: start-up, event loop, end.
-// Returns the exit code.
+// From its start the program ignores SIGXFSZ. Returns the exit code.
 int ExecuteApplication();
 
 }  // namespace zel
