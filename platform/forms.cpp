@@ -321,6 +321,9 @@ void Form::mouseReleaseEvent(QMouseEvent* e) {
 void PaintDuringWork() {
   if (paintingDuringWork || !QCoreApplication::instance() || !platformShowsWindows()) return;
   paintingDuringWork = true;
+  // Paint, expose, move, window state, activation and focus, timers and
+  // posted events go through; user input (mouse, keys, wheel, the window
+  // manager's close requests) waits in the queue until the loop ends.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   paintingDuringWork = false;
   for (Form* f : FormRegistry::loadedInOrder())

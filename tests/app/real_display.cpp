@@ -13,6 +13,7 @@
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
 namespace zel::test {
@@ -154,6 +155,70 @@ QPoint XServer::frameTopLeft(unsigned long window) const {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a)) return QPoint(-100000, -100000);
   return QPoint(a.x, a.y);
+}
+
+void XServer::click(QPoint global) {
+  Display* d = dpy(d_);
+  XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
+  XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+  XSync(d, False);
+}
+
+void XServer::typeLetter(char letter) {
+  Display* d = dpy(d_);
+  // The keysym of a lower-case Latin letter is its code.
+  const KeyCode key = XKeysymToKeycode(d, KeySym(letter));
+  XTestFakeKeyEvent(d, key, True, CurrentTime);
+  XTestFakeKeyEvent(d, key, False, CurrentTime);
+  XSync(d, False);
+}
+
+namespace {
+// A message to the window manager, sent to the root window.
+void toWindowManager(Display* d, Window about, const char* type, long l0, long l1) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = about;
+  e.xclient.message_type = XInternAtom(d, type, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = l0;
+  e.xclient.data.l[1] = l1;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+}  // namespace
+
+void XServer::askToClose(unsigned long window) {
+  Display* d = dpy(d_);
+  toWindowManager(d, Window(window), "_NET_CLOSE_WINDOW", CurrentTime, 2 /* a pager */);
+  XSync(d, False);
+}
+
+bool XServer::windowManagerCaughtUp(int limitMs) {
+  // The window manager answers the frame extents asked for a window of our
+  // own after all that came to it before.
+  Display* d = dpy(d_);
+  const Window own = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  XSelectInput(d, own, PropertyChangeMask);
+  toWindowManager(d, own, "_NET_REQUEST_FRAME_EXTENTS", 0, 0);
+  XSync(d, False);
+  bool answered = false;
+  QElapsedTimer t;
+  t.start();
+  while (!answered && t.elapsed() < limitMs) {
+    XEvent e;
+    if (XCheckTypedWindowEvent(d, own, PropertyNotify, &e)) answered = e.xproperty.atom == extents;
+    else QThread::msleep(2);
+  }
+  XDestroyWindow(d, own);
+  XSync(d, False);
+  return answered;
+}
+
+void XServer::exposeCorner(unsigned long window) {
+  XClearArea(dpy(d_), Window(window), 0, 0, 1, 1, True);
+  XSync(dpy(d_), False);
 }
 
 }  // namespace zel::test

@@ -49,6 +49,20 @@ class XServer {
   // window of this id (the window itself when it has none).
   QPoint frameTopLeft(unsigned long window) const;
 
+  // The user's hand, through the XTest extension: a left click at a point of
+  // the screen, and the key of a lower-case letter pressed and let go.
+  void click(QPoint global);
+  void typeLetter(char letter);
+  // What a pager or a task bar sends when the user closes a window from it:
+  // the window manager then asks the window's program to close it.
+  void askToClose(unsigned long window);
+  // Until the window manager has handled all that reached it so far (a click
+  // it passes on to the window, a close it asks for); false past the limit.
+  bool windowManagerCaughtUp(int limitMs = 10000);
+  // Asks the window of this id to draw a corner again: its program hears of
+  // it after everything the server sent it before.
+  void exposeCorner(unsigned long window);
+
  private:
   void* d_;
 };

@@ -1,14 +1,19 @@
 // What a user sees on a real X display with a window manager: the progress
-// window painted during a long loop, the hourglass from the start of a long
-// command, the histogram's read-outs following the pointer with no button
-// held, and windows placed by their frame. Each test runs again in a child
-// process on its own Xvfb with openbox (app/real_display.h).
+// window painted during a long loop while clicks, keys and closes wait for
+// its end, the hourglass from the start of a long command, the histogram's
+// read-outs following the pointer with no button held, and windows placed by
+// their frame. Each test runs again in a child process on its own Xvfb with
+// openbox (app/real_display.h).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include <thread>
 
 #include "app/app_fixture.h"
+#include "app/frmContact.h"
 #include "app/real_display.h"
 #include "grainsize/fixture.h"
 #include "grainsize/frmCSD.h"
@@ -89,6 +95,22 @@ void Spin(int microseconds) {
   }
 }
 
+// Counts the events of one type that an object receives.
+class EventCount : public QObject {
+ public:
+  EventCount(QObject* watched, QEvent::Type type) : type_(type) { watched->installEventFilter(this); }
+  int n = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    n += e->type() == type_;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+};
+
 }  // namespace
 
 using RealDisplay = test::MainWindowTest;
@@ -147,6 +169,92 @@ TEST_F(RealDisplay, ProgressWindowShowsItsCaptionAndBarDuringALoop) {
     EXPECT_NEAR(double(fill.full) / std::max(width, 1), double(seenAt) / rows, 0.1)
         << fill.full << " of " << width << " columns filled at " << seenAt << " of " << rows;
   }
+}
+
+// A key typed in the main window's title box, a click on one of its buttons
+// and a close asked of it through the window manager, all during a long loop,
+// run nothing until the loop ends: the loop's passes let the screen draw,
+// not the user act. Each comes through once the loop is over.
+TEST_F(RealDisplay, ClicksKeysAndClosesWaitForTheEndOfALongLoop) {
+  if (!test::OnRealDisplay()) return test::RunOnRealDisplay();
+  frmZEL& z = demarre(1033);
+  form<frmContact>().Hide();  // the start screen, as its own button leaves it
+  z.Show();
+  ASSERT_TRUE(test::WaitShown(z));
+  z.txtTitre.setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return QGuiApplication::focusWindow() == z.windowHandle(); }));
+  const QPoint button = z.Command7.mapToGlobal(z.Command7.rect().center());
+  ASSERT_EQ(QApplication::widgetAt(button), &z.Command7);
+  ASSERT_TRUE(z.Command7.isEnabled());
+  const QString title = z.txtTitre.Text();
+
+  int clicks = 0, keys = 0;
+  z.Command7.Click = [&] { ++clicks; };
+  z.txtTitre.KeyDown = [&](int, int) { ++keys; };
+  QPointer<frmZEL> main(&z);
+  const unsigned long mainWindow = z.winId();
+  EventCount exposes(z.windowHandle(), QEvent::Expose);
+  // Fires once in every event pass.
+  int passes = 0;
+  QTimer eachPass;
+  QObject::connect(&eachPass, &QTimer::timeout, [&] { ++passes; });
+  eachPass.start(0);
+
+  test::XServer x;
+  frmDécompte& f = form<frmDécompte>();
+  {
+    Progress p;
+    p.caption("Comptage des intercepts", "Counting Intercepts");
+    p.setMax(1000);
+    int row = 0;
+    // The loop's rows until `done` holds; false past the limit.
+    auto work = [&](const std::function<bool()>& done, int limitMs = 20000) {
+      QElapsedTimer t;
+      t.start();
+      while (!done()) {
+        if (t.elapsed() > limitMs) return false;
+        Spin(1000);
+        p.setValue(++row % 1000);
+      }
+      return true;
+    };
+    ASSERT_TRUE(work([&] {
+      return f.windowHandle() && f.windowHandle()->isExposed() && QGuiApplication::focusWindow() == z.windowHandle();
+    })) << "the progress window is up and the main window keeps the keyboard";
+
+    // The key first: the click gives the button the keyboard.
+    x.typeLetter('z');
+    x.click(button);
+    x.askToClose(mainWindow);
+    ASSERT_TRUE(x.windowManagerCaughtUp());
+    // The program has read all of them once it hears of this expose; the
+    // loop then goes on for some more passes. A main window closed inside
+    // the loop ends both waits.
+    const int exposed = exposes.n;
+    x.exposeCorner(mainWindow);
+    const bool heard = work([&] { return exposes.n > exposed || !isLoaded<frmZEL>(); });
+    const int passesThen = passes;
+    QElapsedTimer after;
+    after.start();
+    const bool passed =
+        work([&] { return (passes - passesThen >= 10 && after.elapsed() >= 300) || !isLoaded<frmZEL>(); });
+
+    EXPECT_EQ(clicks, 0) << "the button's click ran inside the loop";
+    EXPECT_EQ(keys, 0) << "the key's handler ran inside the loop";
+    EXPECT_TRUE(sorties.empty()) << "the main window's unload ran inside the loop";
+    ASSERT_TRUE(main) << "the main window was closed inside the loop";
+    EXPECT_TRUE(isLoaded<frmZEL>());
+    EXPECT_EQ(main->txtTitre.Text().toStdString(), title.toStdString()) << "the key typed inside the loop";
+    ASSERT_TRUE(heard) << "the expose that follows the inputs never came";
+    ASSERT_TRUE(passed) << "the loop stopped letting events through";
+  }
+
+  // The loop over, each input comes through.
+  test::WaitFor([&] { return clicks > 0 && keys > 0 && !sorties.empty(); });
+  EXPECT_EQ(clicks, 1) << "the click after the loop";
+  EXPECT_EQ(keys, 1) << "the key after the loop";
+  EXPECT_EQ(sorties, std::vector<int>{0}) << "the close after the loop";
+  EXPECT_FALSE(isLoaded<frmZEL>());
 }
 
 // The hourglass is on the screen while a large picture is still being read,
