@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/surface.h"
@@ -106,16 +107,31 @@ class Label : public QLabel {
   void setBackColor(int32_t c) { back_ = c; ApplyBackColor(this, c); }
   int32_t ForeColor() const { return fore_; }
   void setForeColor(int32_t c) { fore_ = c; ApplyForeColor(this, c); }
+  // The font the caption is painted with: font(), but for a caption on one
+  // plain line whose font is taller than the label. That line is moved so
+  // that its letters, descenders included, lie inside the label, and painted
+  // smaller only when the letters themselves are taller than the label.
+  // font() and the geometry stay as set.
+  QFont PaintedFont() const;
   Handler Click;
   MouseHandler MouseDown;
   MoveHandler MouseMove{this};
 
  protected:
+  void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
+  // The rectangle QLabel lays its text in; the font and the place of a line
+  // fitted to it, none when QLabel paints the caption itself.
+  struct LignePeinte {
+    QFont font;
+    int haut;  // the top of the line's box, in pixels
+  };
+  QRect textRect() const;
+  std::optional<LignePeinte> fittedLine(const QRect& r) const;
   int32_t back_ = vbButtonFace, fore_ = vbWindowText;
 };
 

@@ -14,10 +14,13 @@
 #include <cxxabi.h>
 
 #include "all_windows.h"
+#include "common/ink.h"
 #include "app_fixture.h"
 
 using namespace zel;
 using zel::test::ChargeToutesLesFenetres;
+using zel::test::HauteurEntiere;
+using zel::test::HauteurMontree;
 using zel::test::MainWindowTest;
 
 using CaptionFit = MainWindowTest;
@@ -97,15 +100,26 @@ void check(QWidget* w, std::vector<Cut>& cuts) {
     if (l->text().isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) return;
     const QRect r = l->contentsRect();
     const int indent = l->indent() > 0 ? l->indent() : 0;
+    // A caption on one line in a font taller than its label shows all its
+    // letters, descenders included, in the font it is painted with: as
+    // tall as the same line drawn where nothing cuts it.
+    auto whole = [&] {
+      if (QFontMetrics(l->font()).height() <= r.height()) return;
+      const auto* own = qobject_cast<const Label*>(l);
+      const int n = HauteurEntiere(*l, own ? own->PaintedFont() : l->font()), montree = HauteurMontree(*l);
+      if (montree < n) cuts.push_back({nameOf(w), l->text() + QStringLiteral(" (letters' height)"), n, montree});
+    };
     if (l->wordWrap()) {
       // Wrapped text: every line but the last whole, the last at least to
       // the top of its capitals.
       const int h = fm.boundingRect(QRect(0, 0, r.width() - indent, 100000), Qt::TextWordWrap, l->text()).height();
       const int lines = std::max(1, (h + fm.lineSpacing() / 2) / fm.lineSpacing());
+      if (lines == 1) return whole();
       const int n = (lines - 1) * fm.lineSpacing() + fm.capHeight();
       if (n > r.height()) cuts.push_back({nameOf(w), l->text(), n, r.height()});
       return;
     }
+    if (!l->text().contains(QLatin1Char('\n'))) whole();
     for (const QString& line : l->text().split(QLatin1Char('\n'))) add(line, need(line), r.width() - indent);
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
     const QString t = shown(g->title(), true);
@@ -153,4 +167,18 @@ TEST_F(CaptionFit, EveryCaptionFitsItsControl) {
                       << " px, has " << c.have;
     }
   }
+}
+
+// The information window's bold heading has a font taller than its label:
+// painted, its letters show whole, the tail of its "j" included, in the
+// font it was given.
+TEST_F(CaptionFit, TheInformationHeadingShowsItsDescenders) {
+  demarre(1036);
+  frmContact& c = form<frmContact>();
+  c.QWidget::show();
+  Label& l = c.Label2;
+  ASSERT_TRUE(l.text().contains(QLatin1Char('j')));
+  ASSERT_GT(QFontMetrics(l.font()).height(), l.height());
+  EXPECT_EQ(l.PaintedFont(), l.font());
+  EXPECT_EQ(HauteurMontree(l), HauteurEntiere(l, l.font()));
 }

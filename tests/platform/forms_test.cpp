@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ink.h"
 #include "common/test_env.h"
 #include "imaging/helpers.h"
 #include "platform/controls.h"
@@ -19,6 +20,8 @@
 
 using namespace zel;
 using zel::test::AppTest;
+using zel::test::HauteurEntiere;
+using zel::test::HauteurMontree;
 
 namespace {
 int loads = 0, unloads = 0;
@@ -302,4 +305,66 @@ TEST_F(Forms, ShowingWindowsWarnsOfNothing) {
   qWarning("another warning");
   qInstallMessageHandler(nullptr);
   EXPECT_EQ(said, QStringList{"another warning"});
+}
+
+// A label paints as QLabel does, pixel for pixel, unless its caption is one
+// plain line whose font is taller than the label and whose letters QLabel
+// would cut: those are moved inside, and painted smaller only when they are
+// taller than the label; font() and its place stay as set.
+TEST_F(Forms, ALineOfOneLabelTallerThanItsFontShowsAllItsLetters) {
+  struct Case {
+    const char* what;
+    QString text;
+    int height;
+    bool wrap, framed;
+    Qt::TextFormat format;
+    bool moved, smaller;
+  };
+  const Case cases[] = {
+      {"one line that fits", "Projet", 40, false, false, Qt::AutoText, false, false},
+      {"two lines", "Projet\nZelvane", 17, false, false, Qt::AutoText, false, false},
+      {"wrapped onto two lines", "Projet Zelvane projet", 17, true, false, Qt::AutoText, false, false},
+      {"rich text", "<b>Projet</b>", 17, false, false, Qt::RichText, false, false},
+      {"line box too tall, letters that fit", "Projet", 17, false, false, Qt::AutoText, true, false},
+      {"the same, wrapped", "Projet", 17, true, false, Qt::AutoText, true, false},
+      {"the same, framed and centred", "Projet", 19, false, true, Qt::AutoText, true, false},
+      {"letters taller than the label", "Projet", 11, false, false, Qt::AutoText, true, true},
+  };
+  QFont font(QStringLiteral("DejaVu Serif"));
+  font.setPointSizeF(12);
+  font.setBold(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget host;
+    host.resize(200, 60);
+    Label l(&host);
+    QLabel q(&host);
+    for (QLabel* x : {static_cast<QLabel*>(&l), &q}) {
+      x->setFont(font);
+      x->setGeometry(0, 0, 120, c.height);
+      x->setWordWrap(c.wrap);
+      x->setTextFormat(c.format);
+      if (c.framed) {
+        x->setFrameShape(QFrame::Box);
+        x->setIndent(2);
+      }
+      x->setText(c.text);
+    }
+    host.show();
+    const QImage mine = l.grab().toImage(), qt = q.grab().toImage();
+    EXPECT_EQ(l.font(), font);
+    EXPECT_EQ(l.geometry(), QRect(0, 0, 120, c.height));
+    EXPECT_EQ(l.PaintedFont() != font, c.smaller);
+    if (!c.moved) {
+      EXPECT_EQ(mine, qt);
+      continue;
+    }
+    // QLabel cuts letters that this one shows whole.
+    EXPECT_LT(HauteurMontree(q), HauteurEntiere(q, font));
+    EXPECT_EQ(HauteurMontree(l), HauteurEntiere(l, l.PaintedFont()));
+    int frameDiffers = 0;
+    for (int x = 0; c.framed && x < mine.width(); ++x)
+      for (int y : {0, mine.height() - 1}) frameDiffers += mine.pixel(x, y) != qt.pixel(x, y);
+    EXPECT_EQ(frameDiffers, 0);
+  }
 }
