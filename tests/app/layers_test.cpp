@@ -1,24 +1,72 @@
 // The folders are layers, bottom first; a source file includes only headers
-// of its own folder or of a folder below it. Each source also includes what
-// it uses, so that it compiles on its own as well as in a unity batch
-// (ZEL_UNITY=OFF). Both checks read the sources as text.
+// of its own folder or of a folder below it. The check reads the include
+// lines as text. That each source includes what it uses is left to the
+// build, which compiles every source on its own (CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <utility>
 #include <vector>
 
 #include "common/files.h"
-#include "include_scan.h"
 
 namespace {
 
-using zel::test::IncludeMontante;
-using zel::test::IncludesMontantes;
-using zel::test::kCouches;
-using zel::test::NomsSansInclude;
+const QStringList kCouches = {QStringLiteral("shared"),        QStringLiteral("platform"),  QStringLiteral("imaging"),
+                              QStringLiteral("preprocessing"), QStringLiteral("objects"),   QStringLiteral("fabric"),
+                              QStringLiteral("intercepts"),    QStringLiteral("grainsize"), QStringLiteral("spatial"),
+                              QStringLiteral("workfiles"),     QStringLiteral("app")};
+
+int RangCouche(const QString& chemin) { return kCouches.indexOf(chemin.section(QLatin1Char('/'), 0, 0)); }
+
+// Whether an include line of `fichier` (a path from the root of the tree)
+// names a file of a higher layer: paths that start with "." and quoted names
+// without a folder from the including file's folder, the others from the
+// root, which is the include folder of the tree.
+bool IncludeMontante(const QString& fichier, const QString& ligne) {
+  static const QRegularExpression re(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
+  const QRegularExpressionMatch m = re.match(ligne);
+  if (!m.hasMatch()) return false;
+  const QString chemin = m.captured(2).trimmed();
+  const bool local = m.captured(1) == QLatin1String("\"") &&
+                     (chemin.startsWith(QLatin1Char('.')) || !chemin.contains(QLatin1Char('/')));
+  const QString cible = QDir::cleanPath(local ? QFileInfo(fichier).path() + QLatin1Char('/') + chemin : chemin);
+  return RangCouche(cible) > RangCouche(fichier);
+}
+
+// "folder/file.cpp:line: #include ..." for every include of a higher layer
+// under `racine`, layer by layer and by path.
+QStringList IncludesMontantes(const QString& racine) {
+  QStringList fautes;
+  for (const QString& couche : kCouches) {
+    QStringList chemins;
+    QDirIterator it(racine + QLatin1Char('/') + couche, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) chemins << it.next();
+    chemins.sort();
+    for (const QString& chemin : chemins) {
+      QFile f(chemin);
+      if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        fautes << chemin + QStringLiteral(": cannot be read");
+        continue;
+      }
+      const QString fichier = QDir(racine).relativeFilePath(chemin);
+      QTextStream in(&f);
+      for (int ligne = 1; !in.atEnd(); ++ligne) {
+        const QString texte = in.readLine();
+        if (IncludeMontante(fichier, texte))
+          fautes << fichier + QLatin1Char(':') + QString::number(ligne) + QStringLiteral(": ") + texte.trimmed();
+      }
+    }
+  }
+  return fautes;
+}
 
 // Writes each file (a path from `r`, its text) with its folders.
 void PoseArbre(const QString& r, const std::vector<std::pair<QString, QByteArray>>& fichiers) {
@@ -88,62 +136,6 @@ TEST(Layers, AnUpwardIncludeIsNamedWithItsLine) {
                                  QStringLiteral("shared/d.h:3: #include <app/e.h>"),
                                  QStringLiteral("shared/d.h:4: #include \"../app/e.h\""),
                                  QStringLiteral("objects/sub/a.cpp:6: #  include \"spatial/c.h\"")}));
-}
-
-TEST(Includes, EachSourceIncludesWhatItUses) {
-  const QString racine = QStringLiteral(ZEL_SOURCE_DIR);
-  const QStringList fautes =
-      NomsSansInclude(racine, kCouches + QStringList{QStringLiteral("examples"), QStringLiteral("tests/common")},
-                      {QString(), QStringLiteral("tests")});
-  EXPECT_TRUE(fautes.isEmpty()) << "Names used with no include that declares them:\n"
-                                << fautes.join(QLatin1Char('\n')).toStdString();
-}
-
-// A small tree: a source is named with each name it takes from a header it
-// does not include, and passes when it includes the header, directly or
-// not, or declares the name itself.
-TEST(Includes, ANameWithoutItsIncludeIsNamed) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString r = dir.path();
-  PoseArbre(r, {{QStringLiteral("shared/types.h"),
-                 "#pragma once\n"
-                 "#define ZEL_PAS 2\n"
-                 "namespace zel {\n"
-                 "constexpr int RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }\n"
-                 "enum Teinte { Rouge, Vert = 2 };\n"
-                 "class Forme {\n"
-                 " public:\n"
-                 "  int largeur = 0;\n"
-                 "};\n"
-                 "}  // namespace zel\n"},
-                {QStringLiteral("shared/base.h"), "#pragma once\n#include \"types.h\"\n"}});
-  struct Case {
-    const char* nom;
-    const char* source;
-    QStringList manquants;
-  };
-  const Case cases[] = {
-      {"through another header", "#include \"shared/base.h\"\nint a = zel::RGB(1, 2, 3);\n", {}},
-      {"by a relative path", "#include \"../shared/types.h\"\nint b = zel::Vert + ZEL_PAS;\n", {}},
-      {"function", "int a = zel::RGB(1, 2, 3);\n", {"RGB (shared/types.h)"}},
-      {"enumerator and macro", "int b = zel::Vert + ZEL_PAS;\n", {"Vert (shared/types.h)", "ZEL_PAS (shared/types.h)"}},
-      {"class", "void f(zel::Forme* p) { p->largeur = 1; }\n", {"Forme (shared/types.h)"}},
-      {"declared here",
-       "int f(int RGB) { const int Rouge = RGB; return Rouge; }\nstatic int Forme() { return 0; }\n",
-       {}},
-      {"members", "int g(auto& p, auto* q) { return p.RGB + q->Vert; }\n", {}},
-      {"comments and strings", "// RGB(1, 2, 3)\nconst char* s = \"Vert\";\n", {}},
-      {"Qt class not included", "#include <QString>\nQFile f;\n", {"QFile (Qt)"}},
-      {"Qt class included", "#include <QFile>\nQFile f;\n", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.nom);
-    PoseArbre(r, {{QStringLiteral("spatial/x.cpp"), c.source}});
-    QStringList attendus;
-    for (const QString& m : c.manquants) attendus << QStringLiteral("spatial/x.cpp: ") + m;
-    EXPECT_EQ(NomsSansInclude(r, {QStringLiteral("shared"), QStringLiteral("spatial")}, {QString()}), attendus);
-  }
 }
 
 }  // namespace
