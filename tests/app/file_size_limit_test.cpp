@@ -40,7 +40,7 @@ bool signalIgnore() {
 
 // A child starts with the limit and the signal at its default, whatever
 // the parent's.
-QProcess* enfantLimite(QProcess& p) {
+void enfantLimite(QProcess& p) {
   p.setChildProcessModifier([] {
     rlimit l{};
     getrlimit(RLIMIT_FSIZE, &l);
@@ -49,7 +49,6 @@ QProcess* enfantLimite(QProcess& p) {
     std::signal(SIGXFSZ, SIG_DFL);
   });
   p.setProcessChannelMode(QProcess::MergedChannels);
-  return &p;
 }
 
 // Whether the process ignores SIGXFSZ, from what the system shows of it.
@@ -78,7 +77,8 @@ TEST_F(FileSizeLimit, TheRunningProgramIgnoresTheSignal) {
   env.insert("XDG_DATA_HOME", maison + "/data");
   env.insert("ASAN_OPTIONS", "detect_leaks=0");
   QProcess p;
-  enfantLimite(p)->setProcessEnvironment(env);
+  enfantLimite(p);
+  p.setProcessEnvironment(env);
   p.start(programme, {});
   ASSERT_TRUE(p.waitForStarted(30000));
   QElapsedTimer t;
@@ -108,7 +108,8 @@ TEST_F(FileSizeLimit, ASaveOverTheLimitSaysSoAndTheProgramGoesOn) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kDossierEnfant, dossier);
     QProcess p;
-    enfantLimite(p)->setProcessEnvironment(env);
+    enfantLimite(p);
+    p.setProcessEnvironment(env);
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});

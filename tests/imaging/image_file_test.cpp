@@ -244,13 +244,9 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
     const char* rapport;
     bool intact;
   };
-  const Case cases[] = {
-      {"jpeg_bytes_before_end.jpg", "Corrupt JPEG data: 15 extraneous bytes before marker 0xd9", true},
-      {"jpeg_bytes_between_segments.jpg", "Corrupt JPEG data: 8 extraneous bytes before marker 0xdb", true},
-      {"jpeg_restart_padding.jpg", "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0", true},
-      {"jpeg_sos_spectral_end_0.jpg", "Invalid SOS parameters for sequential JPEG", true},
-      {"jpeg_corrupt_scan.jpg", "Corrupt JPEG data: 107 extraneous bytes before marker 0xd9", false},
-  };
+  std::vector<Case> cases;
+  for (const JpegAvecRapport& j : kJpegIntactsAvecRapport) cases.push_back({j.fichier, j.rapport, true});
+  cases.push_back({"jpeg_corrupt_scan.jpg", "Corrupt JPEG data: 107 extraneous bytes before marker 0xd9", false});
   for (bool anglais : {false, true}) {
     SetAnglais(anglais);
     for (const Case& c : cases) {

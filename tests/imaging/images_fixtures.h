@@ -223,4 +223,18 @@ inline int64_t PixelsDifferents(const QImage& a, const QImage& b) {
   return n;
 }
 
+// Whole JPEG files of tests/imaging/fixtures, made from jpeg_baseline.jpg,
+// with the quirk real encoders write and the only warning the decoder gives
+// of it: their pixels are the baseline file's.
+struct JpegAvecRapport {
+  const char* fichier;
+  const char* rapport;
+};
+inline constexpr JpegAvecRapport kJpegIntactsAvecRapport[] = {
+    {"jpeg_bytes_before_end.jpg", "Corrupt JPEG data: 15 extraneous bytes before marker 0xd9"},
+    {"jpeg_bytes_between_segments.jpg", "Corrupt JPEG data: 8 extraneous bytes before marker 0xdb"},
+    {"jpeg_restart_padding.jpg", "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0"},
+    {"jpeg_scan_header_dc_only.jpg", "Invalid SOS parameters for sequential JPEG"},
+};
+
 }  // namespace zel::test

@@ -274,19 +274,10 @@ TEST_F(ImageCommands, AJpegWithADecoderReportOpensThenSaysIt) {
   EXPECT_EQ(d.shown.size(), 1u);  // the file dialog alone
   const Arr2<Pixel24> intacte = Image;
 
-  struct Case {
-    const char* fichier;
-    const char* rapport;
-    bool anglais;
-  } cases[] = {
-      {"jpeg_bytes_before_end.jpg", "Corrupt JPEG data: 15 extraneous bytes before marker 0xd9", false},
-      {"jpeg_bytes_between_segments.jpg", "Corrupt JPEG data: 8 extraneous bytes before marker 0xdb", true},
-      {"jpeg_restart_padding.jpg", "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0", false},
-      {"jpeg_sos_spectral_end_0.jpg", "Invalid SOS parameters for sequential JPEG", true},
-  };
-  for (const Case& c : cases) {
+  bool anglais = false;
+  for (const JpegAvecRapport& c : kJpegIntactsAvecRapport) {
     SCOPED_TRACE(c.fichier);
-    SetAnglais(c.anglais);
+    SetAnglais(anglais = !anglais);
     d.image = QString::fromUtf8(c.fichier);
     d.shown.clear();
     d.vueMontree.clear();
