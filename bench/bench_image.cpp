@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 
 #include "imaging/image_view.h"
+#include "imaging/jpeg_decoder.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -47,6 +49,19 @@ void DecodageSeul(benchmark::State& state) {
   }
 }
 BENCHMARK(DecodageSeul)->Unit(benchmark::kMillisecond);
+
+// The program's own decoding (libjpeg's interface, every warning kept), from
+// the file's bytes.
+void DecodageJPEGSeul(benchmark::State& state) {
+  QFile f(Photo());
+  f.open(QIODevice::ReadOnly);
+  const QByteArray octets = f.readAll();
+  for (auto _ : state) {
+    zel::DecodageJPEG j = zel::DecodeJPEG(octets);
+    benchmark::DoNotOptimize(j.image.bits());
+  }
+}
+BENCHMARK(DecodageJPEGSeul)->Unit(benchmark::kMillisecond);
 
 void OuvreEtAffiche(benchmark::State& state) {
   const QString chemin = Photo();

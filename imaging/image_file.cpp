@@ -3,13 +3,13 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "imaging/jpeg_decoder.h"
 #include "shared/image_limit.h"
 #include "shared/lang.h"
 
@@ -237,47 +237,6 @@ VerificationImage verifieGIF(const uint8_t* d, int64_t n) {
   }
 }
 
-VerificationImage verifieJPEG(const uint8_t* d, int64_t n) {
-  VerificationImage v;
-  int64_t pos = 2;
-  bool tailleLue = false;
-  for (;;) {
-    // Bytes between segments are skipped as decoders do; then the marker
-    // after its fill bytes.
-    while (pos < n && d[pos] != 0xFF) ++pos;
-    while (pos < n && d[pos] == 0xFF) ++pos;
-    if (pos >= n) return incomplet(v.largeur, v.hauteur, Lang("pas de marqueur de fin d'image", "no end-of-image marker"));
-    const uint8_t marqueur = d[pos++];
-    if (marqueur == 0xD9) return v;
-    if (marqueur == 0x01 || (marqueur >= 0xD0 && marqueur <= 0xD7)) continue;
-    if (pos + 2 > n) return incomplet(v.largeur, v.hauteur, finAtteinte());
-    const int64_t longueur = be16(d + pos);
-    if (longueur < 2) return v;  // damage: the decoder says so
-    if (pos + longueur > n) return incomplet(v.largeur, v.hauteur, finAtteinte());
-    const bool sof = marqueur >= 0xC0 && marqueur <= 0xCF && marqueur != 0xC4 && marqueur != 0xC8 && marqueur != 0xCC;
-    if (sof && !tailleLue && longueur >= 7) {
-      tailleLue = true;
-      if (tailleRefusee(be16(d + pos + 5), be16(d + pos + 3), v)) return v;
-    }
-    pos += longueur;
-    if (marqueur != 0xDA) continue;
-    // The coded data of a scan runs to the next marker other than a
-    // stuffed zero or a restart.
-    for (;;) {
-      const void* ff = pos < n ? std::memchr(d + pos, 0xFF, size_t(n - pos)) : nullptr;
-      if (!ff) return incomplet(v.largeur, v.hauteur, Lang("pas de marqueur de fin d'image", "no end-of-image marker"));
-      pos = static_cast<const uint8_t*>(ff) - d;
-      if (pos + 1 >= n) return incomplet(v.largeur, v.hauteur, Lang("pas de marqueur de fin d'image", "no end-of-image marker"));
-      const uint8_t suivant = d[pos + 1];
-      if (suivant == 0x00 || (suivant >= 0xD0 && suivant <= 0xD7)) {
-        pos += 2;
-        continue;
-      }
-      break;
-    }
-  }
-}
-
 uint32_t crc32(const uint8_t* p, int64_t n) {
   static const std::array<uint32_t, 256> table = [] {
     std::array<uint32_t, 256> t{};
@@ -318,68 +277,26 @@ VerificationImage verifiePNG(const uint8_t* d, int64_t n) {
   }
 }
 
-// libjpeg reports data it had to make pixels up for (coded data that is
-// corrupt, a scan that stops before the rows its header declares) only as a
-// warning, which Qt's decoder passes to its logging category before it
-// returns the picture as if it were whole. The warnings are caught while one
-// picture is read, whatever logging rules the user has set.
-constexpr char kCategorieJPEG[] = "qt.gui.imageio.jpeg";
+QString decodeurSignale(const QString& m) { return Lang("le décodeur signale : %1", "the decoder reports: %1").arg(m); }
 
-class AvertissementsJPEG {
- public:
-  AvertissementsJPEG() {
-    actif = this;
-    filtrePrecedent = QLoggingCategory::installFilter(&filtre);
-    gestionnairePrecedent = qInstallMessageHandler(&gestionnaire);
-  }
-  ~AvertissementsJPEG() {
-    qInstallMessageHandler(gestionnairePrecedent);
-    QLoggingCategory::installFilter(filtrePrecedent);
-    actif = nullptr;
-  }
-  AvertissementsJPEG(const AvertissementsJPEG&) = delete;
-  AvertissementsJPEG& operator=(const AvertissementsJPEG&) = delete;
-
-  QStringList messages;
-
- private:
-  static bool categorieJPEG(const char* nom) { return nom && qstrcmp(nom, kCategorieJPEG) == 0; }
-  static void filtre(QLoggingCategory* c) {
-    if (filtrePrecedent) filtrePrecedent(c);
-    if (categorieJPEG(c->categoryName())) c->setEnabled(QtWarningMsg, true);
-  }
-  static void gestionnaire(QtMsgType type, const QMessageLogContext& contexte, const QString& texte) {
-    if (actif && categorieJPEG(contexte.category)) {
-      actif->messages << texte;
-      return;
+// The decoder's verdict as the refusal shows it: what it reported of
+// missing or damaged data, the variant or the size it does not take.
+VerificationImage verdictJPEG(const DecodageJPEG& j) {
+  switch (j.raison) {
+    case RefusImage::Incomplet: return incomplet(j.largeur, j.hauteur, decodeurSignale(j.motif));
+    case RefusImage::Endommage: return refus(j.raison, decodeurSignale(j.motif));
+    default: {
+      VerificationImage v = refus(j.raison, j.motif);
+      v.largeur = j.largeur;
+      v.hauteur = j.hauteur;
+      return v;
     }
-    if (gestionnairePrecedent) gestionnairePrecedent(type, contexte, texte);
   }
-
-  static inline AvertissementsJPEG* actif = nullptr;
-  static inline QLoggingCategory::CategoryFilter filtrePrecedent = nullptr;
-  static inline QtMessageHandler gestionnairePrecedent = nullptr;
-};
-
-// What a warning of the JPEG decoder says of the pixels: rows made up for
-// data that is missing (Incomplet), pixels made up for coded data it could
-// not decode (Endommage). Any other warning (bytes between markers, scan
-// parameters out of place, an unknown JFIF revision...) most often comes
-// with the intact file's pixels, as the padding some cameras and scanners
-// write does; its words cannot tell that padding from damage, so the
-// picture opens and the user is told (Aucun).
-RefusImage raisonAvertissementJPEG(const QString& m) {
-  if (m.startsWith(QLatin1String("Premature end of JPEG file")) ||
-      m.startsWith(QLatin1String("Corrupt JPEG data: premature end of data segment")))
-    return RefusImage::Incomplet;
-  if (m.startsWith(QLatin1String("Corrupt JPEG data: bad Huffman code")) ||
-      m.startsWith(QLatin1String("Corrupt JPEG data: bad arithmetic code")) ||
-      (m.startsWith(QLatin1String("Corrupt JPEG data: found marker")) && m.contains(QLatin1String("instead of RST"))))
-    return RefusImage::Endommage;
-  return RefusImage::Aucun;
 }
 
-QString decodeurSignale(const QString& m) { return Lang("le décodeur signale : %1", "the decoder reports: %1").arg(m); }
+// What must be known before decoding: the markers up to the first scan, as
+// the decoder reads them, with the size they declare.
+VerificationImage verifieJPEG(const QByteArray& octets) { return verdictJPEG(DecodeJPEG(octets, true)); }
 
 // Files larger than this cannot hold an image within the pixel limit (a
 // 32-bit BMP at the limit takes half of it).
@@ -453,7 +370,7 @@ VerificationImage VerifieImage(const QByteArray& octets, FormatImage format) {
   switch (format) {
     case FormatImage::BMP: return verifieBMP(d, n);
     case FormatImage::GIF: return verifieGIF(d, n);
-    case FormatImage::JPEG: return verifieJPEG(d, n);
+    case FormatImage::JPEG: return verifieJPEG(octets);
     case FormatImage::PNG: return verifiePNG(d, n);
     case FormatImage::TIFF:
     case FormatImage::Inconnu: break;
@@ -494,7 +411,23 @@ PictureLue LitPicture(const QString& path) {
   if (octets.size() != longueur) return refuse(RefusImage::Illisible, f.errorString());
   f.close();
 
-  const VerificationImage v = VerifieImage(octets, lue.format);
+  // libjpeg checks and decodes in one pass; its warnings come back with the
+  // picture.
+  VerificationImage v;
+  try {
+    if (lue.format == FormatImage::JPEG) {
+      DecodageJPEG j = DecodeJPEG(octets);
+      v = verdictJPEG(j);
+      if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
+      lue.image = std::move(j.image);
+      if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports.join(QStringLiteral("; ")));
+      return lue;
+    }
+  } catch (const std::bad_alloc&) {
+    return refuse(RefusImage::TropGrande, Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur));
+  }
+
+  v = VerifieImage(octets, lue.format);
   if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
 
   // The platform decodes what the pixel arrays can take, no more.
@@ -506,29 +439,10 @@ PictureLue LitPicture(const QString& path) {
   lecteur.setDecideFormatFromContent(false);
   lecteur.setAutoTransform(false);
   try {
-    QImage img;
-    QStringList avertissements;
-    if (lue.format == FormatImage::JPEG) {
-      AvertissementsJPEG jpeg;
-      img = lecteur.read();
-      avertissements = jpeg.messages;
-    } else {
-      img = lecteur.read();
-    }
-    // Pixels the decoder made up refuse the file, as a cut or a damage
-    // found before decoding does.
-    QStringList signales;
-    for (const QString& m : avertissements) {
-      const RefusImage raison = raisonAvertissementJPEG(m);
-      if (raison == RefusImage::Incomplet)
-        return refuse(raison, incomplet(v.largeur, v.hauteur, decodeurSignale(m)).detail);
-      if (raison == RefusImage::Endommage) return refuse(raison, decodeurSignale(m));
-      if (!signales.contains(m)) signales << m;
-    }
+    QImage img = lecteur.read();
     if (img.isNull())
       return refuse(lecteur.error() == QImageReader::UnsupportedFormatError ? RefusImage::NonPrisEnCharge
-                                                                            : RefusImage::Endommage,
-                    avertissements.isEmpty() ? QString() : decodeurSignale(avertissements.back()));
+                                                                            : RefusImage::Endommage);
     // Kept as decoded when its rows can be read directly; palette, grey
     // and other pictures take their displayed colours now.
     const auto decode = img.format();
@@ -536,7 +450,6 @@ PictureLue LitPicture(const QString& path) {
       img.convertTo(QImage::Format_RGB32);
     if (img.isNull()) return refuse(RefusImage::TropGrande, taille(v.largeur, v.hauteur));
     lue.image = std::move(img);
-    if (!signales.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, signales.join(QStringLiteral("; ")));
   } catch (const std::bad_alloc&) {
     return refuse(RefusImage::TropGrande, taille(v.largeur, v.hauteur));
   }

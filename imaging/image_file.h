@@ -2,7 +2,7 @@
 // Image files as the readers see them: the format told by the file's first
 // bytes (never by its name), the checks that refuse a file whose decoding
 // would invent pixels (cut short, sizes not valid, beyond the pixel limit),
-// the platform's decoding of BMP, GIF, JPEG and PNG files, and the one
+// the decoding of BMP, GIF, JPEG and PNG files, and the one
 // message that says why a file was refused.
 #include <QByteArray>
 #include <QImage>
@@ -54,10 +54,11 @@ VerificationImage VerifieTailleImage(int64_t largeur, int64_t hauteur);
 
 // The checks made on the whole file before it is decoded: the header's
 // sizes are valid and within the pixel limit, and every byte the header
-// declares (BMP pixel rows, the blocks of the first GIF image, the JPEG
-// segments up to the end-of-image marker, the PNG chunks up to IEND) is in
-// the file; the first GIF image is not empty. Only BMP, GIF, JPEG and PNG
-// are checked; other formats pass.
+// declares (BMP pixel rows, the blocks of the first GIF image, the PNG
+// chunks up to IEND) is in the file; the first GIF image is not empty. A
+// JPEG file's markers are read by libjpeg up to its first scan, for its
+// size and variant: what its scans lack only their decoding tells. Only
+// BMP, GIF, JPEG and PNG are checked; other formats pass.
 VerificationImage VerifieImage(const QByteArray& octets, FormatImage format);
 
 struct PictureLue {
@@ -71,10 +72,11 @@ struct PictureLue {
 };
 
 // Reads a BMP, GIF, JPEG or PNG file whole, checks it and decodes it
-// through the platform; a JPEG whose decoder reports missing or undecodable
-// coded data is refused, the made-up pixels never returned, and one whose
-// decoder reports anything else is read with that report. Palette
-// pictures arrive in their displayed colours.
+// (JPEG through libjpeg, the others through the platform); a JPEG whose
+// decoder reports missing or undecodable coded data is refused, the made-up
+// pixels never returned, and one whose decoder reports anything else is
+// read with those reports. Palette pictures arrive in their displayed
+// colours.
 // Any other content (TIFF included: the system's own reader takes it) is
 // refused as not supported.
 PictureLue LitPicture(const QString& path);

@@ -366,7 +366,7 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
       refuse(kTiffDisposition, Lang("Disposition des échantillons non lue : ", "Sample layout not read: ") + disposition);
   }
   // A colour map holds one red, green and blue value for each sample value:
-  // a shorter one would leave most colours black.
+  // of any other length, which value is which colour cannot be known.
   if (t.statut == kTiffGris && colorMapDonnee && valeursColorMap != 3u << bits[0])
     refuse(kTiffColorMap, TexteImageRefusee(FormatImage::TIFF, RefusImage::Endommage,
                                             Lang("ColorMap de %1 valeur(s), %2 attendues", "ColorMap of %1 value(s), %2 expected")

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
 #include <vector>
@@ -83,6 +85,9 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
   const QByteArray jpeg = Encode(Degrade(48, 32), "jpeg");
   const QByteArray png = Encode(Degrade(48, 32), "png");
   const QByteArray restarts = Fixture("imaging/fixtures/jpeg_restarts.jpg");
+  const QByteArray baseline = Fixture("imaging/fixtures/jpeg_baseline.jpg");
+  const qsizetype sof0 = baseline.indexOf("\xFF\xC0");
+  ASSERT_GT(sof0, 0);
   const qsizetype sof = jpeg.indexOf("\xFF\xC0");
   ASSERT_GT(sof, 0);
   const qsizetype idat = png.indexOf("IDAT");
@@ -100,7 +105,7 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
     RefusImage raison;
     const char* detail;  // the start of the detail, "" = any
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"empty", QByteArray(), F::Inconnu, R::Vide, ""},
       {"text", "Ceci est un texte, pas une image.", F::Inconnu, R::NonPrisEnCharge, "BMP, TIFF, GIF, JPEG ou PNG attendu"},
       {"TIFF goes to its own reader", TiffImage(Image8{false, 2, 2}, QByteArray(4, '\1')), F::TIFF, R::NonPrisEnCharge, ""},
@@ -131,13 +136,20 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"GIF codes that stop early", Modifie(Modifie(gif, 8, Suite({60, 0})), 781 + 7, Suite({60, 0})), F::GIF,
        R::Incomplet, "40 x 60 pixels annoncés, il manque 1200 pixel(s) sur 2400"},
       // JPEG.
-      {"JPEG without its end marker", jpeg.chopped(2), F::JPEG, R::Incomplet, "48 x 32 pixels annoncés, pas de marqueur de fin d'image"},
+      {"JPEG without its end marker", jpeg.chopped(2), F::JPEG, R::Incomplet,
+       "48 x 32 pixels annoncés, le décodeur signale : Premature end of JPEG file"},
       {"JPEG cut in its scan", jpeg.left(jpeg.size() * 2 / 3), F::JPEG, R::Incomplet, "48 x 32 pixels annoncés"},
       {"JPEG cut in its tables", jpeg.left(sof - 10), F::JPEG, R::Incomplet, ""},
       {"JPEG height 0", Modifie(jpeg, sof + 5, Be16Octets(0)), F::JPEG, R::TailleNonValide, "48 x 0"},
       {"JPEG 60000 x 60000", Modifie(Modifie(jpeg, sof + 5, Be16Octets(60000)), sof + 7, Be16Octets(60000)), F::JPEG,
        R::TropGrande, "60000 x 60000"},
-      {"JPEG noise", QByteArray("\xFF\xD8\xFF garbage"), F::JPEG, R::Incomplet, ""},
+      {"JPEG noise", QByteArray("\xFF\xD8\xFF garbage"), F::JPEG, R::Endommage, "le décodeur signale : Unsupported marker type 0x20"},
+      {"JPEG noise cut short", QByteArray("\xFF\xD8\xFF"), F::JPEG, R::Incomplet, "le décodeur signale : Premature end of JPEG file"},
+      // Variants the decoder does not take: refused before any pixel.
+      {"JPEG of 12-bit samples", Fixture("imaging/fixtures/jpeg_precision_12.jpg"), F::JPEG, R::NonPrisEnCharge,
+       "échantillons de 12 bits"},
+      {"JPEG lossless", Modifie(baseline, sof0 + 1, "\xC3"), F::JPEG, R::NonPrisEnCharge, "processus sans perte"},
+      {"JPEG hierarchical", Modifie(baseline, sof0 + 1, "\xC5"), F::JPEG, R::NonPrisEnCharge, "processus hiérarchique"},
       // Markers whole, the damage in the coded data: the decoder makes
       // pixels up and says so.
       {"JPEG with a bad Huffman code", Fixture("imaging/fixtures/jpeg_bad_huffman.jpg"), F::JPEG, R::Endommage,
@@ -154,6 +166,9 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"PNG signature altered", Modifie(png, 4, "\n"), F::PNG, R::Endommage, "signature PNG"},
       {"PNG width 0", Modifie(png, 16, QByteArray(4, '\0')), F::PNG, R::TailleNonValide, "0 x 32"},
   };
+  for (const JpegEndommage& j : kJpegEndommages)
+    cases.push_back({j.fichier, Fixture((std::string("imaging/fixtures/") + j.fichier).c_str()), F::JPEG,
+                     j.incomplet ? R::Incomplet : R::Endommage, j.detail});
   SetAnglais(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
@@ -208,10 +223,15 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
       {"JPEG with a marker inside a segment", jpeg.left(2) + app1 + jpeg.mid(2), FormatImage::JPEG, 48, 32},
       {"JPEG followed by other bytes", jpeg + QByteArray("trailing"), FormatImage::JPEG, 48, 32},
       {"PNG", Encode(degrade, "png"), FormatImage::PNG, 48, 32},
-      // One picture coded three ways by libjpeg's cjpeg.
+      // One picture coded several ways by libjpeg's cjpeg and jpegtran.
       {"JPEG baseline", Fixture("imaging/fixtures/jpeg_baseline.jpg"), FormatImage::JPEG, 160, 48},
       {"JPEG progressive scans", Fixture("imaging/fixtures/jpeg_progressive.jpg"), FormatImage::JPEG, 160, 48},
       {"JPEG restart markers", Fixture("imaging/fixtures/jpeg_restarts.jpg"), FormatImage::JPEG, 160, 48},
+      {"JPEG arithmetic-coded", Fixture("imaging/fixtures/jpeg_arithmetic.jpg"), FormatImage::JPEG, 160, 48},
+      // Three fill bytes (FF) before each restart marker, which the JPEG
+      // standard allows before any marker.
+      {"JPEG fill bytes before its restart markers", Fixture("imaging/fixtures/jpeg_restart_fill_bytes.jpg"),
+       FormatImage::JPEG, 160, 48},
   };
   std::vector<QImage> cjpeg;
   for (const Case& c : cases) {
@@ -226,10 +246,70 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
     EXPECT_TRUE(lue.avertissement.isEmpty()) << lue.avertissement.toStdString();
     if (c.w == 160) cjpeg.push_back(lue.image);
   }
-  // The same coefficients in another order or with restarts: the same pixels.
-  ASSERT_EQ(cjpeg.size(), 3u);
-  EXPECT_EQ(PixelsDifferents(cjpeg[1], cjpeg[0]), 0);
-  EXPECT_EQ(PixelsDifferents(cjpeg[2], cjpeg[0]), 0);
+  // The same coefficients in another order, another coding or with
+  // restarts: the same pixels.
+  ASSERT_EQ(cjpeg.size(), 5u);
+  for (size_t i = 1; i < cjpeg.size(); ++i) EXPECT_EQ(PixelsDifferents(cjpeg[i], cjpeg[0]), 0) << i;
+}
+
+// Every JPEG that opens has the pixels, and the resolution, the platform's
+// own decoder gives it (which opened them before): the fixtures, whole,
+// with a quirk or with damage the decoder does not see, and pictures of
+// every colour model coded here.
+TEST_F(FichierImage, EveryJpegThatOpensHasThePlatformDecodersPixels) {
+  struct Fichier {
+    QString nom;
+    QByteArray contenu;
+  };
+  std::vector<Fichier> fichiers;
+  const QDir dossierFixtures(QStringLiteral(ZEL_TESTS_DIR "/imaging/fixtures"));
+  for (const QString& nom : dossierFixtures.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
+    QFile f(dossierFixtures.filePath(nom));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    fichiers.push_back({nom, f.readAll()});
+  }
+  // Qt's writer stores the resolution in dots per inch; a JFIF header may
+  // give it in dots per centimetre (unit 2) instead.
+  QImage dense = Degrade(61, 37);
+  dense.setDotsPerMeterX(11811);
+  dense.setDotsPerMeterY(5906);
+  const QByteArray parPouce = Encode(dense, "jpeg");
+  ASSERT_EQ(parPouce.mid(6, 5), QByteArray("JFIF\0", 5));
+  ASSERT_EQ(parPouce[13], 1);
+  fichiers.push_back({"4:2:0, 300 x 150 dpi", parPouce});
+  fichiers.push_back({"dots per centimetre", Modifie(parPouce, 13, QByteArray(1, 2))});
+  fichiers.push_back({"progressive", Encode(Degrade(48, 32), "jpeg", true)});
+  fichiers.push_back({"grey", Encode(Degrade(33, 17).convertToFormat(QImage::Format_Grayscale8), "jpeg")});
+
+  // The platform's decoder logs what it reports; the program does not use it.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+  QStringList ouverts;
+  for (const Fichier& fichier : fichiers) {
+    SCOPED_TRACE(fichier.nom.toStdString());
+    const QString p = dossier + "/fichier.jpg";
+    ASSERT_TRUE(EcritFichier(p, fichier.contenu));
+    const PictureLue lue = LitPicture(p);
+    QImageReader lecteur(p, "jpeg");
+    lecteur.setAutoTransform(false);
+    QImage plateforme = lecteur.read();
+    if (lue.image.isNull()) continue;
+    ouverts << fichier.nom;
+    ASSERT_FALSE(plateforme.isNull());
+    plateforme.convertTo(QImage::Format_RGB32);
+    EXPECT_EQ(lue.image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(PixelsDifferents(lue.image, plateforme), 0);
+    EXPECT_EQ(lue.image.dotsPerMeterX(), plateforme.dotsPerMeterX());
+    EXPECT_EQ(lue.image.dotsPerMeterY(), plateforme.dotsPerMeterY());
+  }
+  QLoggingCategory::setFilterRules(QString());
+  // The colour models and codings the comparison must have seen. The grey,
+  // CMYK and YCCK fixtures hold jpeg_baseline.jpg's picture, written by
+  // libjpeg's cjpeg (grey) and compressor: CMYK without an Adobe marker,
+  // and inverted CMYK and YCCK with one, as Adobe's writers store them.
+  for (const char* nom : {"jpeg_baseline.jpg", "jpeg_progressive.jpg", "jpeg_arithmetic.jpg", "jpeg_grey.jpg",
+                          "jpeg_cmyk.jpg", "jpeg_cmyk_adobe_inverted.jpg", "jpeg_ycck_adobe_inverted.jpg",
+                          "jpeg_corrupt_scan.jpg", "4:2:0, 300 x 150 dpi", "dots per centimetre", "grey"})
+    EXPECT_TRUE(ouverts.contains(QString::fromUtf8(nom))) << nom;
 }
 
 // Bytes the decoder skips with a warning, and a scan header out of place

@@ -224,8 +224,8 @@ inline int64_t PixelsDifferents(const QImage& a, const QImage& b) {
 }
 
 // Whole JPEG files of tests/imaging/fixtures, made from jpeg_baseline.jpg,
-// with the quirk real encoders write and the only warning the decoder gives
-// of it: their pixels are the baseline file's.
+// with the quirks real encoders write and every warning the decoder gives
+// of them, each once: their pixels are the baseline file's.
 struct JpegAvecRapport {
   const char* fichier;
   const char* rapport;
@@ -233,8 +233,39 @@ struct JpegAvecRapport {
 inline constexpr JpegAvecRapport kJpegIntactsAvecRapport[] = {
     {"jpeg_bytes_before_end.jpg", "Corrupt JPEG data: 15 extraneous bytes before marker 0xd9"},
     {"jpeg_bytes_between_segments.jpg", "Corrupt JPEG data: 8 extraneous bytes before marker 0xdb"},
-    {"jpeg_restart_padding.jpg", "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0"},
+    // 32 bytes before each of its two restart markers.
+    {"jpeg_restart_padding.jpg",
+     "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0; Corrupt JPEG data: 32 extraneous bytes before marker 0xd1"},
     {"jpeg_scan_header_dc_only.jpg", "Invalid SOS parameters for sequential JPEG"},
+    // The bytes ab FF 00 cd between APP0 and a comment segment.
+    {"jpeg_stuffed_zero_before_comment.jpg", "Corrupt JPEG data: 4 extraneous bytes before marker 0xfe"},
+};
+
+// Damaged JPEG files of tests/imaging/fixtures where a harmless quirk comes
+// before the damage, and an arithmetic-coded one: refused for the damage,
+// with the detail given in French. "padding" is 8 zero bytes before the
+// first DQT segment (as in jpeg_bytes_between_segments.jpg); the damage is
+// that of jpeg_bad_huffman.jpg, jpeg_height_32768.jpg, jpeg_restarts.jpg
+// with its two restart markers swapped, or jpeg_baseline.jpg cut in its
+// scan (with an end marker after the cut, or behind an APP0 segment of
+// length 0 and without one); jpeg_arithmetic_bad_code.jpg is
+// jpeg_arithmetic.jpg with 16 bytes of its scan replaced.
+struct JpegEndommage {
+  const char* fichier;
+  bool incomplet;  // else damaged
+  const char* detail;
+};
+inline constexpr JpegEndommage kJpegEndommages[] = {
+    {"jpeg_padding_bad_huffman.jpg", false, "le décodeur signale : Corrupt JPEG data: bad Huffman code"},
+    {"jpeg_padding_height_32768.jpg", true,
+     "160 x 32768 pixels annoncés, le décodeur signale : Corrupt JPEG data: premature end of data segment"},
+    {"jpeg_padding_restarts_swapped.jpg", false,
+     "le décodeur signale : Corrupt JPEG data: found marker 0xd1 instead of RST0"},
+    {"jpeg_padding_scan_cut.jpg", true,
+     "160 x 48 pixels annoncés, le décodeur signale : Corrupt JPEG data: premature end of data segment"},
+    {"jpeg_app0_length_0_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : Premature end of JPEG file"},
+    {"jpeg_jfif_2_01_bad_huffman.jpg", false, "le décodeur signale : Corrupt JPEG data: bad Huffman code"},
+    {"jpeg_arithmetic_bad_code.jpg", false, "le décodeur signale : Corrupt JPEG data: bad arithmetic code"},
 };
 
 }  // namespace zel::test

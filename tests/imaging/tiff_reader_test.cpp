@@ -409,11 +409,16 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
        kTiffTaille, {QString::fromUtf8("Impossible de charger l'image TIFF : fichier incomplet (5 x 300 pixels annoncés, les bandes dépassent la fin du fichier)")}},
       {"byte counts past the end, English", avec(gris({8}), [](Image8& d) { d.extra = {{279, tLONG, {1u << 20}}}; }),
        kTiffTaille, {"Cannot load image TIFF: incomplete file (5 x 3 pixels declared, the strips run past the end of the file)"}, true},
-      // A palette shorter than its samples need: libtiff refuses it too.
+      // A palette of another length than three values per sample value:
+      // its colours cannot be known.
       {"colour map of 127 values",
        avec(gris({8}), [](Image8& d) { d.photometrique = 3; d.colorMap = std::vector<uint32_t>(127, 0xFFFF); }),
        kTiffColorMap,
        {QString::fromUtf8("Impossible de charger l'image TIFF : fichier endommagé (ColorMap de 127 valeur(s), 768 attendues)")}},
+      {"colour map of 771 values",
+       avec(gris({8}), [](Image8& d) { d.photometrique = 3; d.colorMap = std::vector<uint32_t>(771, 0xFFFF); }),
+       kTiffColorMap,
+       {QString::fromUtf8("Impossible de charger l'image TIFF : fichier endommagé (ColorMap de 771 valeur(s), 768 attendues)")}},
       {"colour map of one value, English",
        avec(gris({8}), [](Image8& d) { d.photometrique = 3; d.colorMap = {0xFFFF}; }), kTiffColorMap,
        {"Cannot load image TIFF: damaged file (ColorMap of 1 value(s), 768 expected)"}, true},

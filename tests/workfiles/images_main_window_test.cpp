@@ -151,18 +151,20 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
   const QByteArray bmp = Bmp24(40, 30, Motif);
   const QByteArray gif = Gif8(40, 30, TableCouleurs(), [](int x, int y) { return uint8_t(x + y); });
   struct Case {
-    const char* nom;
+    QString nom;
     QByteArray contenu;
-    const char* message;
+    QString message;
     bool anglais = false;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"lzw.tif", TiffImage(lzw, QByteArray(8, '\1')),
        "Compression LZW ... : fichier non lu, seuls les fichiers non compressés sont lus"},
       // Files cut short: their decoders would fill the rest.
       {"coupe.bmp", bmp.left(2000),
        "Impossible de charger l'image BMP : fichier incomplet (40 x 30 pixels annoncés, il manque 1654 octet(s) de pixels)"},
       {"coupe.jpg", encode("jpeg").chopped(2),
-       "Cannot load image JPEG: incomplete file (48 x 32 pixels declared, no end-of-image marker)", true},
+       "Cannot load image JPEG: incomplete file (48 x 32 pixels declared, the decoder reports: Premature end of JPEG file)",
+       true},
       {"coupe.png", encode("png").chopped(6),
        "Impossible de charger l'image PNG : fichier incomplet (48 x 32 pixels annoncés, pas de bloc IEND)"},
       {"coupe.tif", TiffImage(rvb, QByteArray(45, '\7'), 0, false, true).chopped(1),
@@ -210,15 +212,23 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       // A colour map too short for its samples would show them black.
       {"palette.tif", TiffImage(palette, QByteArray(15, '\1')),
        "Cannot load image TIFF: damaged file (ColorMap of 127 value(s), 768 expected)", true},
+      // Not damaged, but of a kind the decoder does not take.
+      {"douze.jpg", Fixture("imaging/fixtures/jpeg_precision_12.jpg"),
+       "Cannot load image JPEG: format not supported (12-bit samples)", true},
   };
+  // Damage behind a harmless quirk.
+  for (const JpegEndommage& j : kJpegEndommages)
+    cases.push_back({j.fichier, Fixture((std::string("imaging/fixtures/") + j.fichier).c_str()),
+                     TexteImageRefusee(FormatImage::JPEG, j.incomplet ? RefusImage::Incomplet : RefusImage::Endommage,
+                                       QString::fromUtf8(j.detail))});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.nom);
+    SCOPED_TRACE(c.nom.toStdString());
     ASSERT_TRUE(EcritFichier(dossier + "/" + c.nom, c.contenu));
     SetAnglais(c.anglais);
     dialogs.shown.clear();
     dialogs.answerFile(dossier + "/" + c.nom);
     f.mnuOuvrir.Press();
-    EXPECT_EQ(dialogs.countMsg(QString::fromUtf8(c.message)), 1);
+    EXPECT_EQ(dialogs.countMsg(c.message), 1);
     EXPECT_EQ(dialogs.shown.size(), 2u);  // the file dialog and the one message
     EXPECT_EQ(Xmax, 48);
     EXPECT_EQ(Ymax, 24);
