@@ -271,6 +271,7 @@ struct DialoguesVueNotee : ScriptedDialogs {
 
 // A JPEG whose decoder reported something but made nothing up opens as any
 // picture; once it is on the screen the user is told what the decoder said.
+// One whose bytes the standard allows opens without a word.
 TEST_F(ImageCommands, AJpegWithADecoderReportOpensThenSaysIt) {
   SetScreenSizeTwips(1280 * 15, 1024 * 15);
   frmZEL& f = demarre();
@@ -283,6 +284,14 @@ TEST_F(ImageCommands, AJpegWithADecoderReportOpensThenSaysIt) {
   ASSERT_EQ(Xmax, 160);
   EXPECT_EQ(d.shown.size(), 1u);  // the file dialog alone
   const Arr2<Pixel24> intacte = Image;
+
+  // Fill bytes before the restart markers are no quirk: nothing to report.
+  d.shown.clear();
+  d.answerFile(dossier + "jpeg_restart_fill_bytes.jpg");
+  f.mnuOuvrir.Press();
+  EXPECT_EQ(f.LabelNomImage.Caption(), "jpeg_restart_fill_bytes.jpg");
+  EXPECT_TRUE(Image == intacte);
+  EXPECT_EQ(d.shown.size(), 1u);
 
   bool anglais = false;
   for (const JpegAvecRapport& c : kJpegIntactsAvecRapport) {

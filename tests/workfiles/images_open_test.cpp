@@ -168,7 +168,7 @@ TEST_F(ImageOpen, AFileThatCannotBeReadKeepsTheImageInMemory) {
   };
   const Case cases[] = {
       {"abime.bmp", QByteArray("not a picture"), false, "Impossible de charger l'image : format non pris en charge"},
-      {"abime.jpg", QByteArray("\xFF\xD8\xFF garbage"), true, "Cannot load image JPEG: incomplete file"},
+      {"abime.jpg", QByteArray("\xFF\xD8\xFF garbage"), true, "Cannot load image JPEG: damaged file"},
       {"image.tif", QByteArray("II*\0garbage", 11), false, ""},
   };
   for (const Case& c : cases) {
