@@ -88,6 +88,15 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
   const QByteArray baseline = Fixture("imaging/fixtures/jpeg_baseline.jpg");
   const qsizetype sof0 = baseline.indexOf("\xFF\xC0");
   ASSERT_GT(sof0, 0);
+  // Its frame and scan headers cut to their first two components (the
+  // third is a chroma one, 1 x 1 like the second).
+  QByteArray deuxComposantes = baseline;
+  const qsizetype sos = deuxComposantes.indexOf("\xFF\xDA");
+  ASSERT_GT(sos, sof0);
+  deuxComposantes.replace(sos, 14, Suite({0xFF, 0xDA, 0, 10, 2, 1, 0x00, 2, 0x11, 0, 63, 0}));
+  deuxComposantes.replace(sof0, 19, deuxComposantes.mid(sof0, 16));
+  deuxComposantes[sof0 + 3] = 14;
+  deuxComposantes[sof0 + 9] = 2;
   const qsizetype sof = jpeg.indexOf("\xFF\xC0");
   ASSERT_GT(sof, 0);
   const qsizetype idat = png.indexOf("IDAT");
@@ -150,6 +159,10 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
        "échantillons de 12 bits"},
       {"JPEG lossless", Modifie(baseline, sof0 + 1, "\xC3"), F::JPEG, R::NonPrisEnCharge, "processus sans perte"},
       {"JPEG hierarchical", Modifie(baseline, sof0 + 1, "\xC5"), F::JPEG, R::NonPrisEnCharge, "processus hiérarchique"},
+      {"JPEG of two components", deuxComposantes, F::JPEG, R::NonPrisEnCharge, "2 composante(s) de couleur"},
+      // Within the pixel limit, beyond the decoder's largest side.
+      {"JPEG 65535 x 1", Modifie(Modifie(baseline, sof0 + 5, Be16Octets(1)), sof0 + 7, Be16Octets(65535)), F::JPEG,
+       R::TailleNonValide, "65535 x 1"},
       // Markers whole, the damage in the coded data: the decoder makes
       // pixels up and says so.
       {"JPEG with a bad Huffman code", Fixture("imaging/fixtures/jpeg_bad_huffman.jpg"), F::JPEG, R::Endommage,
