@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,5 +368,67 @@ TEST_F(Forms, ALineOfOneLabelTallerThanItsFontShowsAllItsLetters) {
     for (int x = 0; c.framed && x < mine.width(); ++x)
       for (int y : {0, mine.height() - 1}) frameDiffers += mine.pixel(x, y) != qt.pixel(x, y);
     EXPECT_EQ(frameDiffers, 0);
+  }
+}
+
+// Ink is what stands out from the background the label shows, its own when
+// it fills it, else its parent's, whatever covers its top-left pixel: it is
+// as tall as the rows that differ from the same label left empty.
+TEST_F(Forms, InkIsMeasuredAgainstTheBackgroundTheLabelShows) {
+  struct Case {
+    const char* what;
+    bool fills;
+    std::function<void(QLabel&)> fill;
+  };
+  const Case cases[] = {
+      {"a picture over the label, dark on its top quarter", true,
+       [](QLabel& l) {
+         QImage picture(l.size(), QImage::Format_ARGB32);
+         picture.fill(Qt::transparent);
+         for (int y = 0; y < picture.height() / 4; ++y)
+           for (int x = 0; x < picture.width(); ++x) picture.setPixelColor(x, y, Qt::darkBlue);
+         l.setPixmap(QPixmap::fromImage(picture));
+       }},
+      {"a caption at the bottom of a short label, its top cut", false,
+       [](QLabel& l) {
+         QFont f(QStringLiteral("DejaVu Sans"));
+         f.setPixelSize(40);
+         f.setStyleStrategy(QFont::NoAntialias);  // no faint edge to count or not
+         l.setFont(f);
+         l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+         l.setText(QString::fromUtf8("\u2580"));  // the upper half block
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget host;
+    QPalette white = host.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    host.setPalette(white);
+    host.setAutoFillBackground(true);
+    host.resize(100, 60);
+    QLabel l(&host);
+    l.setGeometry(0, 0, 40, 36);
+    QPalette yellow = l.palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    if (c.fills) l.setPalette(yellow);
+    l.setAutoFillBackground(c.fills);
+    c.fill(l);
+    host.show();
+    const QImage painted = l.grab().toImage();
+    l.clear();
+    const QImage empty = l.grab().toImage();
+    ASSERT_NE(painted.pixel(0, 0), empty.pixel(0, 0));
+    int first = -1, last = -2;
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x)
+        if (painted.pixel(x, y) != empty.pixel(x, y)) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    ASSERT_LT(last - first + 1, l.height());
+    c.fill(l);
+    EXPECT_EQ(HauteurMontree(l), last - first + 1);
   }
 }
