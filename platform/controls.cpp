@@ -107,7 +107,7 @@ QRect Label::textRect() const {
   return r;
 }
 
-std::optional<Label::LignePeinte> Label::fittedLine(const QRect& r) const {
+std::optional<QRect> Label::fittedLine(const QRect& r) const {
   const QString t = text();
   if (t.isEmpty() || t.contains(QLatin1Char('\n')) || r.height() <= 0) return std::nullopt;
   // Rich text, pictures, selectable text and shortcuts are QLabel's to paint.
@@ -115,72 +115,34 @@ std::optional<Label::LignePeinte> Label::fittedLine(const QRect& r) const {
   if (!plain || !pixmap().isNull() || !picture().isNull() || movie() || buddy() || focusPolicy() != Qt::NoFocus ||
       (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
     return std::nullopt;
-  const QFont own = font();
-  const QFontMetrics fm(own);
+  const QFontMetrics fm(font());
   if (fm.height() <= r.height()) return std::nullopt;
   // Wrapped onto a second line, it would be a line spacing taller.
   if (wordWrap() &&
       fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, t).height() >= fm.height() + fm.lineSpacing() / 2)
     return std::nullopt;
-  const int flags = int(QStyle::visualAlignment(t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment())) |
-                    (wordWrap() ? Qt::TextWordWrap : 0);
-  // The top of the line where QLabel would put it, and the ink of its
-  // letters there, in a font.
-  struct Place {
-    int haut;
-    QRect encre;
-  };
-  auto place = [&](const QFont& f) {
-    const QFontMetrics m(f);
-    const int haut = m.boundingRect(r, flags, t).top();
-    QRect encre = m.tightBoundingRect(t);
-    if (f.underline()) encre.setBottom(std::max(encre.bottom(), m.underlinePos() + m.lineWidth() - 1));
-    return Place{haut, encre.translated(0, haut + m.ascent())};
-  };
-  // Fonts whose line box is taller than their letters (many serif faces)
-  // overflow short labels with nothing but space: the letters are moved
-  // inside, and only letters taller than the label take a smaller font.
-  QFont f = own;
-  const bool inPixels = own.pointSizeF() <= 0;
-  const double size = inPixels ? own.pixelSize() : own.pointSizeF();
-  Place l = place(f);
-  for (double scale = 1; l.encre.height() > r.height() && size * scale > 1;) {
-    scale = std::min(scale * 0.97, scale * double(r.height()) / l.encre.height());
-    if (inPixels) f.setPixelSize(std::max(1, int(size * scale)));
-    else f.setPointSizeF(size * scale);
-    l = place(f);
-  }
-  int decalage = 0;
-  if (l.encre.bottom() > r.bottom()) decalage = r.bottom() - l.encre.bottom();
-  if (l.encre.top() + decalage < r.top()) decalage = r.top() - l.encre.top();
-  if (decalage == 0 && f == own) return std::nullopt;
-  return LignePeinte{f, l.haut + decalage};
-}
-
-QFont Label::PaintedFont() const {
-  const std::optional<LignePeinte> l = fittedLine(textRect());
-  return l ? l->font : font();
+  // The descent, or the underline where it goes lower, ends on the last row.
+  const int dessous = std::max(fm.descent(), font().underline() ? fm.underlinePos() + fm.lineWidth() : 0);
+  return QRect(r.left(), r.bottom() + 1 - dessous - fm.ascent(), r.width(), fm.height());
 }
 
 void Label::paintEvent(QPaintEvent* e) {
   const QRect r = textRect();
-  const std::optional<LignePeinte> ligne = fittedLine(r);
+  const std::optional<QRect> ligne = fittedLine(r);
   if (!ligne) return QLabel::paintEvent(e);
-  // QLabel's own painting of a plain line, in the fitted font, its top at a
-  // whole pixel so that its letters land where they were placed; the label
-  // clips what lies beyond it, nothing of the letters.
+  // QLabel's own painting of a plain line, in the line's box, clipped as
+  // QLabel clips to the text rectangle.
   QPainter p(this);
   drawFrame(&p);
-  p.setFont(ligne->font);
+  p.setClipRect(r);
   QStyleOption o;
   o.initFrom(this);
   const bool rtl = text().isRightToLeft();
   const Qt::Alignment horizontale =
       QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, alignment()) & Qt::AlignHorizontal_Mask;
   const int flags = int(horizontale | Qt::AlignTop) | (wordWrap() ? Qt::TextWordWrap : 0) |
-                    (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight) | Qt::TextDontClip;
-  const QRect boite(r.left(), ligne->haut, r.width(), QFontMetrics(ligne->font).height());
-  style()->drawItemText(&p, boite, flags, o.palette, isEnabled(), text(), foregroundRole());
+                    (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+  style()->drawItemText(&p, *ligne, flags, o.palette, isEnabled(), text(), foregroundRole());
 }
 
 void Label::mousePressEvent(QMouseEvent* e) { callMouse(MouseDown, e, true); }

@@ -107,31 +107,25 @@ class Label : public QLabel {
   void setBackColor(int32_t c) { back_ = c; ApplyBackColor(this, c); }
   int32_t ForeColor() const { return fore_; }
   void setForeColor(int32_t c) { fore_ = c; ApplyForeColor(this, c); }
-  // The font the caption is painted with: font(), but for a caption on one
-  // plain line whose font is taller than the label. That line is moved so
-  // that its letters, descenders included, lie inside the label, and painted
-  // smaller only when the letters themselves are taller than the label.
-  // font() and the geometry stay as set.
-  QFont PaintedFont() const;
   Handler Click;
   MouseHandler MouseDown;
   MoveHandler MouseMove{this};
 
  protected:
+  // As QLabel, but for a caption on one plain line whose font's line is
+  // taller than the text rectangle: its descent, underline included, ends on
+  // the rectangle's last row, so no descender is cut, and nothing is painted
+  // outside the rectangle. font() and the geometry stay as set.
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
-  // The rectangle QLabel lays its text in; the font and the place of a line
-  // fitted to it, none when QLabel paints the caption itself.
-  struct LignePeinte {
-    QFont font;
-    int haut;  // the top of the line's box, in pixels
-  };
+  // The rectangle QLabel lays its text in, and the line box of a caption
+  // painted here; none when QLabel paints the caption itself.
   QRect textRect() const;
-  std::optional<LignePeinte> fittedLine(const QRect& r) const;
+  std::optional<QRect> fittedLine(const QRect& r) const;
   int32_t back_ = vbButtonFace, fore_ = vbWindowText;
 };
 

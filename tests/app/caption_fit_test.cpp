@@ -19,6 +19,8 @@
 
 using namespace zel;
 using zel::test::ChargeToutesLesFenetres;
+using zel::test::EncreEntiere;
+using zel::test::EncreMontree;
 using zel::test::HauteurEntiere;
 using zel::test::HauteurMontree;
 using zel::test::MainWindowTest;
@@ -101,12 +103,11 @@ void check(QWidget* w, std::vector<Cut>& cuts) {
     const QRect r = l->contentsRect();
     const int indent = l->indent() > 0 ? l->indent() : 0;
     // A caption on one line in a font taller than its label shows all its
-    // letters, descenders included, in the font it is painted with: as
-    // tall as the same line drawn where nothing cuts it.
+    // letters, descenders included: as tall as the same line drawn where
+    // nothing cuts it.
     auto whole = [&] {
       if (QFontMetrics(l->font()).height() <= r.height()) return;
-      const auto* own = qobject_cast<const Label*>(l);
-      const int n = HauteurEntiere(*l, own ? own->PaintedFont() : l->font()), montree = HauteurMontree(*l);
+      const int n = HauteurEntiere(*l, l->font()), montree = HauteurMontree(*l);
       if (montree < n) cuts.push_back({nameOf(w), l->text() + QStringLiteral(" (letters' height)"), n, montree});
     };
     if (l->wordWrap()) {
@@ -170,8 +171,8 @@ TEST_F(CaptionFit, EveryCaptionFitsItsControl) {
 }
 
 // The information window's bold heading has a font taller than its label:
-// painted, its letters show whole, the tail of its "j" included, in the
-// font it was given.
+// painted, its letters show whole, the tail of its "j" included, pixel for
+// pixel as its font draws them where nothing cuts them.
 TEST_F(CaptionFit, TheInformationHeadingShowsItsDescenders) {
   demarre(1036);
   frmContact& c = form<frmContact>();
@@ -179,6 +180,7 @@ TEST_F(CaptionFit, TheInformationHeadingShowsItsDescenders) {
   Label& l = c.Label2;
   ASSERT_TRUE(l.text().contains(QLatin1Char('j')));
   ASSERT_GT(QFontMetrics(l.font()).height(), l.height());
-  EXPECT_EQ(l.PaintedFont(), l.font());
-  EXPECT_EQ(HauteurMontree(l), HauteurEntiere(l, l.font()));
+  const QImage shown = EncreMontree(l);
+  EXPECT_EQ(shown.height(), HauteurEntiere(l, l.font()));
+  EXPECT_TRUE(shown == EncreEntiere(l, l.font()));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The height of a label's caption as drawn: from the first to the last row
-// of pixels that stand out from its background, inside its frame, as it
+// A label's caption as drawn: the rows of pixels, inside its frame, from the
+// first to the last that stand out from the background it shows, as it
 // shows, or as a plain QLabel shows the same caption at the top of a box
 // tall enough to cut nothing. Equal heights mean that no letter is cut at
 // its top or at its descender.
@@ -11,12 +11,18 @@
 
 namespace zel::test {
 
-inline int HauteurEncre(const QImage& image) {
-  if (image.isNull()) return 0;
-  // Ink is what stands out from the background, at the first corner.
-  const QRgb fond = image.pixel(0, 0);
-  auto encre = [fond](QRgb p) {
-    return std::abs(qRed(p) - qRed(fond)) + std::abs(qGreen(p) - qGreen(fond)) + std::abs(qBlue(p) - qBlue(fond)) > 96;
+// The colour behind what a widget paints: its own background role when it
+// fills its background, else what its parent shows.
+inline QColor Fond(const QWidget& w) {
+  const QWidget* p = &w;
+  while (!p->autoFillBackground() && !p->isWindow() && p->parentWidget()) p = p->parentWidget();
+  return p->palette().color(p->backgroundRole());
+}
+
+// The rows of an image that hold ink, from the first to the last.
+inline QImage LignesEncrees(const QImage& image, const QColor& fond) {
+  auto encre = [f = fond.rgb()](QRgb p) {
+    return std::abs(qRed(p) - qRed(f)) + std::abs(qGreen(p) - qGreen(f)) + std::abs(qBlue(p) - qBlue(f)) > 96;
   };
   int premiere = -1, derniere = -2;
   for (int y = 0; y < image.height(); ++y)
@@ -26,15 +32,26 @@ inline int HauteurEncre(const QImage& image) {
         derniere = y;
         break;
       }
-  return derniere - premiere + 1;
+  return premiere < 0 ? QImage() : image.copy(0, premiere, image.width(), derniere - premiere + 1);
 }
 
-inline int HauteurMontree(QLabel& l) { return HauteurEncre(l.grab(l.contentsRect()).toImage()); }
+// The label's contents painted on the background it shows on the screen.
+inline QImage EncreMontree(QLabel& l) {
+  const QRect r = l.contentsRect();
+  const QColor fond = Fond(l);
+  QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(fond);
+  l.render(&image, QPoint(), QRegion(r), QWidget::DrawChildren);
+  return LignesEncrees(image, fond);
+}
 
-inline int HauteurEntiere(const QLabel& l, const QFont& font) {
+inline QImage EncreEntiere(const QLabel& l, const QFont& font) {
   QLabel q;
   q.setFont(font);
-  q.setPalette(l.palette());
+  // On the background the label shows.
+  QPalette p = l.palette();
+  p.setColor(q.backgroundRole(), Fond(l));
+  q.setPalette(p);
   q.setFrameShape(l.frameShape());
   q.setIndent(l.indent());
   q.setMargin(l.margin());
@@ -43,7 +60,10 @@ inline int HauteurEntiere(const QLabel& l, const QFont& font) {
   q.setAlignment((l.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
   q.setText(l.text());
   q.resize(l.width(), l.height() + 4 * QFontMetrics(font).height());
-  return HauteurMontree(q);
+  return EncreMontree(q);
 }
+
+inline int HauteurMontree(QLabel& l) { return EncreMontree(l).height(); }
+inline int HauteurEntiere(const QLabel& l, const QFont& font) { return EncreEntiere(l, font).height(); }
 
 }  // namespace zel::test

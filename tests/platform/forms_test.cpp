@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,8 @@
 
 using namespace zel;
 using zel::test::AppTest;
+using zel::test::EncreEntiere;
+using zel::test::EncreMontree;
 using zel::test::HauteurEntiere;
 using zel::test::HauteurMontree;
 
@@ -308,33 +313,61 @@ TEST_F(Forms, ShowingWindowsWarnsOfNothing) {
 }
 
 // A label paints as QLabel does, pixel for pixel, unless its caption is one
-// plain line whose font is taller than the label and whose letters QLabel
-// would cut: those are moved inside, and painted smaller only when they are
-// taller than the label; font() and its place stay as set.
-TEST_F(Forms, ALineOfOneLabelTallerThanItsFontShowsAllItsLetters) {
+// plain line whose font's line is taller than the label's text rectangle:
+// that line ends with its descent on the rectangle's last row, so that its
+// descenders show whole, and nothing is painted outside the rectangle.
+// font() and the label's place stay as set.
+TEST_F(Forms, ALineTallerThanItsLabelKeepsItsDescendersInside) {
+  QFont heading(QStringLiteral("DejaVu Serif"));
+  heading.setPointSizeF(12);
+  heading.setBold(true);
+  // A face whose underline, at this size, goes a row lower than its descent.
+  QFont underlined(QStringLiteral("Standard Symbols PS"));
+  underlined.setPixelSize(44);
+  underlined.setUnderline(true);
+  ASSERT_TRUE(QFontInfo(underlined).family().startsWith(QStringLiteral("Standard Symbols PS")));
   struct Case {
     const char* what;
     QString text;
     int height;
-    bool wrap, framed;
-    Qt::TextFormat format;
-    bool moved, smaller;
+    bool wrap = false, framed = false, selectable = false;
+    int margin = 0;
+    QFont font;
+    Qt::TextFormat format = Qt::AutoText;
+    bool moved = false, lettersTaller = false;
   };
   const Case cases[] = {
-      {"one line that fits", "Projet", 40, false, false, Qt::AutoText, false, false},
-      {"two lines", "Projet\nZelvane", 17, false, false, Qt::AutoText, false, false},
-      {"wrapped onto two lines", "Projet Zelvane projet", 17, true, false, Qt::AutoText, false, false},
-      {"rich text", "<b>Projet</b>", 17, false, false, Qt::RichText, false, false},
-      {"line box too tall, letters that fit", "Projet", 17, false, false, Qt::AutoText, true, false},
-      {"the same, wrapped", "Projet", 17, true, false, Qt::AutoText, true, false},
-      {"the same, framed and centred", "Projet", 19, false, true, Qt::AutoText, true, false},
-      {"letters taller than the label", "Projet", 11, false, false, Qt::AutoText, true, true},
+      {.what = "one line that fits", .text = "Projet", .height = 40, .font = heading},
+      {.what = "two lines", .text = "Projet\nZelvane", .height = 17, .font = heading},
+      {.what = "wrapped onto two lines", .text = "Projet Zelvane projet", .height = 17, .wrap = true, .font = heading},
+      {.what = "rich text", .text = "<b>Projet</b>", .height = 17, .font = heading, .format = Qt::RichText},
+      {.what = "selectable text", .text = "Projet", .height = 17, .selectable = true, .font = heading},
+      {.what = "line taller than the label", .text = "Projet", .height = 17, .font = heading, .moved = true},
+      {.what = "the same, wrapped", .text = "Projet", .height = 17, .wrap = true, .font = heading, .moved = true},
+      {.what = "the same, framed and indented",
+       .text = "Projet",
+       .height = 19,
+       .framed = true,
+       .font = heading,
+       .moved = true},
+      {.what = "a line wider than the label, in a margin",
+       .text = "Projet Zelvane projet",
+       .height = 25,
+       .margin = 4,
+       .font = heading,
+       .moved = true},
+      {.what = "letters taller than the label, in a margin",
+       .text = "Projet",
+       .height = 15,
+       .margin = 2,
+       .font = heading,
+       .moved = true,
+       .lettersTaller = true},
+      {.what = "underlined below the descent", .text = "ace", .height = 40, .font = underlined, .moved = true},
   };
-  QFont font(QStringLiteral("DejaVu Serif"));
-  font.setPointSizeF(12);
-  font.setBold(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const QFont& font = c.font;
     QWidget host;
     host.resize(200, 60);
     Label l(&host);
@@ -344,6 +377,8 @@ TEST_F(Forms, ALineOfOneLabelTallerThanItsFontShowsAllItsLetters) {
       x->setGeometry(0, 0, 120, c.height);
       x->setWordWrap(c.wrap);
       x->setTextFormat(c.format);
+      x->setMargin(c.margin);
+      if (c.selectable) x->setTextInteractionFlags(Qt::TextSelectableByMouse);
       if (c.framed) {
         x->setFrameShape(QFrame::Box);
         x->setIndent(2);
@@ -354,17 +389,86 @@ TEST_F(Forms, ALineOfOneLabelTallerThanItsFontShowsAllItsLetters) {
     const QImage mine = l.grab().toImage(), qt = q.grab().toImage();
     EXPECT_EQ(l.font(), font);
     EXPECT_EQ(l.geometry(), QRect(0, 0, 120, c.height));
-    EXPECT_EQ(l.PaintedFont() != font, c.smaller);
     if (!c.moved) {
       EXPECT_EQ(mine, qt);
       continue;
     }
-    // QLabel cuts letters that this one shows whole.
+    // QLabel cuts the letters' descenders.
     EXPECT_LT(HauteurMontree(q), HauteurEntiere(q, font));
-    EXPECT_EQ(HauteurMontree(l), HauteurEntiere(l, l.PaintedFont()));
-    int frameDiffers = 0;
-    for (int x = 0; c.framed && x < mine.width(); ++x)
-      for (int y : {0, mine.height() - 1}) frameDiffers += mine.pixel(x, y) != qt.pixel(x, y);
-    EXPECT_EQ(frameDiffers, 0);
+    // The ink shown is the bottom of the whole line, pixel for pixel: all of
+    // it when the letters fit, their tops cut when they do not.
+    const QImage shown = EncreMontree(l), whole = EncreEntiere(l, font);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown == whole.copy(0, whole.height() - shown.height(), whole.width(), shown.height()))
+        << shown.height() << " rows shown of " << whole.height();
+    EXPECT_EQ(shown.height() < whole.height(), c.lettersTaller);
+    // Around the text rectangle (frame, margin, indent), what QLabel paints.
+    const QRect text = l.contentsRect().adjusted(c.margin + (c.framed ? 2 : 0), c.margin, -c.margin, -c.margin);
+    int outside = 0;
+    for (int y = 0; y < mine.height(); ++y)
+      for (int x = 0; x < mine.width(); ++x) outside += !text.contains(x, y) && mine.pixel(x, y) != qt.pixel(x, y);
+    EXPECT_EQ(outside, 0);
+  }
+}
+
+// Ink is what stands out from the background the label shows, its own when
+// it fills it, else its parent's, whatever covers its top-left pixel: it is
+// as tall as the rows that differ from the same label left empty.
+TEST_F(Forms, InkIsMeasuredAgainstTheBackgroundTheLabelShows) {
+  struct Case {
+    const char* what;
+    bool fills;
+    std::function<void(QLabel&)> fill;
+  };
+  const Case cases[] = {
+      {"a picture over the label, dark on its top quarter", true,
+       [](QLabel& l) {
+         QImage picture(l.size(), QImage::Format_ARGB32);
+         picture.fill(Qt::transparent);
+         for (int y = 0; y < picture.height() / 4; ++y)
+           for (int x = 0; x < picture.width(); ++x) picture.setPixelColor(x, y, Qt::darkBlue);
+         l.setPixmap(QPixmap::fromImage(picture));
+       }},
+      {"a caption at the bottom of a short label, its top cut", false,
+       [](QLabel& l) {
+         QFont f(QStringLiteral("DejaVu Sans"));
+         f.setPixelSize(40);
+         f.setStyleStrategy(QFont::NoAntialias);  // no faint edge to count or not
+         l.setFont(f);
+         l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+         l.setText(QString::fromUtf8("\u2580"));  // the upper half block
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget host;
+    QPalette white = host.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    host.setPalette(white);
+    host.setAutoFillBackground(true);
+    host.resize(100, 60);
+    QLabel l(&host);
+    l.setGeometry(0, 0, 40, 36);
+    QPalette yellow = l.palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    if (c.fills) l.setPalette(yellow);
+    l.setAutoFillBackground(c.fills);
+    c.fill(l);
+    host.show();
+    const QImage painted = l.grab().toImage();
+    l.clear();
+    const QImage empty = l.grab().toImage();
+    ASSERT_NE(painted.pixel(0, 0), empty.pixel(0, 0));
+    int first = -1, last = -2;
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x)
+        if (painted.pixel(x, y) != empty.pixel(x, y)) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    ASSERT_LT(last - first + 1, l.height());
+    c.fill(l);
+    EXPECT_EQ(HauteurMontree(l), last - first + 1);
   }
 }
