@@ -24,9 +24,16 @@ bool FenetreVisible() {
     if (w->isVisible()) return true;
   return false;
 }
+
+// Under a file-size limit (ulimit -f) a write past it would end the program
+// with SIGXFSZ, the analysis unsaved; ignored, the write fails with EFBIG
+// and the save says so, leaving the old file.
+void IgnoreDepassementTaille() { std::signal(SIGXFSZ, SIG_IGN); }
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
+  // Before Qt's start-up, which may already write (a warning to a log file).
+  IgnoreDepassementTaille();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zelvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zelvane"));
@@ -35,10 +42,7 @@ int RunApplication(int argc, char** argv) {
 }
 
 int ExecuteApplication() {
-  // Under a file-size limit (ulimit -f) a write past it would end the
-  // program with SIGXFSZ, the analysis unsaved; ignored, the write fails
-  // with EFBIG and the save says so, leaving the old file.
-  std::signal(SIGXFSZ, SIG_IGN);
+  IgnoreDepassementTaille();  // the tests enter here, past RunApplication
   // The program ends by its own rules (main window closed, start screen
   // closed), not when the last window hides.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,3 +1,5 @@
+#include "fabric/mean_shape.h"
+
 #include <QPointF>
 #include <algorithm>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "fabric/contours.h"
 #include "fabric/result_windows.h"
 #include "fabric/figures.h"
-#include "fabric/mean_shape.h"
 #include "imaging/helpers.h"
 #include "imaging/lut.h"
 #include "imaging/vectors.h"

@@ -6,9 +6,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -40,11 +43,11 @@ bool signalIgnore() {
 
 // A child starts with the limit and the signal at its default, whatever
 // the parent's.
-void enfantLimite(QProcess& p) {
-  p.setChildProcessModifier([] {
+void enfantLimite(QProcess& p, rlim_t limite = kLimite) {
+  p.setChildProcessModifier([limite] {
     rlimit l{};
     getrlimit(RLIMIT_FSIZE, &l);
-    l.rlim_cur = kLimite;
+    l.rlim_cur = limite;
     setrlimit(RLIMIT_FSIZE, &l);
     std::signal(SIGXFSZ, SIG_DFL);
   });
@@ -60,35 +63,90 @@ bool ignoreSelonLeSysteme(qint64 pid) {
   return false;
 }
 
+// The temporaries of the checked save (platform/safe_file.cpp) left under
+// the folder: ".<name>.<hex>.tmp".
+QStringList TemporairesRestes(const QString& dossier) {
+  static const QRegularExpression temporaire(QStringLiteral("^\\..+\\.[0-9a-f]+\\.tmp$"));
+  QStringList restes;
+  QDirIterator it(dossier, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    if (temporaire.match(it.fileName()).hasMatch()) restes << it.filePath();
+  }
+  return restes;
+}
+
 using FileSizeLimit = MainWindowTest;
 
 }  // namespace
 
-// The program built for the user, started with the limit: once running it
-// has the signal set aside.
-TEST_F(FileSizeLimit, TheRunningProgramIgnoresTheSignal) {
+// The program built for the user, first started with an empty home folder
+// under the limit: it runs on past its start-up's writes, the signal set
+// aside. With 100 bytes the start-up's own files do not fit and their saves
+// fail. Without a login session's runtime folder, Qt warns while the
+// application object is made, before anything else is written; sent to a
+// log that already reaches the limit, as a desktop session's often does,
+// that warning is a write past it.
+TEST_F(FileSizeLimit, AFirstStartUnderTheLimitRunsOnWithTheSignalIgnored) {
   const QString programme = QStringLiteral(ZEL_BINARY_DIR "/zelvane");
   ASSERT_TRUE(QFile::exists(programme));
-  const QString maison = TempDir();
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("HOME", maison);
-  env.insert("XDG_CONFIG_HOME", maison + "/config");
-  env.insert("XDG_DATA_HOME", maison + "/data");
-  env.insert("ASAN_OPTIONS", "detect_leaks=0");
-  QProcess p;
-  enfantLimite(p);
-  p.setProcessEnvironment(env);
-  p.start(programme, {});
-  ASSERT_TRUE(p.waitForStarted(30000));
-  QElapsedTimer t;
-  t.start();
-  bool ignore = false;
-  while (!(ignore = ignoreSelonLeSysteme(p.processId())) && t.elapsed() < 60000 && p.state() == QProcess::Running)
-    QThread::msleep(20);
-  EXPECT_TRUE(ignore) << p.readAll().toStdString();
-  p.kill();
-  p.waitForFinished(10000);
+  struct Depart {
+    const char* cas;
+    rlim_t limite;
+    bool journalPlein;  // else the output goes to a pipe
+  };
+  const Depart departs[] = {
+      {"40 KB, output to a pipe", kLimite, false},
+      {"100 bytes, output to a full log", 100, true},
+  };
+  for (const Depart& d : departs) {
+    SCOPED_TRACE(d.cas);
+    const QString dossier = TempDir();
+    const QString maison = dossier + "/maison";
+    ASSERT_TRUE(QDir().mkpath(maison));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", maison);
+    env.insert("XDG_CONFIG_HOME", maison + "/.config");
+    env.insert("XDG_DATA_HOME", maison + "/.local/share");
+    env.insert("XDG_CACHE_HOME", maison + "/.cache");
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    QProcess p;
+    enfantLimite(p, d.limite);
+    const QString journal = dossier + "/session.log";
+    if (d.journalPlein) {
+      PoseFichier(journal, QByteArray(qsizetype(d.limite), '.'));
+      p.setStandardOutputFile(journal, QIODevice::Append);
+    }
+    p.setProcessEnvironment(env);
+    p.start(programme, {});
+    ASSERT_TRUE(p.waitForStarted(30000));
+
+    // Until the start-up has come to its last file, the file association's
+    // (its folder is made first), then a few seconds more; the waits on the
+    // process see it end.
+    const QString dernier = maison + "/.local/share/mime/packages";
+    QElapsedTimer t;
+    t.start();
+    while (p.state() == QProcess::Running && !QFileInfo::exists(dernier) && t.elapsed() < 120000)
+      p.waitForFinished(20);
+    t.restart();
+    while (p.state() == QProcess::Running && t.elapsed() < 2000) p.waitForFinished(20);
+
+    if (p.state() == QProcess::Running) {
+      EXPECT_TRUE(ignoreSelonLeSysteme(p.processId()));
+      EXPECT_TRUE(QFileInfo::exists(dernier));
+      p.kill();
+      p.waitForFinished(10000);
+    } else {
+      ADD_FAILURE() << (p.exitStatus() == QProcess::CrashExit ? "ended by signal " : "ended with code ")
+                    << p.exitCode() << "\n"
+                    << (d.journalPlein ? "" : p.readAll().toStdString());
+    }
+    const QStringList restes = TemporairesRestes(dossier);
+    EXPECT_TRUE(restes.isEmpty()) << restes.join('\n').toStdString();
+  }
 }
 
 // A session of more than the limit saved over an older one from the File

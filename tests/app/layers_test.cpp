@@ -1,7 +1,7 @@
 // The folders are layers, bottom first; a source file includes only headers
 // of its own folder or of a folder below it. The check reads the include
-// lines as text. That each source includes what it uses is left to the
-// build, which compiles every source on its own (CMakeLists.txt).
+// lines as text. That each file includes what it uses is left to the
+// build, which compiles every source and header on its own (CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <QDir>
