@@ -60,7 +60,8 @@ tsan: deps
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 	cmake --build build/tsan -j $(JOBS) --target test_threads
 	cd build/tsan && QT_QPA_PLATFORM=offscreen \
-	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp ./tests/test_threads
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
+	  $(CURDIR)/tests/run_each.sh ./tests/test_threads $(JOBS)
 
 bench: bench-deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF -DZEL_BUILD_BENCH=ON
