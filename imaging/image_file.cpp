@@ -282,16 +282,14 @@ QString decodeurSignale(const QString& m) { return Lang("le décodeur signale : 
 // The decoder's verdict as the refusal shows it: what it reported of
 // missing or damaged data, the variant or the size it does not take.
 VerificationImage verdictJPEG(const DecodageJPEG& j) {
-  switch (j.raison) {
-    case RefusImage::Incomplet: return incomplet(j.largeur, j.hauteur, decodeurSignale(j.motif));
-    case RefusImage::Endommage: return refus(j.raison, decodeurSignale(j.motif));
-    default: {
-      VerificationImage v = refus(j.raison, j.motif);
-      v.largeur = j.largeur;
-      v.hauteur = j.hauteur;
-      return v;
-    }
-  }
+  if (j.raison == RefusImage::Incomplet) return incomplet(j.largeur, j.hauteur, decodeurSignale(j.motif));
+  VerificationImage v;
+  v.raison = j.raison;
+  v.largeur = j.largeur;
+  v.hauteur = j.hauteur;
+  if (j.raison == RefusImage::Endommage) v.detail = decodeurSignale(j.motif);
+  else if (j.raison != RefusImage::Aucun) v.detail = j.motif.isEmpty() ? taille(j.largeur, j.hauteur) : j.motif;
+  return v;
 }
 
 // What must be known before decoding: the markers up to the first scan, as
@@ -413,12 +411,11 @@ PictureLue LitPicture(const QString& path) {
 
   // libjpeg checks and decodes in one pass; its warnings come back with the
   // picture.
-  VerificationImage v;
   try {
     if (lue.format == FormatImage::JPEG) {
       DecodageJPEG j = DecodeJPEG(octets);
-      v = verdictJPEG(j);
-      if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
+      const VerificationImage verdict = verdictJPEG(j);
+      if (verdict.raison != RefusImage::Aucun) return refuse(verdict.raison, verdict.detail);
       lue.image = std::move(j.image);
       if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports.join(QStringLiteral("; ")));
       return lue;
@@ -427,7 +424,7 @@ PictureLue LitPicture(const QString& path) {
     return refuse(RefusImage::TropGrande, Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur));
   }
 
-  v = VerifieImage(octets, lue.format);
+  const VerificationImage v = VerifieImage(octets, lue.format);
   if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
 
   // The platform decodes what the pixel arrays can take, no more.

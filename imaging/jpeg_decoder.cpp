@@ -64,38 +64,20 @@ QString texteMessage(j_common_ptr c) {
 }
 
 // The verdict on a fatal error: a variant libjpeg does not decode, a size
-// it does not take, or damage.
+// it does not take (given by the frame's own), or damage.
 void juge(j_common_ptr c, Erreurs& e) {
   const auto& p = e.pub.msg_parm.i;
-  const auto* info = reinterpret_cast<j_decompress_ptr>(c);
+  e.raison = RefusImage::NonPrisEnCharge;
   switch (e.pub.msg_code) {
-    case JERR_BAD_PRECISION:
-      e.raison = RefusImage::NonPrisEnCharge;
-      e.motif = Lang("échantillons de %1 bits", "%1-bit samples").arg(p[0]);
-      return;
-    case JERR_SOF_UNSUPPORTED:
-      e.raison = RefusImage::NonPrisEnCharge;
-      e.motif = processus(p[0]);
-      return;
+    case JERR_BAD_PRECISION: e.motif = Lang("échantillons de %1 bits", "%1-bit samples").arg(p[0]); return;
+    case JERR_SOF_UNSUPPORTED: e.motif = processus(p[0]); return;
     case JERR_BAD_J_COLORSPACE:
-    case JERR_CONVERSION_NOTIMPL:
-      e.raison = RefusImage::NonPrisEnCharge;
-      e.motif = composantes(info->num_components);
-      return;
-    case JERR_COMPONENT_COUNT:
-      e.raison = RefusImage::NonPrisEnCharge;
-      e.motif = composantes(p[0]);
-      return;
+    case JERR_CONVERSION_NOTIMPL: e.motif = composantes(reinterpret_cast<j_decompress_ptr>(c)->num_components); return;
+    case JERR_COMPONENT_COUNT: e.motif = composantes(p[0]); return;
     case JERR_EMPTY_IMAGE:
     case JERR_IMAGE_TOO_BIG:
-    case JERR_WIDTH_OVERFLOW:
-      e.raison = RefusImage::TailleNonValide;
-      e.motif = QStringLiteral("%1 x %2").arg(info->image_width).arg(info->image_height);
-      return;
-    case JERR_OUT_OF_MEMORY:
-      e.raison = RefusImage::TropGrande;
-      e.motif = QStringLiteral("%1 x %2").arg(info->image_width).arg(info->image_height);
-      return;
+    case JERR_WIDTH_OVERFLOW: e.raison = RefusImage::TailleNonValide; return;
+    case JERR_OUT_OF_MEMORY: e.raison = RefusImage::TropGrande; return;
     default:
       e.raison = RefusImage::Endommage;
       e.motif = texteMessage(c);
@@ -233,7 +215,6 @@ DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
   QImage image(int(r.largeur), int(r.hauteur), QImage::Format_RGB32);
   if (image.isNull()) {
     r.raison = RefusImage::TropGrande;
-    r.motif = QStringLiteral("%1 x %2").arg(r.largeur).arg(r.hauteur);
     return r;
   }
   if (!decode(d, image)) return verdict();

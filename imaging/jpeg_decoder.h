@@ -17,7 +17,8 @@ namespace zel {
 struct DecodageJPEG {
   // Aucun when decoded. Otherwise why not, with in motif the decoder's
   // message (Incomplet, Endommage), the variant not read (NonPrisEnCharge)
-  // or the size (TailleNonValide, TropGrande).
+  // or the pixel limit's detail (TropGrande); empty where the size alone,
+  // in largeur and hauteur, says it.
   RefusImage raison = RefusImage::Aucun;
   QString motif;
   int64_t largeur = 0, hauteur = 0;  // as the frame header declares them (0 when not reached)
