@@ -1,4 +1,6 @@
-// Opening and displaying a 4000 x 3000 JPEG, and redrawing its view.
+// Opening and displaying a 4000 x 3000 JPEG, and redrawing its view; the
+// JPEG decoding alone beside libjpeg fed from memory and Qt's reader, in
+// colour and in grey.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,12 +9,17 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
 
 #include "imaging/image_view.h"
 #include "imaging/jpeg_decoder.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "shared/image_limit.h"
 #include "shared/state.h"
 #include "workfiles/images.h"
 
@@ -50,18 +57,102 @@ void DecodageSeul(benchmark::State& state) {
 }
 BENCHMARK(DecodageSeul)->Unit(benchmark::kMillisecond);
 
-// The program's own decoding (libjpeg's interface, every warning kept), from
-// the file's bytes.
-void DecodageJPEGSeul(benchmark::State& state) {
-  QFile f(Photo());
+QByteArray Octets(const QString& chemin) {
+  QFile f(chemin);
   f.open(QIODevice::ReadOnly);
-  const QByteArray octets = f.readAll();
+  return f.readAll();
+}
+
+// A grey scan of 9000 x 6000 pixels (54 MP), as back-scattered electron
+// images and grey thin-section scans are.
+QString PhotoGrise() {
+  static QString chemin;
+  if (!chemin.isEmpty()) return chemin;
+  zel::bench::App();
+  QImage img(9000, 6000, QImage::Format_Grayscale8);
+  for (int y = 0; y < img.height(); ++y) {
+    uchar* ligne = img.scanLine(y);
+    for (int x = 0; x < img.width(); ++x) ligne[x] = uchar((x / 9 + y / 13 + (x * y / 4096) % 7 + (x ^ y) % 11) & 0xFF);
+  }
+  chemin = QDir::tempPath() + "/zel_bench_9000x6000_grey.jpg";
+  QImageWriter w(chemin, "jpeg");
+  w.setQuality(90);
+  w.write(img);
+  return chemin;
+}
+
+// The program's own decoding (libjpeg's interface, every code checked,
+// every warning kept), from the file's bytes.
+void DecodageJPEGSeul(benchmark::State& state) {
+  const QByteArray octets = Octets(Photo());
   for (auto _ : state) {
     zel::DecodageJPEG j = zel::DecodeJPEG(octets);
     benchmark::DoNotOptimize(j.image.bits());
   }
 }
 BENCHMARK(DecodageJPEGSeul)->Unit(benchmark::kMillisecond);
+
+// For comparison: libjpeg given the whole file at once (its memory source,
+// whose fast path skips the checks of most codes), into the same pixels.
+struct ErreurSautee {
+  jpeg_error_mgr pub;
+  std::jmp_buf saut;
+};
+bool DecodeDeMemoire(const QByteArray& octets, QImage& image) {
+  jpeg_decompress_struct info{};
+  ErreurSautee e;
+  info.err = jpeg_std_error(&e.pub);
+  e.pub.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<ErreurSautee*>(c->err)->saut, 1); };
+  if (setjmp(e.saut)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(octets.constData()), static_cast<unsigned long>(octets.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&info);
+  image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW ligne = image.scanLine(int(info.output_scanline));
+    jpeg_read_scanlines(&info, &ligne, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+void DecodageJPEGMemoire(benchmark::State& state) {
+  const QByteArray octets = Octets(Photo());
+  for (auto _ : state) {
+    QImage image;
+    benchmark::DoNotOptimize(DecodeDeMemoire(octets, image));
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+BENCHMARK(DecodageJPEGMemoire)->Unit(benchmark::kMillisecond);
+
+// Grey: the program's decoding, and Qt's reader followed by the widening
+// to 32-bit pixels the previous versions made of its grey picture.
+void DecodageJPEGGris(benchmark::State& state) {
+  const QByteArray octets = Octets(PhotoGrise());
+  for (auto _ : state) {
+    zel::DecodageJPEG j = zel::DecodeJPEG(octets);
+    benchmark::DoNotOptimize(j.image.bits());
+  }
+}
+BENCHMARK(DecodageJPEGGris)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void DecodageGrisQt(benchmark::State& state) {
+  const QByteArray octets = Octets(PhotoGrise());
+  // The limit the previous versions gave Qt's readers (256 MB).
+  QImageReader::setAllocationLimit(zel::kMegaOctetsImage);
+  for (auto _ : state) {
+    QImage img = QImage::fromData(octets, "jpeg");
+    img.convertTo(QImage::Format_RGB32);
+    benchmark::DoNotOptimize(img.bits());
+  }
+}
+BENCHMARK(DecodageGrisQt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OuvreEtAffiche(benchmark::State& state) {
   const QString chemin = Photo();

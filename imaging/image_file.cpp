@@ -410,18 +410,18 @@ PictureLue LitPicture(const QString& path) {
   f.close();
 
   // libjpeg checks and decodes in one pass; its warnings come back with the
-  // picture.
-  try {
-    if (lue.format == FormatImage::JPEG) {
-      DecodageJPEG j = DecodeJPEG(octets);
+  // picture, a line a kind.
+  if (lue.format == FormatImage::JPEG) {
+    DecodageJPEG j = DecodeJPEG(octets);
+    try {
       const VerificationImage verdict = verdictJPEG(j);
       if (verdict.raison != RefusImage::Aucun) return refuse(verdict.raison, verdict.detail);
-      lue.image = std::move(j.image);
-      if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports.join(QStringLiteral("; ")));
-      return lue;
+      if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports.join(QStringLiteral("\r\n")));
+    } catch (const std::bad_alloc&) {
+      return refuse(RefusImage::TropGrande, taille(j.largeur, j.hauteur));
     }
-  } catch (const std::bad_alloc&) {
-    return refuse(RefusImage::TropGrande, Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur));
+    lue.image = std::move(j.image);
+    return lue;
   }
 
   const VerificationImage v = VerifieImage(octets, lue.format);
@@ -431,8 +431,9 @@ PictureLue LitPicture(const QString& path) {
   if (QImageReader::allocationLimit() != kMegaOctetsImage) QImageReader::setAllocationLimit(kMegaOctetsImage);
   QBuffer tampon(&octets);
   tampon.open(QIODevice::ReadOnly);
-  static const char* const kDecodeurs[] = {"", "bmp", "tiff", "gif", "jpeg", "png"};
-  QImageReader lecteur(&tampon, kDecodeurs[int(lue.format)]);
+  // Only BMP, GIF and PNG are left to it here.
+  const char* decodeur = lue.format == FormatImage::BMP ? "bmp" : lue.format == FormatImage::GIF ? "gif" : "png";
+  QImageReader lecteur(&tampon, decodeur);
   lecteur.setDecideFormatFromContent(false);
   lecteur.setAutoTransform(false);
   try {

@@ -1,9 +1,11 @@
 #include "imaging/jpeg_decoder.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 // libjpeg's headers need FILE and size_t first.
 #include <jpeglib.h>
@@ -45,6 +47,54 @@ QString processus(int marqueur) {
 
 QString composantes(int n) { return Lang("%1 composante(s) de couleur", "%1 colour component(s)").arg(n); }
 
+QString hex2(int v) { return QStringLiteral("0x%1").arg(v, 2, 16, QLatin1Char('0')); }
+
+// A kind of warning as it came: its code, how many times, the parameters
+// of its first time (libjpeg's words for a code that has none of ours) and,
+// for skipped bytes, their sum.
+struct Rapport {
+  int code = 0;
+  int fois = 0;
+  int parametres[2] = {0, 0};
+  long long octets = 0;
+  QString texteDecodeur;
+};
+
+// The warnings refusals name and the harmless ones files hold in practice,
+// in the user's language; libjpeg's words for any other.
+QString texteRapport(const Rapport& r) {
+  const int* p = r.parametres;
+  QString texte;
+  switch (r.code) {
+    case JWRN_JPEG_EOF: return Lang("fin prématurée du fichier JPEG", "premature end of JPEG file");
+    case JWRN_HIT_MARKER: return Lang("fin prématurée d'un segment de données", "premature end of a data segment");
+    case JWRN_HUFF_BAD_CODE: return Lang("code de Huffman non valide", "bad Huffman code");
+    case JWRN_ARITH_BAD_CODE: return Lang("code arithmétique non valide", "bad arithmetic code");
+    case JWRN_MUST_RESYNC:
+      return Lang("marqueur %1 trouvé au lieu de RST%2", "found marker %1 instead of RST%2").arg(hex2(p[0])).arg(p[1]);
+    case JWRN_EXTRANEOUS_DATA:
+      // Skipped bytes are counted together: one line, whatever the markers.
+      if (r.fois > 1)
+        return Lang("%1 octets en trop avant %2 marqueurs", "%1 extraneous bytes before %2 markers").arg(r.octets).arg(r.fois);
+      return Lang("%1 octet(s) en trop avant le marqueur %2", "%1 extraneous byte(s) before marker %2").arg(p[0]).arg(hex2(p[1]));
+    case JWRN_JFIF_MAJOR:
+      texte = Lang("révision JFIF inconnue %1.%2", "unknown JFIF revision %1.%2").arg(p[0]).arg(p[1], 2, 10, QLatin1Char('0'));
+      break;
+    case JWRN_NOT_SEQUENTIAL:
+      texte = Lang("paramètres de balayage (SOS) non valides pour un JPEG séquentiel",
+                   "scan parameters (SOS) not valid for a sequential JPEG");
+      break;
+    case JWRN_ADOBE_XFORM: texte = Lang("transformation de couleur Adobe inconnue %1", "unknown Adobe colour transform %1").arg(p[0]); break;
+    case JWRN_BOGUS_PROGRESSION:
+      // One for each coefficient of a scan: their numbers would say nothing more.
+      texte = Lang("suite progressive incohérente", "inconsistent progression sequence");
+      break;
+    default: texte = r.texteDecodeur;
+  }
+  if (r.fois > 1) texte = Lang("%1 (%2 fois)", "%1 (%2 times)").arg(texte).arg(r.fois);
+  return texte;
+}
+
 // libjpeg's error record, first so that libjpeg's pointer to it is ours,
 // and the verdict on the file.
 struct Erreurs {
@@ -52,7 +102,7 @@ struct Erreurs {
   std::jmp_buf saut;
   RefusImage raison = RefusImage::Aucun;
   QString motif;
-  QStringList rapports;
+  std::vector<Rapport> rapports;  // one a kind, in the order they first came
 };
 
 Erreurs& erreursDe(j_common_ptr c) { return *reinterpret_cast<Erreurs*>(c->err); }
@@ -96,29 +146,104 @@ void juge(j_common_ptr c, Erreurs& e) {
   std::longjmp(e.saut, 1);
 }
 
+// Keeps the warning libjpeg gives: the refusal's words for one that
+// refuses the file, else its kind counted once more. Nothing may be thrown
+// through libjpeg's frames: a report that cannot be kept is lost.
+void garde(j_common_ptr c, Erreurs& e, bool refuse) {
+  const int code = e.pub.msg_code;
+  try {
+    auto r = std::find_if(e.rapports.begin(), e.rapports.end(), [code](const Rapport& k) { return k.code == code; });
+    if (r == e.rapports.end() || refuse) {
+      Rapport nouveau;
+      nouveau.code = code;
+      nouveau.fois = refuse ? 1 : 0;
+      nouveau.parametres[0] = e.pub.msg_parm.i[0];
+      nouveau.parametres[1] = e.pub.msg_parm.i[1];
+      nouveau.texteDecodeur = texteMessage(c);
+      if (refuse) {
+        e.motif = texteRapport(nouveau);
+        return;
+      }
+      e.rapports.push_back(std::move(nouveau));
+      r = e.rapports.end() - 1;
+    }
+    ++r->fois;
+    if (code == JWRN_EXTRANEOUS_DATA) r->octets += unsigned(e.pub.msg_parm.i[0]);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 // Every warning, not only the first as libjpeg's own manager shows. One
-// that means made-up pixels ends the decoding at once. Nothing may be
-// thrown through libjpeg's frames: a text that cannot be kept is lost.
+// that means made-up pixels ends the decoding at once.
 void message(j_common_ptr c, int niveau) {
   if (niveau >= 0) return;  // trace messages
   Erreurs& e = erreursDe(c);
   ++e.pub.num_warnings;
   const RefusImage raison = raisonAvertissement(e.pub.msg_code);
-  try {
-    const QString texte = texteMessage(c);
-    if (raison != RefusImage::Aucun) e.motif = texte;
-    else if (!e.rapports.contains(texte)) e.rapports << texte;
-  } catch (const std::bad_alloc&) {
-  }
+  garde(c, e, raison != RefusImage::Aucun);
   if (raison != RefusImage::Aucun) {
     e.raison = raison;
     std::longjmp(e.saut, 1);
   }
 }
 
+// The file handed to libjpeg in pieces of at most kMorceau bytes. Its
+// Huffman decoder takes a fast path whenever 512 bytes a block of the MCU
+// are in its buffer, and that path turns a bad code into 0 without a word:
+// given the whole file at once (as its memory source does), it would check
+// only the codes of the last few kilobytes. Below 512 bytes every code goes
+// through the path that reports it, for a few per cent of the time.
+constexpr size_t kMorceau = 256;
+
+struct Source {
+  jpeg_source_mgr pub;  // first, so that libjpeg's pointer to it is ours
+  const JOCTET* octets = nullptr;
+  size_t taille = 0;
+  size_t donnes = 0;  // bytes handed over so far
+};
+
+Source& sourceDe(j_decompress_ptr info) { return *reinterpret_cast<Source*>(info->src); }
+
+void debutSource(j_decompress_ptr) {}
+void finSource(j_decompress_ptr) {}
+
+// The next piece; past the end, as libjpeg's own sources do, a warning and
+// an end-of-image marker, so that the decoder stops.
+boolean remplit(j_decompress_ptr info) {
+  Source& s = sourceDe(info);
+  if (s.donnes >= s.taille) {
+    static const JOCTET fin[2] = {0xFF, JPEG_EOI};
+    WARNMS(info, JWRN_JPEG_EOF);
+    s.pub.next_input_byte = fin;
+    s.pub.bytes_in_buffer = 2;
+    return TRUE;
+  }
+  const size_t n = std::min(kMorceau, s.taille - s.donnes);
+  s.pub.next_input_byte = s.octets + s.donnes;
+  s.pub.bytes_in_buffer = n;
+  s.donnes += n;
+  return TRUE;
+}
+
+// A segment skipped: within the piece, or the next piece starts after it
+// (at the end of the file at most).
+void saute(j_decompress_ptr info, long n) {
+  if (n <= 0) return;
+  Source& s = sourceDe(info);
+  if (size_t(n) <= s.pub.bytes_in_buffer) {
+    s.pub.next_input_byte += n;
+    s.pub.bytes_in_buffer -= size_t(n);
+    return;
+  }
+  const size_t apres = size_t(n) - s.pub.bytes_in_buffer;
+  s.donnes += std::min(apres, s.taille - s.donnes);
+  s.pub.bytes_in_buffer = 0;
+}
+
 struct Decodeur {
   jpeg_decompress_struct info{};
   Erreurs erreurs;
+  Source source;
 
   Decodeur() {
     info.err = jpeg_std_error(&erreurs.pub);
@@ -136,7 +261,17 @@ struct Decodeur {
 bool litEntete(Decodeur& d, const QByteArray& octets) {
   if (setjmp(d.erreurs.saut)) return false;
   jpeg_create_decompress(&d.info);
-  jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(octets.constData()), static_cast<unsigned long>(octets.size()));
+  Source& s = d.source;
+  s.octets = reinterpret_cast<const JOCTET*>(octets.constData());
+  s.taille = size_t(octets.size());
+  s.pub.init_source = debutSource;
+  s.pub.fill_input_buffer = remplit;
+  s.pub.skip_input_data = saute;
+  s.pub.resync_to_restart = jpeg_resync_to_restart;
+  s.pub.term_source = finSource;
+  s.pub.bytes_in_buffer = 0;
+  s.pub.next_input_byte = nullptr;
+  d.info.src = &s.pub;
   jpeg_read_header(&d.info, TRUE);
   return true;
 }
@@ -174,15 +309,13 @@ bool decode(Decodeur& d, QImage& image) {
 
 }  // namespace decodeur_jpeg
 
-DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
-  using namespace decodeur_jpeg;
-  DecodageJPEG r;
+namespace decodeur_jpeg {
+
+void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
   Decodeur d;
   auto verdict = [&] {
     r.raison = d.erreurs.raison;
     r.motif = d.erreurs.motif;
-    r.image = QImage();
-    return r;
   };
   const bool entete = litEntete(d, octets);
   r.largeur = d.info.image_width;
@@ -193,31 +326,41 @@ DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
   if (taille.raison != RefusImage::Aucun) {
     r.raison = taille.raison;
     r.motif = taille.detail;
-    return r;
+    return;
   }
-  if (enteteSeul) return r;
+  if (enteteSeul) return;
 
-  // Grey, YCbCr and RGB frames come out as the picture's 32-bit pixels;
-  // four-component frames as CMYK, turned into colours row by row.
+  // YCbCr and RGB frames come out as the picture's 32-bit pixels; grey
+  // frames as bytes, widened below; four-component frames as CMYK, turned
+  // into colours row by row.
+  const bool gris = d.info.jpeg_color_space == JCS_GRAYSCALE;
   switch (d.info.jpeg_color_space) {
-    case JCS_GRAYSCALE:
+    case JCS_GRAYSCALE: d.info.out_color_space = JCS_GRAYSCALE; break;
     case JCS_YCbCr:
-    case JCS_RGB:
-      d.info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-      break;
+    case JCS_RGB: d.info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB; break;
     case JCS_CMYK:
     case JCS_YCCK: d.info.out_color_space = JCS_CMYK; break;
     default:
       r.raison = RefusImage::NonPrisEnCharge;
       r.motif = composantes(d.info.num_components);
-      return r;
+      return;
   }
-  QImage image(int(r.largeur), int(r.hauteur), QImage::Format_RGB32);
+  QImage image(int(r.largeur), int(r.hauteur), gris ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (image.isNull()) {
     r.raison = RefusImage::TropGrande;
-    return r;
+    return;
   }
   if (!decode(d, image)) return verdict();
+  // A grey picture decoded at a byte a pixel, then widened on Qt's threads,
+  // costs far less than libjpeg's widening, which writes four bytes a
+  // pixel on one thread.
+  if (gris) {
+    image.convertTo(QImage::Format_RGB32);
+    if (image.isNull()) {
+      r.raison = RefusImage::TropGrande;
+      return;
+    }
+  }
 
   // The resolution the JFIF header gives, as the platform's decoder sets it
   // (a picture saved again as BMP keeps it).
@@ -228,8 +371,23 @@ DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
     image.setDotsPerMeterX(int(100. * d.info.X_density));
     image.setDotsPerMeterY(int(100. * d.info.Y_density));
   }
+  for (const Rapport& k : d.erreurs.rapports) r.rapports << texteRapport(k);
   r.image = std::move(image);
-  r.rapports = d.erreurs.rapports;
+}
+
+}  // namespace decodeur_jpeg
+
+DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
+  DecodageJPEG r;
+  try {
+    decodeur_jpeg::decodeFichier(r, octets, enteteSeul);
+  } catch (const std::bad_alloc&) {
+    // Memory short for a size within the limit: the size says it.
+    r.raison = RefusImage::TropGrande;
+    r.motif.clear();
+    r.rapports.clear();
+  }
+  if (r.raison != RefusImage::Aucun) r.image = QImage();
   return r;
 }
 

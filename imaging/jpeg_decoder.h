@@ -1,9 +1,10 @@
 #pragma once
-// JPEG files decoded by libjpeg through its own interface and an error
-// manager of ours: every warning the decoder gives is judged by its message
-// code (not by its words), a fatal error refuses the file without leaving
-// the process, and the declared size is checked from the header before any
-// pixel memory is taken.
+// JPEG files decoded by libjpeg through its own interface, a source and an
+// error manager of ours: every coded value goes through the decoder's
+// checks, every warning it gives is judged by its message code (not by its
+// words), a fatal error refuses the file without leaving the process, and
+// the declared size is checked from the header before any pixel memory is
+// taken.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -16,14 +17,18 @@ namespace zel {
 
 struct DecodageJPEG {
   // Aucun when decoded. Otherwise why not, with in motif the decoder's
-  // message (Incomplet, Endommage), the variant not read (NonPrisEnCharge)
-  // or the pixel limit's detail (TropGrande); empty where the size alone,
-  // in largeur and hauteur, says it.
+  // warning (Incomplet, Endommage) in the user's language, the variant not
+  // read (NonPrisEnCharge) or the pixel limit's detail (TropGrande); empty
+  // where the size alone, in largeur and hauteur, says it (TailleNonValide,
+  // or memory short for a size within the limit).
   RefusImage raison = RefusImage::Aucun;
   QString motif;
   int64_t largeur = 0, hauteur = 0;  // as the frame header declares them (0 when not reached)
   QImage image;                      // RGB32; null when refused or when only the header was read
-  QStringList rapports;              // warnings that refuse nothing, each once, in the decoder's order
+  // The warnings that refuse nothing: a line a kind (its message code), in
+  // the order they first came, in the user's language (libjpeg's words for
+  // a kind the program does not name), with their count when more than one.
+  QStringList rapports;
 };
 
 // Decodes a whole JPEG file. Missing coded data (the file or a scan ends

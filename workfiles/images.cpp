@@ -84,9 +84,10 @@ bool LitFormatTIFF(const QString& path, int32_t& xmax, int32_t& ymax) {
   return statut == kTiffGris || statut == kTiffRVB;
 }
 
-// Any other picture is checked whole, then decoded by the platform; a file
-// refused on the way is reported with its format and the reason.
-PictureLue LitImagePlateforme(const QString& path) {
+// Any other picture is checked and decoded (JPEG by libjpeg, BMP, GIF and
+// PNG by the platform); a file refused on the way is reported with its
+// format and the reason.
+PictureLue LitImageNonTIFF(const QString& path) {
   PictureLue lue = LitPicture(path);
   if (lue.image.isNull()) MsgBox(lue.message, vbCritical);
   return lue;
@@ -177,7 +178,7 @@ bool OuvertureImage(const QString& path) {
   if (tiff) {
     if (!LitFormatTIFF(path, xmax, ymax)) return false;
   } else {
-    PictureLue lue = LitImagePlateforme(path);
+    PictureLue lue = LitImageNonTIFF(path);
     if (lue.image.isNull()) return false;
     picture = std::move(lue.image);
     avertissement = std::move(lue.avertissement);

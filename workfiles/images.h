@@ -46,10 +46,11 @@ void OuvrirImage(CommonDialog& cdg);
 // Opens the chosen file: the previous work's windows are closed, the
 // picture is read into the pixel arrays, every result is dropped, the view
 // is set up and the orange lamp lights. The file's content, not its name,
-// chooses the reader (the system's own for TIFF, the platform's for BMP,
-// GIF, JPEG and PNG). A file that cannot be read or is refused (cut short,
-// damaged, of no valid size, too large, of another format) is reported with
-// its format and the reason and leaves the current work exactly as it was;
+// chooses the reader (the system's own for TIFF, libjpeg for JPEG, the
+// platform's for BMP, GIF and PNG). A file that cannot be read or is
+// refused (cut short, damaged, of no valid size, too large, of another
+// format) is reported with its format and the reason and leaves the
+// current work exactly as it was;
 // a read that fails once the arrays are reallocated is reported and leaves
 // no image, with the red lamp. Returns false on failure.
 bool OuvertureImage(const QString& path);

@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "app/startup.h"
 #include "imaging/frmZEL.h"
@@ -35,6 +38,13 @@ void DemarreApplication(int* argc, char*** argv) {
   dialogues = new ScriptedDialogs;
   services = new RecordingServices;
   dossier = new QTemporaryDir;
+  // The folder goes when the fuzzer ends its run (a crash leaves it), by
+  // the standard library: Qt's own statics may be gone by then.
+  static const std::string chemin = dossier->path().toStdString();
+  std::atexit([] {
+    std::error_code ignoree;
+    std::filesystem::remove_all(chemin, ignoree);
+  });
   SetDialogBackend(dialogues);
   SetPlatform(services);
   SetSortieProgramme([](int) {});

@@ -5,9 +5,10 @@
 // application rightly decodes: a 1,474-byte RLE8 BMP of 32 x 2,097,152
 // pixels takes the platform's decoder 256 MB and the pixel arrays 640 MB
 // more. That is no fault, but it passes the fuzzing's allocation limit
-// (run_fuzz.sh) and takes seconds an input. Such a file is still checked
-// whole; it is not decoded. TIFF files need no cap: their reader refuses
-// rows the file does not hold before it allocates anything.
+// (run_fuzz.sh) and takes seconds an input. Such a file still goes through
+// the checks made before decoding (VerifieImage: a JPEG's markers up to its
+// first scan); it is not decoded. TIFF files need no cap: their reader
+// refuses rows the file does not hold before it allocates anything.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>

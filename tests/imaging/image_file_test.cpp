@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <cstring>
 #include <vector>
 
 #include "common/test_env.h"
@@ -99,6 +101,13 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
   deuxComposantes[sof0 + 9] = 2;
   const qsizetype sof = jpeg.indexOf("\xFF\xC0");
   ASSERT_GT(sof, 0);
+  // Its frame header given n components (ids 1 to n, 1 x 1, table 0); the
+  // scan still codes the first three.
+  auto composantes = [&](int n) {
+    QByteArray sofN = Suite({0xFF, 0xC0, 0, 8 + 3 * n}) + baseline.mid(sof0 + 4, 5) + Suite({n});
+    for (int i = 1; i <= n; ++i) sofN += Suite({i, 0x11, 0});
+    return QByteArray(baseline).replace(sof0, 19, sofN);
+  };
   const qsizetype idat = png.indexOf("IDAT");
   ASSERT_GT(idat, 0);
   // A GIF whose coded pixels are noise, its blocks left whole (the first
@@ -146,31 +155,36 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
        R::Incomplet, "40 x 60 pixels annoncés, il manque 1200 pixel(s) sur 2400"},
       // JPEG.
       {"JPEG without its end marker", jpeg.chopped(2), F::JPEG, R::Incomplet,
-       "48 x 32 pixels annoncés, le décodeur signale : Premature end of JPEG file"},
+       "48 x 32 pixels annoncés, le décodeur signale : fin prématurée du fichier JPEG"},
       {"JPEG cut in its scan", jpeg.left(jpeg.size() * 2 / 3), F::JPEG, R::Incomplet, "48 x 32 pixels annoncés"},
       {"JPEG cut in its tables", jpeg.left(sof - 10), F::JPEG, R::Incomplet, ""},
       {"JPEG height 0", Modifie(jpeg, sof + 5, Be16Octets(0)), F::JPEG, R::TailleNonValide, "48 x 0"},
-      {"JPEG 60000 x 60000", Modifie(Modifie(jpeg, sof + 5, Be16Octets(60000)), sof + 7, Be16Octets(60000)), F::JPEG,
-       R::TropGrande, "60000 x 60000"},
+      // Just over the pixel limit (8192 x 8192), at a size whose memory
+      // could be had: the limit alone refuses it.
+      {"JPEG 8200 x 8200", Modifie(Modifie(jpeg, sof + 5, Be16Octets(8200)), sof + 7, Be16Octets(8200)), F::JPEG,
+       R::TropGrande, "8200 x 8200 pixels, au plus 67108864 pixels"},
       {"JPEG noise", QByteArray("\xFF\xD8\xFF garbage"), F::JPEG, R::Endommage, "le décodeur signale : Unsupported marker type 0x20"},
-      {"JPEG noise cut short", QByteArray("\xFF\xD8\xFF"), F::JPEG, R::Incomplet, "le décodeur signale : Premature end of JPEG file"},
+      {"JPEG noise cut short", QByteArray("\xFF\xD8\xFF"), F::JPEG, R::Incomplet, "le décodeur signale : fin prématurée du fichier JPEG"},
       // Variants the decoder does not take: refused before any pixel.
       {"JPEG of 12-bit samples", Fixture("imaging/fixtures/jpeg_precision_12.jpg"), F::JPEG, R::NonPrisEnCharge,
        "échantillons de 12 bits"},
       {"JPEG lossless", Modifie(baseline, sof0 + 1, "\xC3"), F::JPEG, R::NonPrisEnCharge, "processus sans perte"},
       {"JPEG hierarchical", Modifie(baseline, sof0 + 1, "\xC5"), F::JPEG, R::NonPrisEnCharge, "processus hiérarchique"},
       {"JPEG of two components", deuxComposantes, F::JPEG, R::NonPrisEnCharge, "2 composante(s) de couleur"},
+      {"JPEG of five components", composantes(5), F::JPEG, R::NonPrisEnCharge, "5 composante(s) de couleur"},
+      // More than the decoder's largest frame (10), which it refuses itself.
+      {"JPEG of eleven components", composantes(11), F::JPEG, R::NonPrisEnCharge, "11 composante(s) de couleur"},
       // Within the pixel limit, beyond the decoder's largest side.
       {"JPEG 65535 x 1", Modifie(Modifie(baseline, sof0 + 5, Be16Octets(1)), sof0 + 7, Be16Octets(65535)), F::JPEG,
        R::TailleNonValide, "65535 x 1"},
       // Markers whole, the damage in the coded data: the decoder makes
       // pixels up and says so.
       {"JPEG with a bad Huffman code", Fixture("imaging/fixtures/jpeg_bad_huffman.jpg"), F::JPEG, R::Endommage,
-       "le décodeur signale : Corrupt JPEG data: bad Huffman code"},
+       "le décodeur signale : code de Huffman non valide"},
       {"JPEG with a marker where a restart was due", Modifie(restarts, restarts.indexOf("\xFF\xD0", 629) + 1, "\xD3"),
-       F::JPEG, R::Endommage, "le décodeur signale : Corrupt JPEG data: found marker 0xd3 instead of RST0"},
+       F::JPEG, R::Endommage, "le décodeur signale : marqueur 0xd3 trouvé au lieu de RST0"},
       {"JPEG height raised to 32768", Fixture("imaging/fixtures/jpeg_height_32768.jpg"), F::JPEG, R::Incomplet,
-       "160 x 32768 pixels annoncés, le décodeur signale : Corrupt JPEG data: premature end of data segment"},
+       "160 x 32768 pixels annoncés, le décodeur signale : fin prématurée d'un segment de données"},
       // PNG.
       {"PNG cut in IEND", png.chopped(6), F::PNG, R::Incomplet, "48 x 32 pixels annoncés, pas de bloc IEND"},
       {"PNG cut in IDAT", png.left(idat + 20), F::PNG, R::Incomplet, ""},
@@ -198,14 +212,6 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
     // The TIFF reader gets what the content says, whatever the name.
     EXPECT_EQ(FormatFichierImage(p) == FormatImage::TIFF, c.format == F::TIFF);
   }
-
-  // The decoder's warnings are heard even where the user's logging rules
-  // silence them.
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
-  const QString p = dossier + "/silence.jpg";
-  ASSERT_TRUE(EcritFichier(p, Fixture("imaging/fixtures/jpeg_bad_huffman.jpg")));
-  EXPECT_EQ(LitPicture(p).raison, R::Endommage);
-  QLoggingCategory::setFilterRules(QString());
 }
 
 // Layouts that are whole although the checks walk past unusual bytes: they
@@ -319,32 +325,46 @@ TEST_F(FichierImage, EveryJpegThatOpensHasThePlatformDecodersPixels) {
   // CMYK and YCCK fixtures hold jpeg_baseline.jpg's picture, written by
   // libjpeg's cjpeg (grey) and compressor: CMYK without an Adobe marker,
   // and inverted CMYK and YCCK with one, as Adobe's writers store them.
+  // jpeg_rgb.jpg codes it as RGB (an Adobe marker of transform 0), and the
+  // jpeg_laths_* files are larger pictures in 4:2:0, 4:4:4 and grey.
   for (const char* nom : {"jpeg_baseline.jpg", "jpeg_progressive.jpg", "jpeg_arithmetic.jpg", "jpeg_grey.jpg",
-                          "jpeg_cmyk.jpg", "jpeg_cmyk_adobe_inverted.jpg", "jpeg_ycck_adobe_inverted.jpg",
-                          "jpeg_corrupt_scan.jpg", "4:2:0, 300 x 150 dpi", "dots per centimetre", "grey"})
+                          "jpeg_cmyk.jpg", "jpeg_cmyk_adobe_inverted.jpg", "jpeg_ycck_adobe_inverted.jpg", "jpeg_rgb.jpg",
+                          "jpeg_laths_420.jpg", "jpeg_laths_444.jpg", "jpeg_laths_grey.jpg", "jpeg_corrupt_scan.jpg",
+                          "4:2:0, 300 x 150 dpi", "dots per centimetre", "grey"})
     EXPECT_TRUE(ouverts.contains(QString::fromUtf8(nom))) << nom;
 }
 
-// Bytes the decoder skips with a warning, and a scan header out of place
-// that it takes as baseline, as encoders write them: the intact file's
-// pixels, with the decoder's report for the user. A scan whose damage the
-// decoder reports only by the bytes it skipped opens with that report too.
+// Bytes the decoder skips with a warning, a scan header out of place that
+// it takes as baseline, an unknown JFIF revision and a scan given twice,
+// as encoders write them: the intact file's pixels, with a line a kind of
+// report for the user, in the user's language. A scan whose damage the
+// decoder reports only by the bytes it skipped, and an RGB file whose
+// Adobe marker names no known transform, open with that report too.
 TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
   const QImage intact = LitPicture(QStringLiteral(ZEL_TESTS_DIR "/imaging/fixtures/jpeg_baseline.jpg")).image;
   ASSERT_FALSE(intact.isNull());
   struct Case {
-    const char* fichier;
-    const char* rapport;
+    std::string nom;
+    QByteArray contenu;
+    const char* fr;
+    const char* en;
     bool intact;
   };
+  auto fixture = [](const std::string& nom) { return Fixture(("imaging/fixtures/" + nom).c_str()); };
   std::vector<Case> cases;
-  for (const JpegAvecRapport& j : kJpegIntactsAvecRapport) cases.push_back({j.fichier, j.rapport, true});
-  cases.push_back({"jpeg_corrupt_scan.jpg", "Corrupt JPEG data: 107 extraneous bytes before marker 0xd9", false});
+  for (const JpegAvecRapport& j : kJpegIntactsAvecRapport) cases.push_back({j.fichier, fixture(j.fichier), j.fr, j.en, true});
+  cases.push_back({"jpeg_corrupt_scan.jpg", fixture("jpeg_corrupt_scan.jpg"), "107 octet(s) en trop avant le marqueur 0xd9",
+                   "107 extraneous byte(s) before marker 0xd9", false});
+  // Its transform (byte 17) set to 3: the decoder takes the RGB data for YCbCr.
+  cases.push_back({"jpeg_rgb.jpg, transform 3", Modifie(fixture("jpeg_rgb.jpg"), 17, Suite({3})),
+                   "transformation de couleur Adobe inconnue 3", "unknown Adobe colour transform 3", false});
   for (bool anglais : {false, true}) {
     SetAnglais(anglais);
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.fichier);
-      const PictureLue lue = LitPicture(QStringLiteral(ZEL_TESTS_DIR "/imaging/fixtures/") + QString::fromUtf8(c.fichier));
+      SCOPED_TRACE(c.nom);
+      const QString p = dossier + "/fichier.jpg";
+      ASSERT_TRUE(EcritFichier(p, c.contenu));
+      const PictureLue lue = LitPicture(p);
       EXPECT_EQ(lue.raison, RefusImage::Aucun) << lue.message.toStdString();
       EXPECT_TRUE(lue.message.isEmpty());
       ASSERT_EQ(lue.image.size(), intact.size());
@@ -353,7 +373,7 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
       } else {
         EXPECT_GT(PixelsDifferents(lue.image, intact), intact.width() * intact.height() / 2);
       }
-      EXPECT_EQ(lue.avertissement, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(c.rapport)));
+      EXPECT_EQ(lue.avertissement, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(anglais ? c.en : c.fr)));
     }
   }
   SetAnglais(false);
@@ -364,6 +384,58 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
   EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, "X"),
             "The JPEG decoder reports: X\r\nThe picture is open but may be damaged: look at it before measuring.");
   SetAnglais(false);
+}
+
+// A JPEG within the pixel limit whose memory cannot be had is refused as
+// too large, with its size, in colour and in grey. In a child process whose
+// allocations of more than 128 MB fail: the 8192 x 8192 picture takes 256
+// MB at four bytes a pixel; its grey bytes, 64 MB, can be had, so the grey
+// file is whole and fails when it is widened.
+TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
+  constexpr char kEnfant[] = "ZEL_MEMOIRE_COURTE";
+  if (!qEnvironmentVariableIsSet(kEnfant)) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the child's allocation limit is AddressSanitizer's";
+#endif
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kEnfant, "1");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=128");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QByteArray sortie = p.readAll();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.toStdString();
+    return;
+  }
+
+  // In the child. The colour file declares the size alone: its picture is
+  // allocated before anything is decoded.
+  const QByteArray baseline = Fixture("imaging/fixtures/jpeg_baseline.jpg");
+  const qsizetype sof0 = baseline.indexOf("\xFF\xC0");
+  ASSERT_GT(sof0, 0);
+  QImage gris(8192, 8192, QImage::Format_Grayscale8);
+  ASSERT_FALSE(gris.isNull());
+  for (int y = 0; y < gris.height(); ++y) std::memset(gris.scanLine(y), y / 32, size_t(gris.width()));
+  const QByteArray fichiers[] = {
+      Modifie(Modifie(baseline, sof0 + 5, Be16Octets(8192)), sof0 + 7, Be16Octets(8192)),
+      Encode(gris, "jpeg"),
+  };
+  gris = QImage();
+  SetAnglais(false);
+  for (const QByteArray& contenu : fichiers) {
+    const QString p = dossier + "/grande.jpg";
+    ASSERT_TRUE(EcritFichier(p, contenu));
+    const PictureLue lue = LitPicture(p);
+    EXPECT_EQ(lue.raison, RefusImage::TropGrande);
+    EXPECT_TRUE(lue.image.isNull());
+    EXPECT_EQ(lue.message, "Impossible de charger l'image JPEG : image trop grande (8192 x 8192)");
+  }
 }
 
 TEST_F(FichierImage, TheRefusalNamesFormatAndReasonInBothLanguages) {

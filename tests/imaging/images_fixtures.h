@@ -224,48 +224,70 @@ inline int64_t PixelsDifferents(const QImage& a, const QImage& b) {
 }
 
 // Whole JPEG files of tests/imaging/fixtures, made from jpeg_baseline.jpg,
-// with the quirks real encoders write and every warning the decoder gives
-// of them, each once: their pixels are the baseline file's.
+// with the quirks real encoders write and the notice's lines for what the
+// decoder reports of them, a line a kind of report, in French and English:
+// their pixels are the baseline file's.
 struct JpegAvecRapport {
   const char* fichier;
-  const char* rapport;
+  const char* fr;
+  const char* en;
 };
 inline constexpr JpegAvecRapport kJpegIntactsAvecRapport[] = {
-    {"jpeg_bytes_before_end.jpg", "Corrupt JPEG data: 15 extraneous bytes before marker 0xd9"},
-    {"jpeg_bytes_between_segments.jpg", "Corrupt JPEG data: 8 extraneous bytes before marker 0xdb"},
+    {"jpeg_bytes_before_end.jpg", "15 octet(s) en trop avant le marqueur 0xd9", "15 extraneous byte(s) before marker 0xd9"},
+    {"jpeg_bytes_between_segments.jpg", "8 octet(s) en trop avant le marqueur 0xdb",
+     "8 extraneous byte(s) before marker 0xdb"},
     // 32 bytes before each of its two restart markers.
-    {"jpeg_restart_padding.jpg",
-     "Corrupt JPEG data: 32 extraneous bytes before marker 0xd0; Corrupt JPEG data: 32 extraneous bytes before marker 0xd1"},
-    {"jpeg_scan_header_dc_only.jpg", "Invalid SOS parameters for sequential JPEG"},
+    {"jpeg_restart_padding.jpg", "64 octets en trop avant 2 marqueurs", "64 extraneous bytes before 2 markers"},
+    {"jpeg_scan_header_dc_only.jpg", "paramètres de balayage (SOS) non valides pour un JPEG séquentiel",
+     "scan parameters (SOS) not valid for a sequential JPEG"},
     // The bytes ab FF 00 cd between APP0 and a comment segment.
-    {"jpeg_stuffed_zero_before_comment.jpg", "Corrupt JPEG data: 4 extraneous bytes before marker 0xfe"},
+    {"jpeg_stuffed_zero_before_comment.jpg", "4 octet(s) en trop avant le marqueur 0xfe",
+     "4 extraneous byte(s) before marker 0xfe"},
+    // JFIF version 2.01 (byte 11 set to 2).
+    {"jpeg_jfif_2_01.jpg", "révision JFIF inconnue 2.01", "unknown JFIF revision 2.01"},
+    // jpeg_scan_header_dc_only.jpg with 8 zero bytes before its first DQT
+    // segment and 14 before its end marker: two kinds, in the order met.
+    {"jpeg_scan_header_dc_only_padded.jpg",
+     "22 octets en trop avant 2 marqueurs\r\nparamètres de balayage (SOS) non valides pour un JPEG séquentiel",
+     "22 extraneous bytes before 2 markers\r\nscan parameters (SOS) not valid for a sequential JPEG"},
+    // jpeg_progressive.jpg with its first scan (the DC of the three
+    // components) given twice: a report for each component.
+    {"jpeg_progressive_dc_scan_twice.jpg", "suite progressive incohérente (3 fois)",
+     "inconsistent progression sequence (3 times)"},
 };
 
 // Damaged JPEG files of tests/imaging/fixtures where a harmless quirk comes
-// before the damage, and an arithmetic-coded one: refused for the damage,
-// with the detail given in French. "padding" is 8 zero bytes before the
-// first DQT segment (as in jpeg_bytes_between_segments.jpg); the damage is
-// that of jpeg_bad_huffman.jpg, jpeg_height_32768.jpg, jpeg_restarts.jpg
-// with its two restart markers swapped, or jpeg_baseline.jpg cut in its
-// scan (with an end marker after the cut, or behind an APP0 segment of
-// length 0 and without one); jpeg_arithmetic_bad_code.jpg is
-// jpeg_arithmetic.jpg with 16 bytes of its scan replaced.
+// before the damage, an arithmetic-coded one and bad Huffman codes far from
+// the end of the scan: refused for the damage, with the detail given in
+// French. "padding" is 8 zero bytes before the first DQT segment (as in
+// jpeg_bytes_between_segments.jpg); the damage is that of
+// jpeg_bad_huffman.jpg, jpeg_height_32768.jpg, jpeg_restarts.jpg with its
+// two restart markers swapped, or jpeg_baseline.jpg cut in its scan (with
+// an end marker after the cut, or behind an APP0 segment of length 0 and
+// without one); jpeg_arithmetic_bad_code.jpg is jpeg_arithmetic.jpg with 16
+// bytes of its scan replaced. The jpeg_laths_* files are a corner of the
+// red laths example picture coded by libjpeg's cjpeg (quality 85, baseline,
+// no restart markers) in 4:2:0 and 4:4:4 colour and in grey; their
+// "bad_huffman_far" copies have 16 bytes a third into the scan replaced by
+// FF 00 eight times (64 one bits, which no Huffman code is), 3 to 7 KB
+// before the end of the file.
 struct JpegEndommage {
   const char* fichier;
   bool incomplet;  // else damaged
   const char* detail;
 };
 inline constexpr JpegEndommage kJpegEndommages[] = {
-    {"jpeg_padding_bad_huffman.jpg", false, "le décodeur signale : Corrupt JPEG data: bad Huffman code"},
+    {"jpeg_padding_bad_huffman.jpg", false, "le décodeur signale : code de Huffman non valide"},
     {"jpeg_padding_height_32768.jpg", true,
-     "160 x 32768 pixels annoncés, le décodeur signale : Corrupt JPEG data: premature end of data segment"},
-    {"jpeg_padding_restarts_swapped.jpg", false,
-     "le décodeur signale : Corrupt JPEG data: found marker 0xd1 instead of RST0"},
-    {"jpeg_padding_scan_cut.jpg", true,
-     "160 x 48 pixels annoncés, le décodeur signale : Corrupt JPEG data: premature end of data segment"},
-    {"jpeg_app0_length_0_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : Premature end of JPEG file"},
-    {"jpeg_jfif_2_01_bad_huffman.jpg", false, "le décodeur signale : Corrupt JPEG data: bad Huffman code"},
-    {"jpeg_arithmetic_bad_code.jpg", false, "le décodeur signale : Corrupt JPEG data: bad arithmetic code"},
+     "160 x 32768 pixels annoncés, le décodeur signale : fin prématurée d'un segment de données"},
+    {"jpeg_padding_restarts_swapped.jpg", false, "le décodeur signale : marqueur 0xd1 trouvé au lieu de RST0"},
+    {"jpeg_padding_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : fin prématurée d'un segment de données"},
+    {"jpeg_app0_length_0_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : fin prématurée du fichier JPEG"},
+    {"jpeg_jfif_2_01_bad_huffman.jpg", false, "le décodeur signale : code de Huffman non valide"},
+    {"jpeg_arithmetic_bad_code.jpg", false, "le décodeur signale : code arithmétique non valide"},
+    {"jpeg_laths_420_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide"},
+    {"jpeg_laths_444_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide"},
+    {"jpeg_laths_grey_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide"},
 };
 
 }  // namespace zel::test

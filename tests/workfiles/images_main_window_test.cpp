@@ -163,7 +163,7 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       {"coupe.bmp", bmp.left(2000),
        "Impossible de charger l'image BMP : fichier incomplet (40 x 30 pixels annoncés, il manque 1654 octet(s) de pixels)"},
       {"coupe.jpg", encode("jpeg").chopped(2),
-       "Cannot load image JPEG: incomplete file (48 x 32 pixels declared, the decoder reports: Premature end of JPEG file)",
+       "Cannot load image JPEG: incomplete file (48 x 32 pixels declared, the decoder reports: premature end of JPEG file)",
        true},
       {"coupe.png", encode("png").chopped(6),
        "Impossible de charger l'image PNG : fichier incomplet (48 x 32 pixels annoncés, pas de bloc IEND)"},
@@ -176,10 +176,10 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
        "Cannot load image GIF: damaged file (LZW codes not valid)", true},
       // Whole files whose decoding would make pixels up.
       {"abime.jpg", Fixture("imaging/fixtures/jpeg_bad_huffman.jpg"),
-       "Impossible de charger l'image JPEG : fichier endommagé (le décodeur signale : Corrupt JPEG data: bad Huffman code)"},
+       "Impossible de charger l'image JPEG : fichier endommagé (le décodeur signale : code de Huffman non valide)"},
       {"haute.jpg", Fixture("imaging/fixtures/jpeg_height_32768.jpg"),
-       "Cannot load image JPEG: incomplete file (160 x 32768 pixels declared, the decoder reports: Corrupt JPEG data: "
-       "premature end of data segment)",
+       "Cannot load image JPEG: incomplete file (160 x 32768 pixels declared, the decoder reports: premature end of a "
+       "data segment)",
        true},
       {"cadre0.gif", remplace(gif, 781 + 5, QByteArray(2, '\0')),
        "Impossible de charger l'image GIF : taille non valide (image de 0 x 30 dans un écran de 40 x 30)"},
@@ -308,7 +308,7 @@ TEST_F(ImageCommands, AJpegWithADecoderReportOpensThenSaysIt) {
     EXPECT_EQ(f.LabelNomImage.Caption(), c.fichier);
     EXPECT_TRUE(FeuAllume(FeuOrange));
     ASSERT_EQ(d.shown.size(), 2u);  // the file dialog, then the decoder's report
-    EXPECT_EQ(d.shown[1].text, TexteImageDouteuse(FormatImage::JPEG, c.rapport));
+    EXPECT_EQ(d.shown[1].text, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(anglais ? c.en : c.fr)));
     EXPECT_EQ(d.shown[1].style, vbExclamation);
     EXPECT_EQ(d.vueMontree, std::vector<bool>{true});
   }
