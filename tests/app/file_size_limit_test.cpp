@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "app/frmContact.h"
 #include "app_fixture.h"
+#include "common/child_test.h"
 #include "common/files.h"
 #include "shared/lang.h"
 #include "shared/state.h"
@@ -168,14 +169,7 @@ TEST_F(FileSizeLimit, ASaveOverTheLimitSaysSoAndTheProgramGoesOn) {
     QProcess p;
     enfantLimite(p);
     p.setProcessEnvironment(env);
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    const QByteArray sortie = p.readAll();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.toStdString();
+    AttendReussite(RejoueTestCourant(p));
     EXPECT_EQ(LitFichier(dossier + "/travail.zel"), ancien);
     EXPECT_EQ(EntreesDossier(dossier), QStringList({"disques.bmp", "travail.zel"}));
     return;

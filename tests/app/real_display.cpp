@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "common/child_test.h"
+
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -73,30 +75,20 @@ void RunOnRealDisplay() {
     XCloseDisplay(d);
   }
 
-  QByteArray sortie;
-  int code = -1;
+  FinEnfant fin;
   if (wmUp) {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(kChildVar), QStringLiteral("1"));
     QProcess enfant;
     enfant.setProcessEnvironment(env);
-    enfant.setProcessChannelMode(QProcess::MergedChannels);
-    enfant.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
-                                                             QString::fromLatin1(test->name()))});
-    if (enfant.waitForFinished(300000) && enfant.exitStatus() == QProcess::NormalExit) code = enfant.exitCode();
-    else enfant.kill();
-    enfant.waitForFinished();
-    sortie = enfant.readAll();
+    fin = RejoueTestCourant(enfant);
   }
   gestionnaire.terminate();
   gestionnaire.waitForFinished(5000);
   serveur.terminate();
   serveur.waitForFinished(5000);
   ASSERT_TRUE(wmUp) << "openbox did not start on " << ecran.toStdString();
-  EXPECT_EQ(code, 0) << sortie.toStdString();
-  EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.toStdString();
+  AttendReussite(fin);
 }
 
 bool WaitFor(const std::function<bool()>& done, int limitMs) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/child_test.h"
 #include "common/test_env.h"
 #include "imaging/image_file.h"
 #include "imaging/images_fixtures.h"
@@ -402,15 +403,7 @@ TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
     env.insert("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=128");
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    const QByteArray sortie = p.readAll();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.toStdString();
+    AttendReussite(RejoueTestCourant(p));
     return;
   }
 

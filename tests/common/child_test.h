@@ -1,0 +1,41 @@
+#pragma once
+// The running test started again in a child process, for what must hold
+// in a process of its own (limits, signals, a real display).
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QString>
+
+namespace zel::test {
+
+struct FinEnfant {
+  int code = -1;  // the exit code, -1 when the child did not end by itself within five minutes
+  QByteArray sortie;
+};
+
+// Starts the same test program on the running test alone, in the process
+// the caller set up (environment, limits, a child modifier), and waits for
+// it; a child that has not ended within five minutes is killed.
+inline FinEnfant RejoueTestCourant(QProcess& p) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_filter=%1.%2")
+               .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+  FinEnfant fin;
+  if (p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit) fin.code = p.exitCode();
+  else p.kill();
+  p.waitForFinished();
+  fin.sortie = p.readAll();
+  return fin;
+}
+
+// The child ran its test and it passed; its output otherwise.
+inline void AttendReussite(const FinEnfant& fin) {
+  EXPECT_EQ(fin.code, 0) << fin.sortie.toStdString();
+  EXPECT_TRUE(fin.sortie.contains("[  PASSED  ] 1 test")) << fin.sortie.toStdString();
+}
+
+}  // namespace zel::test
