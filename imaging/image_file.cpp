@@ -349,10 +349,13 @@ QString TexteImageRefusee(FormatImage format, RefusImage raison, const QString& 
   return texte;
 }
 
-QString TexteImageDouteuse(FormatImage format, const QString& rapport) {
-  return Lang("Le décodeur %1 signale : %2\r\nL'image est ouverte mais peut être endommagée : regardez-la avant de mesurer.",
-              "The %1 decoder reports: %2\r\nThe picture is open but may be damaged: look at it before measuring.")
-      .arg(NomFormatImage(format), rapport);
+QString TexteImageDouteuse(FormatImage format, const QStringList& rapports) {
+  // One report follows the colon; several go one a line.
+  const QString liste =
+      rapports.size() == 1 ? QLatin1Char(' ') + rapports.front() : QStringLiteral("\r\n- ") + rapports.join(QStringLiteral("\r\n- "));
+  return Lang("Le décodeur %1 signale :%2\r\nL'image est ouverte mais peut être endommagée : regardez-la avant de mesurer.",
+              "The %1 decoder reports:%2\r\nThe picture is open but may be damaged: look at it before measuring.")
+      .arg(NomFormatImage(format), liste);
 }
 
 VerificationImage VerifieTailleImage(int64_t largeur, int64_t hauteur) {
@@ -416,7 +419,7 @@ PictureLue LitPicture(const QString& path) {
     try {
       const VerificationImage verdict = verdictJPEG(j);
       if (verdict.raison != RefusImage::Aucun) return refuse(verdict.raison, verdict.detail);
-      if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports.join(QStringLiteral("\r\n")));
+      if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports);
     } catch (const std::bad_alloc&) {
       return refuse(RefusImage::TropGrande, taille(j.largeur, j.hauteur));
     }

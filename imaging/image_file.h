@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace zel {
@@ -39,8 +40,9 @@ QString NomFormatImage(FormatImage format);
 QString TexteImageRefusee(FormatImage format, RefusImage raison, const QString& detail = QString());
 
 // The notice for a picture that opened although its decoder reported
-// something: the report and that the picture may be damaged.
-QString TexteImageDouteuse(FormatImage format, const QString& rapport);
+// something: the reports (one after the colon, several a line each) and
+// that the picture may be damaged.
+QString TexteImageDouteuse(FormatImage format, const QStringList& rapports);
 
 struct VerificationImage {
   RefusImage raison = RefusImage::Aucun;

@@ -374,16 +374,22 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
       } else {
         EXPECT_GT(PixelsDifferents(lue.image, intact), intact.width() * intact.height() / 2);
       }
-      EXPECT_EQ(lue.avertissement, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(anglais ? c.en : c.fr)));
+      EXPECT_EQ(lue.avertissement, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(anglais ? c.en : c.fr).split('\n')));
     }
   }
+  // One report follows the colon; several go one a line.
   SetAnglais(false);
-  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, "X"),
+  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, {"X"}),
             QString::fromUtf8("Le décodeur JPEG signale : X\r\nL'image est ouverte mais peut être endommagée : regardez-la "
                               "avant de mesurer."));
+  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, {"X", "Y"}),
+            QString::fromUtf8("Le décodeur JPEG signale :\r\n- X\r\n- Y\r\nL'image est ouverte mais peut être endommagée : "
+                              "regardez-la avant de mesurer."));
   SetAnglais(true);
-  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, "X"),
+  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, {"X"}),
             "The JPEG decoder reports: X\r\nThe picture is open but may be damaged: look at it before measuring.");
+  EXPECT_EQ(TexteImageDouteuse(FormatImage::JPEG, {"X", "Y"}),
+            "The JPEG decoder reports:\r\n- X\r\n- Y\r\nThe picture is open but may be damaged: look at it before measuring.");
   SetAnglais(false);
 }
 

@@ -224,9 +224,9 @@ inline int64_t PixelsDifferents(const QImage& a, const QImage& b) {
 }
 
 // Whole JPEG files of tests/imaging/fixtures, made from jpeg_baseline.jpg,
-// with the quirks real encoders write and the notice's lines for what the
-// decoder reports of them, a line a kind of report, in French and English:
-// their pixels are the baseline file's.
+// with the quirks real encoders write and what the notice says the decoder
+// reported of them, a line a kind of report (lines parted by \n here), in
+// French and English: their pixels are the baseline file's.
 struct JpegAvecRapport {
   const char* fichier;
   const char* fr;
@@ -248,8 +248,8 @@ inline constexpr JpegAvecRapport kJpegIntactsAvecRapport[] = {
     // jpeg_scan_header_dc_only.jpg with 8 zero bytes before its first DQT
     // segment and 14 before its end marker: two kinds, in the order met.
     {"jpeg_scan_header_dc_only_padded.jpg",
-     "22 octets en trop avant 2 marqueurs\r\nparamètres de balayage (SOS) non valides pour un JPEG séquentiel",
-     "22 extraneous bytes before 2 markers\r\nscan parameters (SOS) not valid for a sequential JPEG"},
+     "22 octets en trop avant 2 marqueurs\nparamètres de balayage (SOS) non valides pour un JPEG séquentiel",
+     "22 extraneous bytes before 2 markers\nscan parameters (SOS) not valid for a sequential JPEG"},
     // jpeg_progressive.jpg with its first scan (the DC of the three
     // components) given twice: a report for each component.
     {"jpeg_progressive_dc_scan_twice.jpg", "suite progressive incohérente (3 fois)",

@@ -308,7 +308,7 @@ TEST_F(ImageCommands, AJpegWithADecoderReportOpensThenSaysIt) {
     EXPECT_EQ(f.LabelNomImage.Caption(), c.fichier);
     EXPECT_TRUE(FeuAllume(FeuOrange));
     ASSERT_EQ(d.shown.size(), 2u);  // the file dialog, then the decoder's report
-    EXPECT_EQ(d.shown[1].text, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(anglais ? c.en : c.fr)));
+    EXPECT_EQ(d.shown[1].text, TexteImageDouteuse(FormatImage::JPEG, QString::fromUtf8(anglais ? c.en : c.fr).split('\n')));
     EXPECT_EQ(d.shown[1].style, vbExclamation);
     EXPECT_EQ(d.vueMontree, std::vector<bool>{true});
   }
