@@ -2,9 +2,14 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 // libjpeg's headers need FILE and size_t first.
@@ -256,6 +261,75 @@ struct Decodeur {
   Decodeur& operator=(const Decodeur&) = delete;
 };
 
+// The rows of a picture made ready for their first write by threads of
+// their own, part after part, while the calling thread decodes: a page of
+// fresh memory costs its first write far more than the write itself, and
+// those costs add up on one thread, not on several. Each part is written
+// once (with zeros) by one thread, the calling one included when it finds
+// its next part not yet taken; it writes its rows only once that part is
+// ready, so that no byte is written by two threads.
+class PagesPretes {
+ public:
+  explicit PagesPretes(QImage& image)
+      : octets_(image.bits()),
+        parLigne_(size_t(image.bytesPerLine())),
+        lignesParPart_(std::max<size_t>(1, kOctetsPart / std::max<size_t>(1, parLigne_))),
+        lignes_(size_t(image.height())),
+        parts_((lignes_ + lignesParPart_ - 1) / lignesParPart_),
+        pretes_(new std::atomic<bool>[parts_]) {
+    for (size_t i = 0; i < parts_; ++i) pretes_[i].store(false, std::memory_order_relaxed);
+    // Threads for pictures of a few parts and more; a small one is made
+    // ready by the calling thread alone.
+    const size_t fils = std::min<size_t>({std::max(std::thread::hardware_concurrency(), 1u) - 1, 7, parts_ / 4});
+    fils_.reserve(fils);
+    for (size_t i = 0; i < fils; ++i) {
+      try {
+        fils_.emplace_back([this] {
+          while (!arret_.load(std::memory_order_relaxed) && prepareSuivante()) {
+          }
+        });
+      } catch (const std::system_error&) {
+        break;  // fewer threads
+      }
+    }
+  }
+  // Stops the threads (the part each is on is finished) and waits for them.
+  ~PagesPretes() {
+    arret_.store(true, std::memory_order_relaxed);
+    for (std::thread& t : fils_) t.join();
+  }
+  PagesPretes(const PagesPretes&) = delete;
+  PagesPretes& operator=(const PagesPretes&) = delete;
+
+  // Returns once row y may be written by the calling thread.
+  void attends(size_t y) {
+    const size_t part = y / lignesParPart_;
+    while (!pretes_[part].load(std::memory_order_acquire))
+      if (!prepareSuivante()) std::this_thread::yield();  // another thread is on it
+  }
+
+ private:
+  static constexpr size_t kOctetsPart = size_t(1) << 20;
+
+  // Takes the next part no thread has taken and makes it ready; false when
+  // every part is taken.
+  bool prepareSuivante() {
+    const size_t part = suivante_.fetch_add(1, std::memory_order_relaxed);
+    if (part >= parts_) return false;
+    const size_t debut = part * lignesParPart_, fin = std::min(lignes_, debut + lignesParPart_);
+    std::memset(octets_ + debut * parLigne_, 0, (fin - debut) * parLigne_);
+    pretes_[part].store(true, std::memory_order_release);
+    return true;
+  }
+
+  uchar* const octets_;
+  const size_t parLigne_, lignesParPart_, lignes_, parts_;
+  std::unique_ptr<std::atomic<bool>[]> pretes_;
+  std::atomic<size_t> suivante_{0};
+  std::atomic<bool> arret_{false};
+  std::vector<std::thread> fils_;
+};
+
 // The calls into libjpeg, each behind its own jump point. Their frames hold
 // no object with a destructor, which a jump would skip.
 bool litEntete(Decodeur& d, const QByteArray& octets) {
@@ -276,7 +350,7 @@ bool litEntete(Decodeur& d, const QByteArray& octets) {
   return true;
 }
 
-bool decode(Decodeur& d, QImage& image) {
+bool decode(Decodeur& d, QImage& image, PagesPretes& pages) {
   if (setjmp(d.erreurs.saut)) return false;
   j_decompress_ptr info = &d.info;
   jpeg_start_decompress(info);
@@ -288,6 +362,7 @@ bool decode(Decodeur& d, QImage& image) {
     while (info->output_scanline < info->output_height) {
       const int y = int(info->output_scanline);
       jpeg_read_scanlines(info, ligne, 1);
+      pages.attends(size_t(y));
       const JSAMPLE* p = ligne[0];
       auto* q = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (JDIMENSION x = 0; x < info->output_width; ++x, p += 4) {
@@ -298,6 +373,7 @@ bool decode(Decodeur& d, QImage& image) {
   } else {
     // Rows decoded straight into the picture, in its own byte order.
     while (info->output_scanline < info->output_height) {
+      pages.attends(info->output_scanline);
       JSAMPROW ligne = image.scanLine(int(info->output_scanline));
       jpeg_read_scanlines(info, &ligne, 1);
     }
@@ -330,12 +406,10 @@ void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
   }
   if (enteteSeul) return;
 
-  // YCbCr and RGB frames come out as the picture's 32-bit pixels; grey
-  // frames as bytes, widened below; four-component frames as CMYK, turned
-  // into colours row by row.
-  const bool gris = d.info.jpeg_color_space == JCS_GRAYSCALE;
+  // Grey, YCbCr and RGB frames come out as the picture's 32-bit pixels;
+  // four-component frames as CMYK, turned into colours row by row.
   switch (d.info.jpeg_color_space) {
-    case JCS_GRAYSCALE: d.info.out_color_space = JCS_GRAYSCALE; break;
+    case JCS_GRAYSCALE:
     case JCS_YCbCr:
     case JCS_RGB: d.info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB; break;
     case JCS_CMYK:
@@ -345,22 +419,17 @@ void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
       r.motif = composantes(d.info.num_components);
       return;
   }
-  QImage image(int(r.largeur), int(r.hauteur), gris ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  QImage image(int(r.largeur), int(r.hauteur), QImage::Format_RGB32);
   if (image.isNull()) {
     r.raison = RefusImage::TropGrande;
     return;
   }
-  if (!decode(d, image)) return verdict();
-  // A grey picture decoded at a byte a pixel, then widened on Qt's threads,
-  // costs far less than libjpeg's widening, which writes four bytes a
-  // pixel on one thread.
-  if (gris) {
-    image.convertTo(QImage::Format_RGB32);
-    if (image.isNull()) {
-      r.raison = RefusImage::TropGrande;
-      return;
-    }
+  bool lu = false;
+  {
+    PagesPretes pages(image);
+    lu = decode(d, image, pages);
   }
+  if (!lu) return verdict();
 
   // The resolution the JFIF header gives, as the platform's decoder sets it
   // (a picture saved again as BMP keeps it).

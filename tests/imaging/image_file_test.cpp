@@ -9,7 +9,6 @@
 #include <QImageWriter>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <cstring>
 #include <vector>
 
 #include "common/child_test.h"
@@ -394,10 +393,10 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
 }
 
 // A JPEG within the pixel limit whose memory cannot be had is refused as
-// too large, with its size, in colour and in grey. In a child process whose
-// allocations of more than 128 MB fail: the 8192 x 8192 picture takes 256
-// MB at four bytes a pixel; its grey bytes, 64 MB, can be had, so the grey
-// file is whole and fails when it is widened.
+// too large, with its size, in colour and in grey: in a child process whose
+// allocations of more than 128 MB fail, files that declare 8192 x 8192
+// pixels (256 MB at four bytes a pixel). The picture is allocated before
+// anything is decoded.
 TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   constexpr char kEnfant[] = "ZEL_MEMOIRE_COURTE";
   if (!qEnvironmentVariableIsSet(kEnfant)) {
@@ -413,19 +412,14 @@ TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
     return;
   }
 
-  // In the child. The colour file declares the size alone: its picture is
-  // allocated before anything is decoded.
-  const QByteArray baseline = Fixture("imaging/fixtures/jpeg_baseline.jpg");
-  const qsizetype sof0 = baseline.indexOf("\xFF\xC0");
-  ASSERT_GT(sof0, 0);
-  QImage gris(8192, 8192, QImage::Format_Grayscale8);
-  ASSERT_FALSE(gris.isNull());
-  for (int y = 0; y < gris.height(); ++y) std::memset(gris.scanLine(y), y / 32, size_t(gris.width()));
-  const QByteArray fichiers[] = {
-      Modifie(Modifie(baseline, sof0 + 5, Be16Octets(8192)), sof0 + 7, Be16Octets(8192)),
-      Encode(gris, "jpeg"),
+  // In the child.
+  auto grande = [](const char* fixture) {
+    const QByteArray b = Fixture(fixture);
+    const qsizetype sof0 = b.indexOf("\xFF\xC0");
+    EXPECT_GT(sof0, 0);
+    return Modifie(Modifie(b, sof0 + 5, Be16Octets(8192)), sof0 + 7, Be16Octets(8192));
   };
-  gris = QImage();
+  const QByteArray fichiers[] = {grande("imaging/fixtures/jpeg_baseline.jpg"), grande("imaging/fixtures/jpeg_grey.jpg")};
   SetAnglais(false);
   for (const QByteArray& contenu : fichiers) {
     const QString p = dossier + "/grande.jpg";
