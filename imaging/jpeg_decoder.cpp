@@ -383,10 +383,6 @@ bool decode(Decodeur& d, QImage& image, PagesPretes& pages) {
   return true;
 }
 
-}  // namespace decodeur_jpeg
-
-namespace decodeur_jpeg {
-
 void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
   Decodeur d;
   auto verdict = [&] {
