@@ -156,24 +156,24 @@ void juge(j_common_ptr c, Erreurs& e) {
 // through libjpeg's frames: a report that cannot be kept is lost.
 void garde(j_common_ptr c, Erreurs& e, bool refuse) {
   const int code = e.pub.msg_code;
+  const auto& p = e.pub.msg_parm.i;
+  const long long sautes = code == JWRN_EXTRANEOUS_DATA ? unsigned(p[0]) : 0;
   try {
     auto r = std::find_if(e.rapports.begin(), e.rapports.end(), [code](const Rapport& k) { return k.code == code; });
-    if (r == e.rapports.end() || refuse) {
-      Rapport nouveau;
-      nouveau.code = code;
-      nouveau.fois = refuse ? 1 : 0;
-      nouveau.parametres[0] = e.pub.msg_parm.i[0];
-      nouveau.parametres[1] = e.pub.msg_parm.i[1];
-      nouveau.texteDecodeur = texteMessage(c);
-      if (refuse) {
-        e.motif = texteRapport(nouveau);
-        return;
-      }
-      e.rapports.push_back(std::move(nouveau));
-      r = e.rapports.end() - 1;
+    if (r != e.rapports.end() && !refuse) {
+      ++r->fois;
+      r->octets += sautes;
+      return;
     }
-    ++r->fois;
-    if (code == JWRN_EXTRANEOUS_DATA) r->octets += unsigned(e.pub.msg_parm.i[0]);
+    Rapport k;
+    k.code = code;
+    k.fois = 1;
+    k.parametres[0] = p[0];
+    k.parametres[1] = p[1];
+    k.octets = sautes;
+    k.texteDecodeur = texteMessage(c);
+    if (refuse) e.motif = texteRapport(k);
+    else e.rapports.push_back(std::move(k));
   } catch (const std::bad_alloc&) {
   }
 }

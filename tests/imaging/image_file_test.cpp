@@ -58,6 +58,13 @@ QByteArray Suite(std::initializer_list<int> octets) {
 }
 QByteArray Be16Octets(int v) { return Suite({v >> 8, v}); }
 
+// A copy of a JPEG whose frame header (its first SOF0) declares w x h.
+QByteArray TailleDeclaree(const QByteArray& jpeg, int w, int h) {
+  const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+  EXPECT_GT(sof, 0);
+  return Modifie(Modifie(jpeg, sof + 5, Be16Octets(h)), sof + 7, Be16Octets(w));
+}
+
 // An 8-bit BMP coded as RLE8 runs: each row one run of colour `index`, then
 // the end-of-line codes, then the end-of-bitmap code.
 QByteArray BmpRle8(int w, int h, uint8_t index) {
@@ -158,10 +165,10 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
        "48 x 32 pixels annoncés, le décodeur signale : fin prématurée du fichier JPEG"},
       {"JPEG cut in its scan", jpeg.left(jpeg.size() * 2 / 3), F::JPEG, R::Incomplet, "48 x 32 pixels annoncés"},
       {"JPEG cut in its tables", jpeg.left(sof - 10), F::JPEG, R::Incomplet, ""},
-      {"JPEG height 0", Modifie(jpeg, sof + 5, Be16Octets(0)), F::JPEG, R::TailleNonValide, "48 x 0"},
+      {"JPEG height 0", TailleDeclaree(jpeg, 48, 0), F::JPEG, R::TailleNonValide, "48 x 0"},
       // Just over the pixel limit (8192 x 8192), at a size whose memory
       // could be had: the limit alone refuses it.
-      {"JPEG 8200 x 8200", Modifie(Modifie(jpeg, sof + 5, Be16Octets(8200)), sof + 7, Be16Octets(8200)), F::JPEG,
+      {"JPEG 8200 x 8200", TailleDeclaree(jpeg, 8200, 8200), F::JPEG,
        R::TropGrande, "8200 x 8200 pixels, au plus 67108864 pixels"},
       {"JPEG noise", QByteArray("\xFF\xD8\xFF garbage"), F::JPEG, R::Endommage, "le décodeur signale : Unsupported marker type 0x20"},
       {"JPEG noise cut short", QByteArray("\xFF\xD8\xFF"), F::JPEG, R::Incomplet, "le décodeur signale : fin prématurée du fichier JPEG"},
@@ -175,7 +182,7 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       // More than the decoder's largest frame (10), which it refuses itself.
       {"JPEG of eleven components", composantes(11), F::JPEG, R::NonPrisEnCharge, "11 composante(s) de couleur"},
       // Within the pixel limit, beyond the decoder's largest side.
-      {"JPEG 65535 x 1", Modifie(Modifie(baseline, sof0 + 5, Be16Octets(1)), sof0 + 7, Be16Octets(65535)), F::JPEG,
+      {"JPEG 65535 x 1", TailleDeclaree(baseline, 65535, 1), F::JPEG,
        R::TailleNonValide, "65535 x 1"},
       // Markers whole, the damage in the coded data: the decoder makes
       // pixels up and says so.
@@ -413,13 +420,8 @@ TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   }
 
   // In the child.
-  auto grande = [](const char* fixture) {
-    const QByteArray b = Fixture(fixture);
-    const qsizetype sof0 = b.indexOf("\xFF\xC0");
-    EXPECT_GT(sof0, 0);
-    return Modifie(Modifie(b, sof0 + 5, Be16Octets(8192)), sof0 + 7, Be16Octets(8192));
-  };
-  const QByteArray fichiers[] = {grande("imaging/fixtures/jpeg_baseline.jpg"), grande("imaging/fixtures/jpeg_grey.jpg")};
+  const QByteArray fichiers[] = {TailleDeclaree(Fixture("imaging/fixtures/jpeg_baseline.jpg"), 8192, 8192),
+                                 TailleDeclaree(Fixture("imaging/fixtures/jpeg_grey.jpg"), 8192, 8192)};
   SetAnglais(false);
   for (const QByteArray& contenu : fichiers) {
     const QString p = dossier + "/grande.jpg";
