@@ -1,6 +1,7 @@
 // Opening and displaying a 4000 x 3000 JPEG, and redrawing its view; the
 // JPEG decoding alone beside libjpeg fed from memory and Qt's reader, in
-// colour and in grey.
+// colour and in grey, timed by the clock and by the CPU time of every
+// thread of the process (Qt's conversions use several).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -60,7 +61,7 @@ void DecodageSeul(benchmark::State& state) {
     benchmark::DoNotOptimize(img.bits());
   }
 }
-BENCHMARK(DecodageSeul)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodageSeul)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 QByteArray Octets(const QString& chemin) {
   QFile f(chemin);
@@ -92,7 +93,7 @@ void DecodageJPEGSeul(benchmark::State& state) {
     benchmark::DoNotOptimize(j.image.bits());
   }
 }
-BENCHMARK(DecodageJPEGSeul)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodageJPEGSeul)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // For comparison: libjpeg given the whole file at once (its memory source,
 // whose fast path skips the checks of most codes), into the same pixels.
@@ -131,7 +132,7 @@ void DecodageJPEGMemoire(benchmark::State& state) {
     benchmark::DoNotOptimize(image.bits());
   }
 }
-BENCHMARK(DecodageJPEGMemoire)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodageJPEGMemoire)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // Grey: the program's decoding, and Qt's reader followed by the widening
 // to 32-bit pixels the previous versions made of its grey picture.
@@ -142,7 +143,7 @@ void DecodageJPEGGris(benchmark::State& state) {
     benchmark::DoNotOptimize(j.image.bits());
   }
 }
-BENCHMARK(DecodageJPEGGris)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodageJPEGGris)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void DecodageGrisQt(benchmark::State& state) {
   const QByteArray octets = Octets(PhotoGrise());
@@ -154,7 +155,7 @@ void DecodageGrisQt(benchmark::State& state) {
     benchmark::DoNotOptimize(img.bits());
   }
 }
-BENCHMARK(DecodageGrisQt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodageGrisQt)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void OuvreEtAffiche(benchmark::State& state) {
   const QString chemin = Photo();

@@ -413,16 +413,13 @@ PictureLue LitPicture(const QString& path) {
   f.close();
 
   // libjpeg checks and decodes in one pass; its warnings come back with the
-  // picture, a line a kind.
+  // picture, a line a kind. Memory short for the picture is the decoder's
+  // refusal.
   if (lue.format == FormatImage::JPEG) {
     DecodageJPEG j = DecodeJPEG(octets);
-    try {
-      const VerificationImage verdict = verdictJPEG(j);
-      if (verdict.raison != RefusImage::Aucun) return refuse(verdict.raison, verdict.detail);
-      if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports);
-    } catch (const std::bad_alloc&) {
-      return refuse(RefusImage::TropGrande, taille(j.largeur, j.hauteur));
-    }
+    const VerificationImage verdict = verdictJPEG(j);
+    if (verdict.raison != RefusImage::Aucun) return refuse(verdict.raison, verdict.detail);
+    if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports);
     lue.image = std::move(j.image);
     return lue;
   }

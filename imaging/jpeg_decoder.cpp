@@ -2,14 +2,10 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <atomic>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 // libjpeg's headers need FILE and size_t first.
@@ -18,6 +14,7 @@
 #include <jerror.h>
 
 #include "shared/lang.h"
+#include "shared/large_blocks.h"
 
 namespace zel {
 
@@ -81,7 +78,8 @@ QString texteRapport(const Rapport& r) {
       // Skipped bytes are counted together: one line, whatever the markers.
       if (r.fois > 1)
         return Lang("%1 octets en trop avant %2 marqueurs", "%1 extraneous bytes before %2 markers").arg(r.octets).arg(r.fois);
-      return Lang("%1 octet(s) en trop avant le marqueur %2", "%1 extraneous byte(s) before marker %2").arg(p[0]).arg(hex2(p[1]));
+      if (p[0] == 1) return Lang("1 octet en trop avant le marqueur %1", "1 extraneous byte before marker %1").arg(hex2(p[1]));
+      return Lang("%1 octets en trop avant le marqueur %2", "%1 extraneous bytes before marker %2").arg(p[0]).arg(hex2(p[1]));
     case JWRN_JFIF_MAJOR:
       texte = Lang("révision JFIF inconnue %1.%2", "unknown JFIF revision %1.%2").arg(p[0]).arg(p[1], 2, 10, QLatin1Char('0'));
       break;
@@ -152,7 +150,8 @@ void juge(j_common_ptr c, Erreurs& e) {
 }
 
 // Keeps the warning libjpeg gives: the refusal's words for one that
-// refuses the file, else its kind counted once more. Nothing may be thrown
+// refuses the file, else its kind counted once more. A refusing kind is
+// never met twice: the first ends the decoding. Nothing may be thrown
 // through libjpeg's frames: a report that cannot be kept is lost.
 void garde(j_common_ptr c, Erreurs& e, bool refuse) {
   const int code = e.pub.msg_code;
@@ -160,7 +159,7 @@ void garde(j_common_ptr c, Erreurs& e, bool refuse) {
   const long long sautes = code == JWRN_EXTRANEOUS_DATA ? unsigned(p[0]) : 0;
   try {
     auto r = std::find_if(e.rapports.begin(), e.rapports.end(), [code](const Rapport& k) { return k.code == code; });
-    if (r != e.rapports.end() && !refuse) {
+    if (r != e.rapports.end()) {
       ++r->fois;
       r->octets += sautes;
       return;
@@ -212,8 +211,9 @@ Source& sourceDe(j_decompress_ptr info) { return *reinterpret_cast<Source*>(info
 void debutSource(j_decompress_ptr) {}
 void finSource(j_decompress_ptr) {}
 
-// The next piece; past the end, as libjpeg's own sources do, a warning and
-// an end-of-image marker, so that the decoder stops.
+// The next piece. Past the end, the warning libjpeg's own sources give,
+// which refuses the file and leaves the decoder at once (message); the
+// end-of-image marker they then hand over is never read here.
 boolean remplit(j_decompress_ptr info) {
   Source& s = sourceDe(info);
   if (s.donnes >= s.taille) {
@@ -261,74 +261,28 @@ struct Decodeur {
   Decodeur& operator=(const Decodeur&) = delete;
 };
 
-// The rows of a picture made ready for their first write by threads of
-// their own, part after part, while the calling thread decodes: a page of
-// fresh memory costs its first write far more than the write itself, and
-// those costs add up on one thread, not on several. Each part is written
-// once (with zeros) by one thread, the calling one included when it finds
-// its next part not yet taken; it writes its rows only once that part is
-// ready, so that no byte is written by two threads.
-class PagesPretes {
- public:
-  explicit PagesPretes(QImage& image)
-      : octets_(image.bits()),
-        parLigne_(size_t(image.bytesPerLine())),
-        lignesParPart_(std::max<size_t>(1, kOctetsPart / std::max<size_t>(1, parLigne_))),
-        lignes_(size_t(image.height())),
-        parts_((lignes_ + lignesParPart_ - 1) / lignesParPart_),
-        pretes_(new std::atomic<bool>[parts_]) {
-    for (size_t i = 0; i < parts_; ++i) pretes_[i].store(false, std::memory_order_relaxed);
-    // Threads for pictures of a few parts and more; a small one is made
-    // ready by the calling thread alone.
-    const size_t fils = std::min<size_t>({std::max(std::thread::hardware_concurrency(), 1u) - 1, 7, parts_ / 4});
-    fils_.reserve(fils);
-    for (size_t i = 0; i < fils; ++i) {
-      try {
-        fils_.emplace_back([this] {
-          while (!arret_.load(std::memory_order_relaxed) && prepareSuivante()) {
-          }
-        });
-      } catch (const std::system_error&) {
-        break;  // fewer threads
-      }
-    }
-  }
-  // Stops the threads (the part each is on is finished) and waits for them.
-  ~PagesPretes() {
-    arret_.store(true, std::memory_order_relaxed);
-    for (std::thread& t : fils_) t.join();
-  }
-  PagesPretes(const PagesPretes&) = delete;
-  PagesPretes& operator=(const PagesPretes&) = delete;
-
-  // Returns once row y may be written by the calling thread.
-  void attends(size_t y) {
-    const size_t part = y / lignesParPart_;
-    while (!pretes_[part].load(std::memory_order_acquire))
-      if (!prepareSuivante()) std::this_thread::yield();  // another thread is on it
-  }
-
- private:
-  static constexpr size_t kOctetsPart = size_t(1) << 20;
-
-  // Takes the next part no thread has taken and makes it ready; false when
-  // every part is taken.
-  bool prepareSuivante() {
-    const size_t part = suivante_.fetch_add(1, std::memory_order_relaxed);
-    if (part >= parts_) return false;
-    const size_t debut = part * lignesParPart_, fin = std::min(lignes_, debut + lignesParPart_);
-    std::memset(octets_ + debut * parLigne_, 0, (fin - debut) * parLigne_);
-    pretes_[part].store(true, std::memory_order_release);
-    return true;
-  }
-
-  uchar* const octets_;
-  const size_t parLigne_, lignesParPart_, lignes_, parts_;
-  std::unique_ptr<std::atomic<bool>[]> pretes_;
-  std::atomic<size_t> suivante_{0};
-  std::atomic<bool> arret_{false};
-  std::vector<std::thread> fils_;
-};
+// A picture whose pixels lie in a block of their own (shared/large_blocks.h):
+// a large one is asked in huge pages, whose first writes fault once per
+// 2 MB instead of once per 4 KB page, which on one thread is most of a large
+// picture's decoding time otherwise; the block is given back when the last
+// copy of the picture goes. Memory short throws bad_alloc.
+QImage imageEnGrandBloc(int largeur, int hauteur) {
+  struct Bloc {
+    explicit Bloc(size_t n) : taille(n), octets(AllocateurGrandsBlocs<uchar>().allocate(n)) {}
+    ~Bloc() { AllocateurGrandsBlocs<uchar>().deallocate(octets, taille); }
+    Bloc(const Bloc&) = delete;
+    Bloc& operator=(const Bloc&) = delete;
+    const size_t taille;
+    uchar* const octets;
+  };
+  const size_t parLigne = size_t(largeur) * 4;
+  auto bloc = std::make_unique<Bloc>(parLigne * size_t(hauteur));
+  QImage image(bloc->octets, largeur, hauteur, qsizetype(parLigne), QImage::Format_RGB32,
+               [](void* b) { delete static_cast<Bloc*>(b); }, bloc.get());
+  if (image.isNull()) throw std::bad_alloc();  // the block is freed with bloc
+  bloc.release();                              // the picture's now
+  return image;
+}
 
 // The calls into libjpeg, each behind its own jump point. Their frames hold
 // no object with a destructor, which a jump would skip.
@@ -350,7 +304,7 @@ bool litEntete(Decodeur& d, const QByteArray& octets) {
   return true;
 }
 
-bool decode(Decodeur& d, QImage& image, PagesPretes& pages) {
+bool decode(Decodeur& d, QImage& image) {
   if (setjmp(d.erreurs.saut)) return false;
   j_decompress_ptr info = &d.info;
   jpeg_start_decompress(info);
@@ -362,7 +316,6 @@ bool decode(Decodeur& d, QImage& image, PagesPretes& pages) {
     while (info->output_scanline < info->output_height) {
       const int y = int(info->output_scanline);
       jpeg_read_scanlines(info, ligne, 1);
-      pages.attends(size_t(y));
       const JSAMPLE* p = ligne[0];
       auto* q = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (JDIMENSION x = 0; x < info->output_width; ++x, p += 4) {
@@ -373,7 +326,6 @@ bool decode(Decodeur& d, QImage& image, PagesPretes& pages) {
   } else {
     // Rows decoded straight into the picture, in its own byte order.
     while (info->output_scanline < info->output_height) {
-      pages.attends(info->output_scanline);
       JSAMPROW ligne = image.scanLine(int(info->output_scanline));
       jpeg_read_scanlines(info, &ligne, 1);
     }
@@ -415,17 +367,8 @@ void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
       r.motif = composantes(d.info.num_components);
       return;
   }
-  QImage image(int(r.largeur), int(r.hauteur), QImage::Format_RGB32);
-  if (image.isNull()) {
-    r.raison = RefusImage::TropGrande;
-    return;
-  }
-  bool lu = false;
-  {
-    PagesPretes pages(image);
-    lu = decode(d, image, pages);
-  }
-  if (!lu) return verdict();
+  QImage image = imageEnGrandBloc(int(r.largeur), int(r.hauteur));
+  if (!decode(d, image)) return verdict();
 
   // The resolution the JFIF header gives, as the platform's decoder sets it
   // (a picture saved again as BMP keeps it).
@@ -452,7 +395,6 @@ DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
     r.motif.clear();
     r.rapports.clear();
   }
-  if (r.raison != RefusImage::Aucun) r.image = QImage();
   return r;
 }
 

@@ -36,8 +36,8 @@ struct DecodageJPEG {
 // (a bad Huffman or arithmetic code, a restart marker out of place) as
 // Endommage, at the first such warning: no made-up pixel is returned. Any
 // other warning is kept in rapports. With enteteSeul only the markers up to
-// the first scan are read and no pixel is decoded. Threads of its own make
-// a large picture's memory ready while it decodes; none outlives the call.
+// the first scan are read and no pixel is decoded. Memory short for the
+// picture refuses it as TropGrande.
 DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul = false);
 
 }  // namespace zel

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/child_test.h"
+#include "common/memory_limits.h"
 #include "common/test_env.h"
 #include "imaging/image_file.h"
 #include "imaging/images_fixtures.h"
@@ -258,6 +259,11 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
       // standard allows before any marker.
       {"JPEG fill bytes before its restart markers", Fixture("imaging/fixtures/jpeg_restart_fill_bytes.jpg"),
        FormatImage::JPEG, 160, 48},
+      // An Exif segment of 6000 bytes and a comment of 1000 after APP0, as
+      // cameras write them: segments skipped across many of the pieces the
+      // decoder is given.
+      {"JPEG with a long Exif segment and comment", Fixture("imaging/fixtures/jpeg_exif_comment.jpg"), FormatImage::JPEG,
+       160, 48},
   };
   std::vector<QImage> cjpeg;
   for (const Case& c : cases) {
@@ -274,7 +280,7 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
   }
   // The same coefficients in another order, another coding or with
   // restarts: the same pixels.
-  ASSERT_EQ(cjpeg.size(), 5u);
+  ASSERT_EQ(cjpeg.size(), 6u);
   for (size_t i = 1; i < cjpeg.size(); ++i) EXPECT_EQ(PixelsDifferents(cjpeg[i], cjpeg[0]), 0) << i;
 }
 
@@ -337,6 +343,7 @@ TEST_F(FichierImage, EveryJpegThatOpensHasThePlatformDecodersPixels) {
   for (const char* nom : {"jpeg_baseline.jpg", "jpeg_progressive.jpg", "jpeg_arithmetic.jpg", "jpeg_grey.jpg",
                           "jpeg_cmyk.jpg", "jpeg_cmyk_adobe_inverted.jpg", "jpeg_ycck_adobe_inverted.jpg", "jpeg_rgb.jpg",
                           "jpeg_laths_420.jpg", "jpeg_laths_444.jpg", "jpeg_laths_grey.jpg", "jpeg_corrupt_scan.jpg",
+                          "jpeg_exif_comment.jpg",
                           "4:2:0, 300 x 150 dpi", "dots per centimetre", "grey"})
     EXPECT_TRUE(ouverts.contains(QString::fromUtf8(nom))) << nom;
 }
@@ -360,8 +367,8 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
   auto fixture = [](const std::string& nom) { return Fixture(("imaging/fixtures/" + nom).c_str()); };
   std::vector<Case> cases;
   for (const JpegAvecRapport& j : kJpegIntactsAvecRapport) cases.push_back({j.fichier, fixture(j.fichier), j.fr, j.en, true});
-  cases.push_back({"jpeg_corrupt_scan.jpg", fixture("jpeg_corrupt_scan.jpg"), "107 octet(s) en trop avant le marqueur 0xd9",
-                   "107 extraneous byte(s) before marker 0xd9", false});
+  cases.push_back({"jpeg_corrupt_scan.jpg", fixture("jpeg_corrupt_scan.jpg"), "107 octets en trop avant le marqueur 0xd9",
+                   "107 extraneous bytes before marker 0xd9", false});
   // Its transform (byte 17) set to 3: the decoder takes the RGB data for YCbCr.
   cases.push_back({"jpeg_rgb.jpg, transform 3", Modifie(fixture("jpeg_rgb.jpg"), 17, Suite({3})),
                    "transformation de couleur Adobe inconnue 3", "unknown Adobe colour transform 3", false});
@@ -400,19 +407,15 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
 }
 
 // A JPEG within the pixel limit whose memory cannot be had is refused as
-// too large, with its size, in colour and in grey: in a child process whose
-// allocations of more than 128 MB fail, files that declare 8192 x 8192
-// pixels (256 MB at four bytes a pixel). The picture is allocated before
-// anything is decoded.
+// too large, with its size, in colour and in grey, and the process goes on:
+// in a child process whose address space may grow by 128 MB at most, files
+// that declare 8192 x 8192 pixels (256 MB at four bytes a pixel). The
+// picture is allocated before anything is decoded.
 TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   constexpr char kEnfant[] = "ZEL_MEMOIRE_COURTE";
   if (!qEnvironmentVariableIsSet(kEnfant)) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the child's allocation limit is AddressSanitizer's";
-#endif
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kEnfant, "1");
-    env.insert("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=128");
     QProcess p;
     p.setProcessEnvironment(env);
     AttendReussite(RejoueTestCourant(p));
@@ -422,9 +425,13 @@ TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   // In the child.
   const QByteArray fichiers[] = {TailleDeclaree(Fixture("imaging/fixtures/jpeg_baseline.jpg"), 8192, 8192),
                                  TailleDeclaree(Fixture("imaging/fixtures/jpeg_grey.jpg"), 8192, 8192)};
+  const QString p = dossier + "/grande.jpg";
+  ASSERT_TRUE(EcritFichier(p, fichiers[0]));
+  // The same file with the memory it needs: libjpeg finds its data short.
+  EXPECT_EQ(LitPicture(p).raison, RefusImage::Incomplet);
+  LimiteEspaceAdresses(128 << 20);
   SetAnglais(false);
   for (const QByteArray& contenu : fichiers) {
-    const QString p = dossier + "/grande.jpg";
     ASSERT_TRUE(EcritFichier(p, contenu));
     const PictureLue lue = LitPicture(p);
     EXPECT_EQ(lue.raison, RefusImage::TropGrande);

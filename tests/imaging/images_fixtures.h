@@ -233,16 +233,17 @@ struct JpegAvecRapport {
   const char* en;
 };
 inline constexpr JpegAvecRapport kJpegIntactsAvecRapport[] = {
-    {"jpeg_bytes_before_end.jpg", "15 octet(s) en trop avant le marqueur 0xd9", "15 extraneous byte(s) before marker 0xd9"},
-    {"jpeg_bytes_between_segments.jpg", "8 octet(s) en trop avant le marqueur 0xdb",
-     "8 extraneous byte(s) before marker 0xdb"},
+    {"jpeg_bytes_before_end.jpg", "15 octets en trop avant le marqueur 0xd9", "15 extraneous bytes before marker 0xd9"},
+    {"jpeg_bytes_between_segments.jpg", "8 octets en trop avant le marqueur 0xdb", "8 extraneous bytes before marker 0xdb"},
+    // One zero byte before the first DQT segment.
+    {"jpeg_one_byte_between_segments.jpg", "1 octet en trop avant le marqueur 0xdb", "1 extraneous byte before marker 0xdb"},
     // 32 bytes before each of its two restart markers.
     {"jpeg_restart_padding.jpg", "64 octets en trop avant 2 marqueurs", "64 extraneous bytes before 2 markers"},
     {"jpeg_scan_header_dc_only.jpg", "paramètres de balayage (SOS) non valides pour un JPEG séquentiel",
      "scan parameters (SOS) not valid for a sequential JPEG"},
     // The bytes ab FF 00 cd between APP0 and a comment segment.
-    {"jpeg_stuffed_zero_before_comment.jpg", "4 octet(s) en trop avant le marqueur 0xfe",
-     "4 extraneous byte(s) before marker 0xfe"},
+    {"jpeg_stuffed_zero_before_comment.jpg", "4 octets en trop avant le marqueur 0xfe",
+     "4 extraneous bytes before marker 0xfe"},
     // JFIF version 2.01 (byte 11 set to 2).
     {"jpeg_jfif_2_01.jpg", "révision JFIF inconnue 2.01", "unknown JFIF revision 2.01"},
     // jpeg_scan_header_dc_only.jpg with 8 zero bytes before its first DQT
@@ -275,19 +276,30 @@ struct JpegEndommage {
   const char* fichier;
   bool incomplet;  // else damaged
   const char* detail;
+  const char* detailEn;
 };
 inline constexpr JpegEndommage kJpegEndommages[] = {
-    {"jpeg_padding_bad_huffman.jpg", false, "le décodeur signale : code de Huffman non valide"},
+    {"jpeg_padding_bad_huffman.jpg", false, "le décodeur signale : code de Huffman non valide",
+     "the decoder reports: bad Huffman code"},
     {"jpeg_padding_height_32768.jpg", true,
-     "160 x 32768 pixels annoncés, le décodeur signale : fin prématurée d'un segment de données"},
-    {"jpeg_padding_restarts_swapped.jpg", false, "le décodeur signale : marqueur 0xd1 trouvé au lieu de RST0"},
-    {"jpeg_padding_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : fin prématurée d'un segment de données"},
-    {"jpeg_app0_length_0_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : fin prématurée du fichier JPEG"},
-    {"jpeg_jfif_2_01_bad_huffman.jpg", false, "le décodeur signale : code de Huffman non valide"},
-    {"jpeg_arithmetic_bad_code.jpg", false, "le décodeur signale : code arithmétique non valide"},
-    {"jpeg_laths_420_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide"},
-    {"jpeg_laths_444_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide"},
-    {"jpeg_laths_grey_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide"},
+     "160 x 32768 pixels annoncés, le décodeur signale : fin prématurée d'un segment de données",
+     "160 x 32768 pixels declared, the decoder reports: premature end of a data segment"},
+    {"jpeg_padding_restarts_swapped.jpg", false, "le décodeur signale : marqueur 0xd1 trouvé au lieu de RST0",
+     "the decoder reports: found marker 0xd1 instead of RST0"},
+    {"jpeg_padding_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : fin prématurée d'un segment de données",
+     "160 x 48 pixels declared, the decoder reports: premature end of a data segment"},
+    {"jpeg_app0_length_0_scan_cut.jpg", true, "160 x 48 pixels annoncés, le décodeur signale : fin prématurée du fichier JPEG",
+     "160 x 48 pixels declared, the decoder reports: premature end of JPEG file"},
+    {"jpeg_jfif_2_01_bad_huffman.jpg", false, "le décodeur signale : code de Huffman non valide",
+     "the decoder reports: bad Huffman code"},
+    {"jpeg_arithmetic_bad_code.jpg", false, "le décodeur signale : code arithmétique non valide",
+     "the decoder reports: bad arithmetic code"},
+    {"jpeg_laths_420_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide",
+     "the decoder reports: bad Huffman code"},
+    {"jpeg_laths_444_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide",
+     "the decoder reports: bad Huffman code"},
+    {"jpeg_laths_grey_bad_huffman_far.jpg", false, "le décodeur signale : code de Huffman non valide",
+     "the decoder reports: bad Huffman code"},
 };
 
 }  // namespace zel::test

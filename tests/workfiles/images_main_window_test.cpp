@@ -216,11 +216,15 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       {"douze.jpg", Fixture("imaging/fixtures/jpeg_precision_12.jpg"),
        "Cannot load image JPEG: format not supported (12-bit samples)", true},
   };
-  // Damage behind a harmless quirk.
-  for (const JpegEndommage& j : kJpegEndommages)
-    cases.push_back({j.fichier, Fixture((std::string("imaging/fixtures/") + j.fichier).c_str()),
-                     TexteImageRefusee(FormatImage::JPEG, j.incomplet ? RefusImage::Incomplet : RefusImage::Endommage,
-                                       QString::fromUtf8(j.detail))});
+  // Damage behind a harmless quirk, in both languages.
+  for (const bool anglais : {false, true}) {
+    SetAnglais(anglais);
+    for (const JpegEndommage& j : kJpegEndommages)
+      cases.push_back({j.fichier, Fixture((std::string("imaging/fixtures/") + j.fichier).c_str()),
+                       TexteImageRefusee(FormatImage::JPEG, j.incomplet ? RefusImage::Incomplet : RefusImage::Endommage,
+                                         QString::fromUtf8(anglais ? j.detailEn : j.detail)),
+                       anglais});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom.toStdString());
     ASSERT_TRUE(EcritFichier(dossier + "/" + c.nom, c.contenu));
