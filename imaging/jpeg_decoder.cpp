@@ -263,9 +263,9 @@ struct Decodeur {
 
 // A picture whose pixels lie in a block of their own (shared/large_blocks.h):
 // a large one is asked in huge pages, whose first writes fault once per
-// 2 MB instead of once per 4 KB page, which on one thread is most of a large
-// picture's decoding time otherwise; the block is given back when the last
-// copy of the picture goes. Memory short throws bad_alloc.
+// 2 MB instead of once per 4 KB page, a large part of a large picture's
+// decoding time otherwise. The block is given back when the last copy of
+// the picture goes. Memory short throws bad_alloc.
 QImage imageEnGrandBloc(int largeur, int hauteur) {
   struct Bloc {
     explicit Bloc(size_t n) : taille(n), octets(AllocateurGrandsBlocs<uchar>().allocate(n)) {}
