@@ -429,7 +429,7 @@ TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   ASSERT_TRUE(EcritFichier(p, fichiers[0]));
   // The same file with the memory it needs: libjpeg finds its data short.
   EXPECT_EQ(LitPicture(p).raison, RefusImage::Incomplet);
-  LimiteEspaceAdresses(128 << 20);
+  ASSERT_NO_FATAL_FAILURE(LimiteEspaceAdresses(128 << 20));
   SetAnglais(false);
   for (const QByteArray& contenu : fichiers) {
     ASSERT_TRUE(EcritFichier(p, contenu));
