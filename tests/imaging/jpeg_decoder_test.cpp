@@ -1,6 +1,6 @@
 // The JPEG decoder on its own: large pictures with every pixel as Qt's
-// reader gives it, a bad code anywhere in a scan refused, and the memory a
-// picture refused at its first rows touches.
+// reader gives it and their memory given back, a bad code anywhere in a
+// scan refused, and the memory a picture refused at its first rows touches.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -82,11 +82,15 @@ TEST(JpegDecoder, LargePicturesHaveQtsPixelsAndDamageFarInIsRefused) {
     for (int y = 0; y < attendue.height(); ++y)
       ASSERT_EQ(std::memcmp(j.image.constScanLine(y), attendue.constScanLine(y), size_t(attendue.width()) * 4), 0) << y;
     // Written in place, as the image arrays and the editing commands do,
-    // and given back with the last copy.
+    // and its 12 MB given back to the system with the last copy.
     QImage copie = j.image;
     j.image.setPixel(5, 7, 0xFF123456);
     EXPECT_EQ(j.image.pixel(5, 7), 0xFF123456);
     EXPECT_EQ(copie.pixel(5, 7), attendue.pixel(5, 7));
+    const long long avant = EtatProcessus("VmSize");
+    j = DecodageJPEG();
+    copie = QImage();
+    EXPECT_LT(EtatProcessus("VmSize"), avant - (8 << 20));
 
     // 64 one bits a third into the scan, and the file cut in half.
     const qsizetype scan = DebutScan(fichier);
