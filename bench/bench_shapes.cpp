@@ -8,7 +8,6 @@
 
 #include <sys/resource.h>
 
-#include <QFile>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -19,31 +18,20 @@
 #include "objects/labelling.h"
 #include "shared/state.h"
 #include "synthetic_grains.h"
+#include "tests/common/memory_limits.h"
 
 using namespace zel;
 
 namespace {
 
 // A field of /proc/self/status in MB (VmRSS: resident, VmHWM: peak resident).
-double statusMB(const char* field) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith(field)) return l.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024;
-  return 0;
-}
+double statusMB(const char* field) { return double(test::EtatProcessus(field)) / (1 << 20); }
 
 // Processor time of the whole process, every thread, in seconds.
 double cpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-// The peak resident size starts again from the current one.
-void resetPeak() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 void BM_DessinFormes(benchmark::State& state) {
@@ -56,16 +44,16 @@ void BM_DessinFormes(benchmark::State& state) {
   Echelle = 1;
   std::vector<double> seconds, cpu;
   double peak = 0;
-  const double before = statusMB("VmRSS:");
+  const double before = statusMB("VmRSS");
   for (auto _ : state) {
-    const double rss = statusMB("VmRSS:");
-    resetPeak();
+    const double rss = statusMB("VmRSS");
+    test::RemetPicMemoire();
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = cpuSeconds();
     TraceFormesObjets(c, [](int slot) { return slot >= 0 && slot <= 2; });
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     cpu.push_back(cpuSeconds() - c0);
-    peak = std::max(peak, statusMB("VmHWM:") - rss);
+    peak = std::max(peak, statusMB("VmHWM") - rss);
   }
   state.counters["objects"] = niobj;
   state.counters["entries"] = ListesMeta(kListeFormesImage).Longueur();
@@ -74,7 +62,7 @@ void BM_DessinFormes(benchmark::State& state) {
   // Processor time of the warm draws, all threads: what the drawing costs
   // whatever else runs on the machine.
   state.counters["warm_cpu_s"] = cpu.size() > 1 ? *std::min_element(cpu.begin() + 1, cpu.end()) : 0;
-  state.counters["added_MB"] = statusMB("VmRSS:") - before;
+  state.counters["added_MB"] = statusMB("VmRSS") - before;
   state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_DessinFormes)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -267,17 +267,10 @@ struct Decodeur {
 // decoding time otherwise. The block is given back when the last copy of
 // the picture goes. Memory short throws bad_alloc.
 QImage imageEnGrandBloc(int largeur, int hauteur) {
-  struct Bloc {
-    explicit Bloc(size_t n) : taille(n), octets(AllocateurGrandsBlocs<uchar>().allocate(n)) {}
-    ~Bloc() { AllocateurGrandsBlocs<uchar>().deallocate(octets, taille); }
-    Bloc(const Bloc&) = delete;
-    Bloc& operator=(const Bloc&) = delete;
-    const size_t taille;
-    uchar* const octets;
-  };
+  using Bloc = GrandTampon<uchar>;
   const size_t parLigne = size_t(largeur) * 4;
   auto bloc = std::make_unique<Bloc>(parLigne * size_t(hauteur));
-  QImage image(bloc->octets, largeur, hauteur, qsizetype(parLigne), QImage::Format_RGB32,
+  QImage image(bloc->data(), largeur, hauteur, qsizetype(parLigne), QImage::Format_RGB32,
                [](void* b) { delete static_cast<Bloc*>(b); }, bloc.get());
   if (image.isNull()) throw std::bad_alloc();  // the block is freed with bloc
   bloc.release();                              // the picture's now

@@ -1,18 +1,18 @@
 #pragma once
 // The process's memory as the kernel counts it: a limit on its address
 // space, for allocations that must fail, and the peak of its resident
-// memory, for what a routine touches.
-#include <gtest/gtest.h>
-
+// memory, for what a routine touches (the tests and the benchmarks).
 #include <sys/resource.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <cstddef>
 
 namespace zel::test {
 
-// A field of /proc/self/status in bytes ("VmSize", "VmHWM"...), -1 if absent.
+// A field of /proc/self/status in bytes ("VmSize", "VmRSS", "VmHWM"...),
+// -1 if absent.
 inline long long EtatProcessus(const char* champ) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return -1;
@@ -23,19 +23,20 @@ inline long long EtatProcessus(const char* champ) {
 }
 
 // From now on the address space may grow by `marge` bytes at most: a
-// larger mapping fails (once set, for the rest of the process).
-inline void LimiteEspaceAdresses(size_t marge) {
+// larger mapping fails (once set, for the rest of the process). False if
+// the limit could not be set.
+inline bool LimiteEspaceAdresses(size_t marge) {
   const long long taille = EtatProcessus("VmSize");
-  ASSERT_GT(taille, 0);
+  if (taille <= 0) return false;
   const rlimit l{rlim_t(taille) + marge, rlim_t(taille) + marge};
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &l), 0);
+  return setrlimit(RLIMIT_AS, &l) == 0;
 }
 
-// The peak of resident memory starts again from what is resident now.
-inline void RemetPicMemoire() {
+// The peak of resident memory starts again from what is resident now;
+// false if it cannot.
+inline bool RemetPicMemoire() {
   QFile f(QStringLiteral("/proc/self/clear_refs"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write("5"), 1);
+  return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 }  // namespace zel::test

@@ -32,16 +32,6 @@ QImage Degrade(int w, int h) {
   return img;
 }
 
-QByteArray Encode(const QImage& img, const char* format, bool progressif = false) {
-  QByteArray b;
-  QBuffer tampon(&b);
-  tampon.open(QIODevice::WriteOnly);
-  QImageWriter ecrivain(&tampon, format);
-  ecrivain.setProgressiveScanWrite(progressif);
-  EXPECT_TRUE(ecrivain.write(img)) << format;
-  return b;
-}
-
 // A copy with bytes replaced at a place.
 QByteArray Modifie(QByteArray b, qsizetype pos, const QByteArray& octets) {
   b.replace(pos, octets.size(), octets);
@@ -58,13 +48,6 @@ QByteArray Suite(std::initializer_list<int> octets) {
   return b;
 }
 QByteArray Be16Octets(int v) { return Suite({v >> 8, v}); }
-
-// A copy of a JPEG whose frame header (its first SOF0) declares w x h.
-QByteArray TailleDeclaree(const QByteArray& jpeg, int w, int h) {
-  const qsizetype sof = jpeg.indexOf("\xFF\xC0");
-  EXPECT_GT(sof, 0);
-  return Modifie(Modifie(jpeg, sof + 5, Be16Octets(h)), sof + 7, Be16Octets(w));
-}
 
 // An 8-bit BMP coded as RLE8 runs: each row one run of colour `index`, then
 // the end-of-line codes, then the end-of-bitmap code.
@@ -429,7 +412,7 @@ TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   ASSERT_TRUE(EcritFichier(p, fichiers[0]));
   // The same file with the memory it needs: libjpeg finds its data short.
   EXPECT_EQ(LitPicture(p).raison, RefusImage::Incomplet);
-  ASSERT_NO_FATAL_FAILURE(LimiteEspaceAdresses(128 << 20));
+  ASSERT_TRUE(LimiteEspaceAdresses(128 << 20));
   SetAnglais(false);
   for (const QByteArray& contenu : fichiers) {
     ASSERT_TRUE(EcritFichier(p, contenu));

@@ -2,9 +2,13 @@
 // Small picture files written byte by byte from their published layouts,
 // and pixel patterns, for the image tests. Nothing here uses the code under
 // test, so the pixels a test expects come from the fixture itself.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QString>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +27,30 @@ inline void Le16(QByteArray& b, int v) {
 }
 inline void Le32(QByteArray& b, int64_t v) {
   for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// A picture written by Qt's writer of a format (quality -1: its default).
+inline QByteArray Encode(const QImage& img, const char* format, bool progressif = false, int qualite = -1) {
+  QByteArray b;
+  QBuffer tampon(&b);
+  tampon.open(QIODevice::WriteOnly);
+  QImageWriter ecrivain(&tampon, format);
+  ecrivain.setProgressiveScanWrite(progressif);
+  ecrivain.setQuality(qualite);
+  EXPECT_TRUE(ecrivain.write(img)) << format;
+  return b;
+}
+
+// A copy of a JPEG whose frame header (its first SOF0) declares w x h.
+inline QByteArray TailleDeclaree(QByteArray jpeg, int w, int h) {
+  const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+  EXPECT_GT(sof, 0);
+  if (sof < 0) return jpeg;
+  jpeg[sof + 5] = char(h >> 8);
+  jpeg[sof + 6] = char(h & 0xFF);
+  jpeg[sof + 7] = char(w >> 8);
+  jpeg[sof + 8] = char(w & 0xFF);
+  return jpeg;
 }
 
 // A pattern where neighbouring pixels differ in every channel.

@@ -6,11 +6,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <cstring>
 
 #include "common/memory_limits.h"
 #include "common/test_env.h"
+#include "imaging/images_fixtures.h"
 #include "imaging/jpeg_decoder.h"
 #include "shared/lang.h"
 
@@ -28,15 +28,7 @@ QImage Texture(int w, int h, QImage::Format format) {
   return img.convertToFormat(format);
 }
 
-QByteArray Jpeg(const QImage& img) {
-  QByteArray b;
-  QBuffer tampon(&b);
-  tampon.open(QIODevice::WriteOnly);
-  QImageWriter ecrivain(&tampon, "jpeg");
-  ecrivain.setQuality(90);
-  EXPECT_TRUE(ecrivain.write(img));
-  return b;
-}
+QByteArray Jpeg(const QImage& img) { return Encode(img, "jpeg", false, 90); }
 
 // Where a file's first scan starts: after its header.
 qsizetype DebutScan(const QByteArray& jpeg) {
@@ -51,15 +43,6 @@ qsizetype DebutScan(const QByteArray& jpeg) {
 QByteArray AvecUns(QByteArray jpeg, qsizetype p, int n) {
   while (jpeg[p - 1] == '\xFF') ++p;
   return jpeg.replace(p, 2 * n, QByteArray("\xFF\x00", 2).repeated(n));
-}
-
-// The height a copy's frame header (its first SOF0) declares.
-QByteArray HauteurDeclaree(QByteArray jpeg, int h) {
-  const qsizetype sof = jpeg.indexOf("\xFF\xC0");
-  EXPECT_GT(sof, 0);
-  jpeg[sof + 5] = char(h >> 8);
-  jpeg[sof + 6] = char(h & 0xFF);
-  return jpeg;
 }
 
 }  // namespace
@@ -136,14 +119,14 @@ TEST(JpegDecoder, ABadCodeAnywhereInTheScanIsRefused) {
 // first row: at most 4 MB of the picture is ever touched, beside the
 // decoder's own few.
 TEST(JpegDecoder, APictureRefusedAtItsFirstRowsTouchesLittleMemory) {
-  const QByteArray premieresLignes = HauteurDeclaree(Jpeg(Texture(8192, 64, QImage::Format_Grayscale8)), 8192);
-  const QByteArray petit = HauteurDeclaree(Jpeg(Texture(8192, 8, QImage::Format_RGB32)).left(3000), 8192);
+  const QByteArray premieresLignes = TailleDeclaree(Jpeg(Texture(8192, 64, QImage::Format_Grayscale8)), 8192, 8192);
+  const QByteArray petit = TailleDeclaree(Jpeg(Texture(8192, 8, QImage::Format_RGB32)).left(3000), 8192, 8192);
   for (const QByteArray& fichier : {premieresLignes, petit}) {
     SCOPED_TRACE(fichier.size());
     // Once beforehand, for the decoder's own memory.
     EXPECT_EQ(DecodeJPEG(fichier).raison, RefusImage::Incomplet);
     const long long avant = EtatProcessus("VmRSS");
-    ASSERT_NO_FATAL_FAILURE(RemetPicMemoire());
+    ASSERT_TRUE(RemetPicMemoire());
     const DecodageJPEG j = DecodeJPEG(fichier);
     const long long pic = EtatProcessus("VmHWM");
     EXPECT_EQ(j.raison, RefusImage::Incomplet);
