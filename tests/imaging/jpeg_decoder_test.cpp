@@ -91,23 +91,29 @@ TEST(JpegDecoder, LargePicturesHaveQtsPixelsAndDamageFarInIsRefused) {
 // 512 bytes of coded data at hand, and that path decodes a bad code as zero
 // without a word. Each of these copies of a grey picture (one block an MCU)
 // has 24, 32 or 64 one bits at a place (bytes past the scan's start) where,
-// for every size of piece from 514 bytes to the whole file handed to libjpeg
+// for every size of piece from 513 bytes to the whole file handed to libjpeg
 // at once, one copy at least has its bad code decoded on that path; in
-// pieces of 512 bytes or fewer, every one is refused.
+// pieces of 512 bytes or fewer, every one is refused. The laths picture's
+// copies cover 514 bytes and up, the texture's (Texture(256, 192) in grey,
+// written by Qt at quality 90) 513.
 TEST(JpegDecoder, ABadCodeAnywhereInTheScanIsRefused) {
   SetAnglais(false);
-  const QByteArray fichier = Fixture("imaging/fixtures/jpeg_laths_grey.jpg");
-  ASSERT_EQ(DecodeJPEG(fichier).raison, RefusImage::Aucun);
-  const qsizetype scan = DebutScan(fichier);
+  const char* const lattes = "imaging/fixtures/jpeg_laths_grey.jpg";
+  const char* const texture = "imaging/fixtures/jpeg_texture_grey.jpg";
   struct Dommage {
+    const char* original;
     int position;
     int octetsUns;
   };
-  const Dommage dommages[] = {{0, 4},    {192, 3},  {206, 3},  {250, 4},  {342, 3},  {498, 3},
-                              {766, 3},  {1220, 3}, {1722, 8}, {1726, 4}, {1751, 4}, {3851, 4}};
+  const Dommage dommages[] = {{lattes, 0, 4},     {lattes, 192, 3},   {lattes, 206, 3},  {lattes, 250, 4},
+                              {lattes, 342, 3},   {lattes, 498, 3},   {lattes, 766, 3},  {lattes, 1220, 3},
+                              {lattes, 1722, 8},  {lattes, 1726, 4},  {lattes, 1751, 4}, {lattes, 3851, 4},
+                              {texture, 2743, 4}, {texture, 4280, 8}};
   for (const Dommage& d : dommages) {
-    SCOPED_TRACE(testing::Message() << d.position << ", " << d.octetsUns * 8 << " one bits");
-    const DecodageJPEG j = DecodeJPEG(AvecUns(fichier, scan + d.position, d.octetsUns));
+    SCOPED_TRACE(testing::Message() << d.original << ", " << d.position << ", " << d.octetsUns * 8 << " one bits");
+    const QByteArray fichier = Fixture(d.original);
+    ASSERT_EQ(DecodeJPEG(fichier).raison, RefusImage::Aucun);
+    const DecodageJPEG j = DecodeJPEG(AvecUns(fichier, DebutScan(fichier) + d.position, d.octetsUns));
     EXPECT_EQ(j.raison, RefusImage::Endommage);
     EXPECT_EQ(j.motif, "code de Huffman non valide");
     EXPECT_TRUE(j.image.isNull());
