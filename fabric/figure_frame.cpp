@@ -112,6 +112,15 @@ double AngleX(double alpha, double Xo, bool chkXY, const QString& cmbYo) {
     if (v < 0) v = v + 180;
     else if (v > 180) v = v - 180;
   }
+  // Two folds bring back an X within one turn; past it, the same folds go
+  // on by whole half turns, exactly, down to 180 or up to 0.
+  if (v > 180) {
+    v = std::fmod(v, 180.0);
+    if (v == 0) v = 180;
+  } else if (v < 0) {
+    v = std::fmod(v, 180.0);
+    v = v < 0 ? v + 180 : 0;
+  }
   return v;
 }
 

@@ -70,7 +70,8 @@ void RayonReference(CadreFigure& f, double facteurFenetre, double facteurCellule
 void ReferenceAxeX(OptionsFigures& o, CadreFigure& f);
 
 // The X angle of a direction alpha (degrees): referred to the X axis and
-// folded twice when the axis is on, alpha itself otherwise.
+// folded by half turns into [0, 180] when the axis is on, alpha itself
+// otherwise.
 double AngleX(double alpha, double Xo, bool chkXY, const QString& cmbYo);
 // " , angle X : " and the angle, when the axis is on; "" otherwise.
 QString ClauseAngleX(double angX, bool chkXY);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fabric/figure_frame.h"
 #include "shared/numbers.h"
 #include "shared/state.h"
 
@@ -17,17 +18,6 @@ std::vector<FenetreSection> FenetresSections(int32_t W, int32_t H, int Xi, int Y
     for (int i = 0; i < Xi; ++i)
       f.push_back({double(int64_t(i) * W) / (Xi + 1), double(int64_t(j) * H) / (Yi + 1), w, h, i + 1, j + 1});
   return f;
-}
-
-double PitchExport(double theta, bool axeX, double X0, const QString& cmbYo) {
-  if (!axeX) return theta;
-  double p = cmbYo == QLatin1String("+90") ? theta - X0 : X0 + 180 - theta;
-  for (int k = 0; k < 2; ++k) {
-    if (p < 0) p = p + 180;
-    else if (p > 180) p = p - 180;
-  }
-  if (p > 360) p = p - 360;
-  return p;
 }
 
 QString NomLigneExport(const QString& legende, int r, const QString& groupe) {
@@ -83,7 +73,7 @@ LigneFaces ligneFacesExport(const ReglagesTransfert& g, const ResultatsTenseur& 
   std::copy(std::begin(zone), std::end(zone), f.begin() + 15);
   f[21] = ae;
   f[22] = be;
-  f[23] = PitchExport(t.angle, g.axeX, g.X0, g.cmbYo);
+  f[23] = AngleX(t.angle, g.X0, g.axeX, g.cmbYo);
   f[24] = colonne;
   f[25] = ligne;
   return f;

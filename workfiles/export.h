@@ -28,9 +28,6 @@ struct FenetreSection {
 // of windows from the top, left to right: x0 = i·W/(Xi + 1), w = 2·W/(Xi + 1).
 std::vector<FenetreSection> FenetresSections(int32_t W, int32_t H, int Xi, int Yi);
 
-// Long-axis direction referred to the image's X axis: θ − X0 when the Y axis
-// is "+90", else X0 + 180 − θ, folded into [0, 180]; θ itself without the axis.
-double PitchExport(double theta, bool axeX, double X0, const QString& cmbYo);
 // Row name: the legend and "_" when there is one, the row number, then "_" and
 // the group when there is one.
 QString NomLigneExport(const QString& legende, int r, const QString& groupe);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/test_env.h"
 #include "fabric/figure_frame.h"
 #include "fabric/result_windows.h"
@@ -33,8 +35,9 @@ TEST_F(FrameTest, CellSixOfAPageGivesTheCentreAndTextOrigin) {
   EXPECT_FLOAT_EQ(f.y0, 4.0f);
 }
 
-// The X-angle clause: referred to the X axis, then folded twice only.
-TEST_F(FrameTest, XAngleClauseFoldsTwice) {
+// The X-angle clause: referred to the X axis, then folded by half turns
+// into [0, 180], whatever the X angle.
+TEST_F(FrameTest, XAngleClauseFoldsIntoAHalfTurn) {
   struct Cas {
     double Xo;
     const char* yo;
@@ -45,14 +48,55 @@ TEST_F(FrameTest, XAngleClauseFoldsTwice) {
   const Cas cas[] = {
       {30, "+90", 10, true, 160},   // -20 + 180
       {30, "-90", 10, true, 20},    // 200 - 180
-      {400, "+90", 10, true, -30},  // -390 + 180 + 180: two folds only
-      {400, "-90", 10, true, 210},  // 570 - 180 - 180
+      {400, "+90", 10, true, 150},  // -390 + 3 x 180
+      {400, "-90", 10, true, 30},   // 570 - 3 x 180
       {30, "+90", 10, false, 10},   // axis off: the direction itself
       {30, "+90", -150, false, -150},
+      // A field at 50.03°, X within a turn and beyond, both Y directions.
+      {-999, "+90", 50.03, true, 149.03},
+      {-720, "+90", 50.03, true, 50.03},
+      {-361, "+90", 50.03, true, 51.03},
+      {-45, "+90", 50.03, true, 95.03},
+      {0, "+90", 50.03, true, 50.03},
+      {180, "+90", 50.03, true, 50.03},
+      {400, "+90", 50.03, true, 10.03},
+      {720, "+90", 50.03, true, 50.03},
+      {999, "+90", 50.03, true, 131.03},
+      {-999, "-90", 50.03, true, 30.97},
+      {-720, "-90", 50.03, true, 129.97},
+      {-361, "-90", 50.03, true, 128.97},
+      {-45, "-90", 50.03, true, 84.97},
+      {0, "-90", 50.03, true, 129.97},
+      {180, "-90", 50.03, true, 129.97},
+      {400, "-90", 50.03, true, 169.97},
+      {720, "-90", 50.03, true, 129.97},
+      {999, "-90", 50.03, true, 48.97},
+      // Whole half turns: a value above 180 loses 180 down to 180, a
+      // negative one gains 180 up to 0, however far.
+      {0, "+90", 360, true, 180},
+      {0, "+90", 900, true, 180},
+      {0, "+90", 1.8e6 + 180, true, 180},
+      {360, "+90", 0, true, 0},
+      {900, "+90", 0, true, 0},
+      {1.8e6, "+90", 0, true, 0},
+      {1.8e6, "+90", 0.5, true, 0.5},
+      {-1e6, "-90", 180, true, 80},  // -1e6 + 5556 x 180
   };
   for (const Cas& c : cas) {
-    EXPECT_DOUBLE_EQ(AngleX(c.alpha, c.Xo, c.axe, QString::fromLatin1(c.yo)), c.attendu)
-        << c.Xo << " " << c.yo << " " << c.alpha;
+    const double v = AngleX(c.alpha, c.Xo, c.axe, QString::fromLatin1(c.yo));
+    EXPECT_NEAR(v, c.attendu, 1e-9) << c.Xo << " " << c.yo << " " << c.alpha;
+    if (c.attendu == 0) {
+      EXPECT_FALSE(std::signbit(v)) << c.Xo << ": -0 would show as \"-0.00°\"";
+    }
+  }
+  // Within a turn, the two folds alone, to the last bit.
+  for (double Xo = -400; Xo <= 400; Xo += 0.37) {
+    for (const char* yo : {"+90", "-90"}) {
+      const double alpha = 50.03;
+      double v = QLatin1String(yo) == QLatin1String("+90") ? alpha - Xo : Xo + 180 - alpha;
+      for (int k = 0; k < 2; ++k) v = v < 0 ? v + 180 : v > 180 ? v - 180 : v;
+      ASSERT_EQ(AngleX(alpha, Xo, true, QString::fromLatin1(yo)), v) << Xo << " " << yo;
+    }
   }
   EXPECT_EQ(ClauseAngleX(160, true), QStringLiteral(" , angle X : 160.00°"));
   EXPECT_EQ(ClauseAngleX(160, false), QString());

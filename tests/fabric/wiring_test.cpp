@@ -1,9 +1,15 @@
 // The figures as the main window's buttons, options and menus run them.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
 #include "app/app_fixture.h"
 #include "fabric/result_windows.h"
 #include "fixtures.h"
+#include "imaging/vectors.h"
+#include "shared/numbers.h"
 #include "shared/types.h"
 
 using namespace zel;
@@ -23,6 +29,27 @@ class FigureWiringTest : public MainWindowTest {
     }
     for (CommandButton* b : {&z.CmdB8, &z.CmdB9, &z.CmdB2}) b->setEnabled(true);  // as after "Calcul"
     return z;
+  }
+  // The three objects as rectangles of the object map, for the figures
+  // that read it.
+  void rectangles(frmZEL& z) {
+    Xmax = 60;
+    Ymax = 30;
+    Xpad = PaddedWidth(Xmax);
+    Carte.redim(0, Xpad - 1, 0, Ymax - 1, kCarteFond);
+    for (int i = 1; i <= 3; ++i) {
+      const int x0 = 5 + 18 * (i - 1), y0 = 8, w = 4 + 2 * i, h = 3 + i;
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) Carte(x, y) = i;
+      TabObjets(i, 1) = x0 + (w - 1) / 2.0;
+      TabObjets(i, 2) = y0 + (h - 1) / 2.0;
+      TabObjets(i, 10) = x0 - 1;
+      TabObjets(i, 11) = y0 - 1;
+      TabObjets(i, 12) = w + 1;
+      TabObjets(i, 13) = h + 1;
+    }
+    for (CommandButton* b : {&z.CmdB1, &z.CmdB6, &z.CmdB61, &z.CmdB3}) b->setEnabled(true);
+    z.ComboRfPhi.setEnabled(true);
   }
 };
 
@@ -85,24 +112,7 @@ TEST_F(FigureWiringTest, ButtonsOptionsAndMenusDrawTheFigures) {
 // three mean-shape buttons.
 TEST_F(FigureWiringTest, RfPhiAndMeanShapeButtons) {
   frmZEL& z = prepare();
-  // The three objects as rectangles of the object map.
-  Xmax = 60;
-  Ymax = 30;
-  Xpad = PaddedWidth(Xmax);
-  Carte.redim(0, Xpad - 1, 0, Ymax - 1, kCarteFond);
-  for (int i = 1; i <= 3; ++i) {
-    const int x0 = 5 + 18 * (i - 1), y0 = 8, w = 4 + 2 * i, h = 3 + i;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = x0; x < x0 + w; ++x) Carte(x, y) = i;
-    TabObjets(i, 1) = x0 + (w - 1) / 2.0;
-    TabObjets(i, 2) = y0 + (h - 1) / 2.0;
-    TabObjets(i, 10) = x0 - 1;
-    TabObjets(i, 11) = y0 - 1;
-    TabObjets(i, 12) = w + 1;
-    TabObjets(i, 13) = h + 1;
-  }
-  for (CommandButton* b : {&z.CmdB1, &z.CmdB6, &z.CmdB61, &z.CmdB3}) b->setEnabled(true);
-  z.ComboRfPhi.setEnabled(true);
+  rectangles(z);
 
   z.CmdB3.Press();
   frmDirectionRfPhi& r = form<frmDirectionRfPhi>();
@@ -145,5 +155,52 @@ TEST_F(FigureWiringTest, RfPhiAndMeanShapeButtons) {
     EXPECT_EQ(f.Caption(), QString::fromUtf8(c.caption));
     EXPECT_EQ(nobjsel, 3) << c.caption;
     EXPECT_EQ(dialogs.countMsg(QStringLiteral("ERR")), 0);
+  }
+}
+
+// An X angle typed beyond one turn, with either Y direction: every figure's
+// "ang.X" column and its clause hold the direction referred to the axis and
+// folded into [0, 180].
+TEST_F(FigureWiringTest, TheXAngleBeyondATurnIsFoldedInEveryFigure) {
+  frmZEL& z = prepare();
+  rectangles(z);
+  QTest::mouseClick(&z.chkXY, Qt::LeftButton);
+  ASSERT_EQ(z.chkXY.Value(), 1);
+  struct Figure {
+    CommandButton* bouton;
+    FenetreResultat* fenetre;
+    bool textesEnregistres;  // its text lines go to the vector record
+  };
+  const Figure figures[] = {{&z.CmdB8, &form<frmInertiaTAV>(), true},
+                            {&z.CmdB1, &form<frmInertiaTAVa>(), true},
+                            {&z.CmdB2, &form<frmDirectionTAV>(), true},
+                            {&z.CmdB3, &form<frmDirectionRfPhi>(), false}};
+  for (const char* xo : {"-999", "-720", "-361", "-45", "0", "180", "400", "720", "999"}) {
+    for (int yo : {0, 1}) {
+      z.txtXo.selectAll();
+      QTest::keyClicks(&z.txtXo, QString::fromLatin1(xo));
+      ASSERT_EQ(z.txtXo.Text(), QString::fromLatin1(xo));
+      z.cmbYo.setListIndex(yo);
+      for (const Figure& f : figures) {
+        SCOPED_TRACE(testing::Message() << xo << " " << z.cmbYo.Text().toStdString() << " "
+                                        << f.bouton->Caption().toStdString());
+        f.bouton->Press();
+        const QStringList lignes = f.fenetre->Text1.Text().split(QStringLiteral("\r\n"));
+        ASSERT_GE(lignes.size(), 2);
+        const QStringList entete = lignes[0].split(QLatin1Char('\t')), rangee = lignes[1].split(QLatin1Char('\t'));
+        const qsizetype colonne = entete.indexOf(QStringLiteral("ang.X"));
+        ASSERT_GT(colonne, 0);
+        const double alpha = rangee.value(colonne - 1).toDouble(), Xo = QString::fromLatin1(xo).toDouble();
+        const double v = yo == 0 ? alpha - Xo : Xo + 180 - alpha;
+        const double attendu = v - 180 * std::floor(v / 180);
+        const double angX = rangee.value(colonne).toDouble();
+        EXPECT_NEAR(angX, attendu, 1e-9);
+        const QString clause = QStringLiteral(" , angle X : ") + Format(angX, QStringLiteral("0.00°"));
+        if (!f.textesEnregistres) continue;
+        const std::vector<QString>& textes = ListeMetaVive.MetaTextes;
+        EXPECT_TRUE(std::any_of(textes.begin(), textes.end(), [&](const QString& t) { return t.endsWith(clause); }))
+            << clause.toStdString();
+      }
+    }
   }
 }

@@ -136,18 +136,25 @@ TEST_F(RosesTest, TextLinesAndTable) {
     const char* nom;
     int kind;
     bool anglais, axeX;
+    const char* xo;
     const char* yo;
     const char* ligne1;
     const char* legende;
     const char* angleX;  // last field of both rows
   } cas[] = {
-      {"intercepts", 0, false, false, "+90", "A a=1.2000 mm  b=0.8000 mm  R=1.500 , 120.00°", "Rose des intercepts",
+      {"intercepts", 0, false, false, "10,5", "+90", "A a=1.2000 mm  b=0.8000 mm  R=1.500 , 120.00°", "Rose des intercepts",
        "0"},
-      {"traverses", 1, false, false, "+90", "A a4/pi=1.2732 mm  b4/pi=0.8488 mm  R=1.500 , 120.00°",
+      {"traverses", 1, false, false, "10,5", "+90", "A a4/pi=1.2732 mm  b4/pi=0.8488 mm  R=1.500 , 120.00°",
        "Rose des traversées", "0"},
-      {"X axis +90", 0, true, true, "+90",
+      {"X axis +90", 0, true, true, "10,5", "+90",
        "A a=1.2000 mm  b=0.8000 mm  R=1.500 , 120.00° , angle X : 109.50°", "Rose of intercepts", "109.5"},
-      {"X axis -90", 2, false, true, "-90",
+      {"X axis -90", 2, false, true, "10,5", "-90",
+       "A a=1.2000 mm  b=0.8000 mm  R=1.500 , 120.00° , angle X : 70.50°", "Rose des directions de bordures",
+       "70.5"},
+      // Beyond one turn, folded all the way.
+      {"X axis 730.5", 0, true, true, "730,5", "+90",
+       "A a=1.2000 mm  b=0.8000 mm  R=1.500 , 120.00° , angle X : 109.50°", "Rose of intercepts", "109.5"},
+      {"X axis -709.5", 2, false, true, "-709,5", "-90",
        "A a=1.2000 mm  b=0.8000 mm  R=1.500 , 120.00° , angle X : 70.50°", "Rose des directions de bordures",
        "70.5"},
   };
@@ -155,10 +162,10 @@ TEST_F(RosesTest, TextLinesAndTable) {
     SCOPED_TRACE(c.nom);
     SetAnglais(c.anglais);
     options.chkXY = c.axeX;
-    options.txtXo = "10,5";
+    options.txtXo = c.xo;
     options.cmbYo = c.yo;
     Rose(c.kind, "6", false);
-    EXPECT_EQ(options.txtXo, "10.5");
+    EXPECT_EQ(options.txtXo, QString::fromLatin1(c.xo).replace(',', '.'));
     EXPECT_EQ(Texte("A a"), QString::fromUtf8(c.ligne1));
     const QString ligne2 = Texte(c.anglais ? "rose diag. inertia :  a" : "inertie diag. rose :  a");
     EXPECT_TRUE(ligne2.contains(" , 120.00°")) << ligne2.toStdString();

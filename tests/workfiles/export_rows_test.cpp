@@ -69,7 +69,10 @@ TEST_F(ExportRows, PitchFollowsTheMainWindowsAxis) {
              {true, "30", "-90", "20.000", "30"},
              {false, "30", "+90", "10.000", "30"},
              {true, "3,0e1", "+90", "160.000", "3.0e1"},
-             {true, "nord", "-90", "170.000", "0"}};
+             {true, "nord", "-90", "170.000", "0"},
+             // Beyond one turn, folded all the way.
+             {true, "750", "+90", "160.000", "750"},
+             {true, "-690", "-90", "20.000", "-690"}};
   frmZEL& z = ouvre();
   metsObjets({{6, 3, 10, 0}});
   frmExportTriaxelid& e = exportation();
