@@ -119,7 +119,9 @@ VerificationImage verifieBMP(const uint8_t* d, int64_t n) {
   }
   const int64_t manque = debut + (largeur * bits + 31) / 32 * 4 * hauteur - n;
   if (manque > 0)
-    return incomplet(largeur, hauteur, Lang("il manque %1 octet(s) de pixels", "%1 byte(s) of pixels missing").arg(manque));
+    return incomplet(largeur, hauteur, Accord(manque, "il manque %1 octet de pixels", "il manque %1 octets de pixels",
+                                                      "%1 byte of pixels missing", "%1 bytes of pixels missing")
+                                                   .arg(manque));
   return v;
 }
 
@@ -229,7 +231,10 @@ VerificationImage verifieGIF(const uint8_t* d, int64_t n) {
       if (faits < 0) return refus(RefusImage::Endommage, Lang("codes LZW non valides", "LZW codes not valid"));
       if (faits < pixels)
         return incomplet(v.largeur, v.hauteur,
-                         Lang("il manque %1 pixel(s) sur %2", "%1 of %2 pixel(s) missing").arg(pixels - faits).arg(pixels));
+                         Accord(pixels - faits, pixels, "il manque %1 pixel sur %2", "il manque %1 pixels sur %2",
+                                "%1 of %2 pixel missing", "%1 of %2 pixels missing")
+                             .arg(pixels - faits)
+                             .arg(pixels));
       return v;
     } else {
       return v;  // no image, or damage: the decoder says which

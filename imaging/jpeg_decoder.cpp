@@ -47,7 +47,9 @@ QString processus(int marqueur) {
   return Lang("processus du marqueur 0x%1", "process of marker 0x%1").arg(marqueur, 2, 16, QLatin1Char('0'));
 }
 
-QString composantes(int n) { return Lang("%1 composante(s) de couleur", "%1 colour component(s)").arg(n); }
+QString composantes(int n) {
+  return Accord(n, "%1 composante de couleur", "%1 composantes de couleur", "%1 colour component", "%1 colour components").arg(n);
+}
 
 QString hex2(int v) { return QStringLiteral("0x%1").arg(v, 2, 16, QLatin1Char('0')); }
 
@@ -78,8 +80,10 @@ QString texteRapport(const Rapport& r) {
       // Skipped bytes are counted together: one line, whatever the markers.
       if (r.fois > 1)
         return Lang("%1 octets en trop avant %2 marqueurs", "%1 extraneous bytes before %2 markers").arg(r.octets).arg(r.fois);
-      if (p[0] == 1) return Lang("1 octet en trop avant le marqueur %1", "1 extraneous byte before marker %1").arg(hex2(p[1]));
-      return Lang("%1 octets en trop avant le marqueur %2", "%1 extraneous bytes before marker %2").arg(p[0]).arg(hex2(p[1]));
+      return Accord(p[0], "%1 octet en trop avant le marqueur %2", "%1 octets en trop avant le marqueur %2",
+                    "%1 extraneous byte before marker %2", "%1 extraneous bytes before marker %2")
+          .arg(p[0])
+          .arg(hex2(p[1]));
     case JWRN_JFIF_MAJOR:
       texte = Lang("révision JFIF inconnue %1.%2", "unknown JFIF revision %1.%2").arg(p[0]).arg(p[1], 2, 10, QLatin1Char('0'));
       break;

@@ -322,8 +322,10 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
     t.canaux = photometrie == 2 ? 3 : 1;
     t.statut = int16_t(t.canaux);
   } else if (ordre >= 0) {
-    refuse(kTiffEchantillon, Lang("Échantillons sur %1 bit(s) : seuls les échantillons de 8 bits sont lus",
-                                  "%1-bit samples: only 8-bit samples are supported")
+    refuse(kTiffEchantillon, Accord(bits[0], "Échantillons sur %1 bit : seuls les échantillons de 8 bits sont lus",
+                                    "Échantillons sur %1 bits : seuls les échantillons de 8 bits sont lus",
+                                    "%1-bit samples: only 8-bit samples are supported",
+                                    "%1-bit samples: only 8-bit samples are supported")
                                  .arg(bits[0]));
   } else {
     refuse(kTiffEchantillon, Lang("Lecture sans palette (256 niveaux de gris) ", "Reading without lut (256 gray levels)"));
@@ -369,7 +371,9 @@ TiffFormat AnalyseFormatTIFF(QIODevice& f, const QString& chemin) {
   // of any other length, which value is which colour cannot be known.
   if (t.statut == kTiffGris && colorMapDonnee && valeursColorMap != 3u << bits[0])
     refuse(kTiffColorMap, TexteImageRefusee(FormatImage::TIFF, RefusImage::Endommage,
-                                            Lang("ColorMap de %1 valeur(s), %2 attendues", "ColorMap of %1 value(s), %2 expected")
+                                            Accord(valeursColorMap, "ColorMap de %1 valeur, %2 attendues",
+                                                   "ColorMap de %1 valeurs, %2 attendues", "ColorMap of %1 value, %2 expected",
+                                                   "ColorMap of %1 values, %2 expected")
                                                 .arg(valeursColorMap)
                                                 .arg(3u << bits[0])));
 

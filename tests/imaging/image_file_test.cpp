@@ -120,8 +120,8 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"TIFF goes to its own reader", TiffImage(Image8{false, 2, 2}, QByteArray(4, '\1')), F::TIFF, R::NonPrisEnCharge, ""},
       // BMP.
       {"BMP header cut", bmp.left(16), F::BMP, R::Incomplet, "en-tête coupé"},
-      {"BMP rows cut", bmp.left(2000), F::BMP, R::Incomplet, "40 x 30 pixels annoncés, il manque 1654 octet(s) de pixels"},
-      {"BMP last byte missing", bmp.left(bmp.size() - 1), F::BMP, R::Incomplet, "40 x 30 pixels annoncés, il manque 1 octet(s) de pixels"},
+      {"BMP rows cut", bmp.left(2000), F::BMP, R::Incomplet, "40 x 30 pixels annoncés, il manque 1654 octets de pixels"},
+      {"BMP last byte missing", bmp.left(bmp.size() - 1), F::BMP, R::Incomplet, "40 x 30 pixels annoncés, il manque 1 octet de pixels"},
       {"BMP pixels after the end", Modifie(bmp, 10, Le32Octets(0x0FFFFFFF)), F::BMP, R::Incomplet, "40 x 30 pixels annoncés"},
       {"BMP RLE8 without its end", BmpRle8(6, 4, 9).chopped(2), F::BMP, R::Incomplet, ""},
       {"BMP width 0", Modifie(bmp, 18, Le32Octets(0)), F::BMP, R::TailleNonValide, "0 x 30"},
@@ -143,7 +143,7 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
        "image de 0 x 30 dans un écran de 40 x 30"},
       // Rows declared (in the screen and the image) beyond those coded.
       {"GIF codes that stop early", Modifie(Modifie(gif, 8, Suite({60, 0})), 781 + 7, Suite({60, 0})), F::GIF,
-       R::Incomplet, "40 x 60 pixels annoncés, il manque 1200 pixel(s) sur 2400"},
+       R::Incomplet, "40 x 60 pixels annoncés, il manque 1200 pixels sur 2400"},
       // JPEG.
       {"JPEG without its end marker", jpeg.chopped(2), F::JPEG, R::Incomplet,
        "48 x 32 pixels annoncés, le décodeur signale : fin prématurée du fichier JPEG"},
@@ -161,10 +161,10 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
        "échantillons de 12 bits"},
       {"JPEG lossless", Modifie(baseline, sof0 + 1, "\xC3"), F::JPEG, R::NonPrisEnCharge, "processus sans perte"},
       {"JPEG hierarchical", Modifie(baseline, sof0 + 1, "\xC5"), F::JPEG, R::NonPrisEnCharge, "processus hiérarchique"},
-      {"JPEG of two components", deuxComposantes, F::JPEG, R::NonPrisEnCharge, "2 composante(s) de couleur"},
-      {"JPEG of five components", composantes(5), F::JPEG, R::NonPrisEnCharge, "5 composante(s) de couleur"},
+      {"JPEG of two components", deuxComposantes, F::JPEG, R::NonPrisEnCharge, "2 composantes de couleur"},
+      {"JPEG of five components", composantes(5), F::JPEG, R::NonPrisEnCharge, "5 composantes de couleur"},
       // More than the decoder's largest frame (10), which it refuses itself.
-      {"JPEG of eleven components", composantes(11), F::JPEG, R::NonPrisEnCharge, "11 composante(s) de couleur"},
+      {"JPEG of eleven components", composantes(11), F::JPEG, R::NonPrisEnCharge, "11 composantes de couleur"},
       // Within the pixel limit, beyond the decoder's largest side.
       {"JPEG 65535 x 1", TailleDeclaree(baseline, 65535, 1), F::JPEG,
        R::TailleNonValide, "65535 x 1"},

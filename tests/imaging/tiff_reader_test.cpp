@@ -351,7 +351,7 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
     return d;
   };
   const QString echantillon = "Lecture sans palette (256 niveaux de gris) ";
-  const QString seize = QString::fromUtf8("Échantillons sur 16 bit(s) : seuls les échantillons de 8 bits sont lus");
+  const QString seize = QString::fromUtf8("Échantillons sur 16 bits : seuls les échantillons de 8 bits sont lus");
   const QString nonLu = QString::fromUtf8(" : fichier non lu, seuls les fichiers non compressés sont lus");
   std::vector<Champ> cent;
   for (uint16_t t = 400; t < 400 + 90; ++t) cent.push_back({t, tSHORT, {1}});
@@ -361,7 +361,7 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
       {"16-bit grey", gris({16}), -1, {seize}},
       {"16-bit grey, English", gris({16}), -1, {"16-bit samples: only 8-bit samples are supported"}, true},
       {"no sample size: 1 bit", avec(gris({8}), [](Image8& d) { d.sansTags = {258}; }), -1,
-       {QString::fromUtf8("Échantillons sur 1 bit(s) : seuls les échantillons de 8 bits sont lus")}},
+       {QString::fromUtf8("Échantillons sur 1 bit : seuls les échantillons de 8 bits sont lus")}},
       {"signed samples", avec(gris({8}), [](Image8& d) { d.extra = {{339, tSHORT, {2}}}; }), kTiffFormatEchantillon,
        {QString::fromUtf8("Échantillons signés : seuls les entiers non signés sont lus")}},
       {"float samples, English", avec(gris({32}), [](Image8& d) { d.extra = {{339, tSHORT, {3}}}; }),
@@ -414,14 +414,14 @@ TEST_F(TiffReader, RefusedFormsSayWhyAndKeepTheImageInMemory) {
       {"colour map of 127 values",
        avec(gris({8}), [](Image8& d) { d.photometrique = 3; d.colorMap = std::vector<uint32_t>(127, 0xFFFF); }),
        kTiffColorMap,
-       {QString::fromUtf8("Impossible de charger l'image TIFF : fichier endommagé (ColorMap de 127 valeur(s), 768 attendues)")}},
+       {QString::fromUtf8("Impossible de charger l'image TIFF : fichier endommagé (ColorMap de 127 valeurs, 768 attendues)")}},
       {"colour map of 771 values",
        avec(gris({8}), [](Image8& d) { d.photometrique = 3; d.colorMap = std::vector<uint32_t>(771, 0xFFFF); }),
        kTiffColorMap,
-       {QString::fromUtf8("Impossible de charger l'image TIFF : fichier endommagé (ColorMap de 771 valeur(s), 768 attendues)")}},
+       {QString::fromUtf8("Impossible de charger l'image TIFF : fichier endommagé (ColorMap de 771 valeurs, 768 attendues)")}},
       {"colour map of one value, English",
        avec(gris({8}), [](Image8& d) { d.photometrique = 3; d.colorMap = {0xFFFF}; }), kTiffColorMap,
-       {"Cannot load image TIFF: damaged file (ColorMap of 1 value(s), 768 expected)"}, true},
+       {"Cannot load image TIFF: damaged file (ColorMap of 1 value, 768 expected)"}, true},
       {"101 entries", avec(gris({8}), [&](Image8& d) { d.extra = centUn; }), kTiffTropEntrees, {}},
       {"unknown byte order", {}, -1, {echantillon}, false, QByteArray("XX*\0\x08\0\0\0", 8)},
   };

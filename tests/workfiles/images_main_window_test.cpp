@@ -161,7 +161,7 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
        "Compression LZW ... : fichier non lu, seuls les fichiers non compressés sont lus"},
       // Files cut short: their decoders would fill the rest.
       {"coupe.bmp", bmp.left(2000),
-       "Impossible de charger l'image BMP : fichier incomplet (40 x 30 pixels annoncés, il manque 1654 octet(s) de pixels)"},
+       "Impossible de charger l'image BMP : fichier incomplet (40 x 30 pixels annoncés, il manque 1654 octets de pixels)"},
       {"coupe.jpg", encode("jpeg").chopped(2),
        "Cannot load image JPEG: incomplete file (48 x 32 pixels declared, the decoder reports: premature end of JPEG file)",
        true},
@@ -207,11 +207,11 @@ TEST_F(ImageCommands, AFailedOpenLeavesTheWorkAsItWas) {
       {"fill_lsb.tif", Fixture("imaging/fixtures/fill_lsb.tif"), "FillOrder=2 (bits inversés dans chaque octet) : fichier non lu"},
       {"signed.tif", Fixture("imaging/fixtures/signed.tif"), "Échantillons signés : seuls les entiers non signés sont lus"},
       {"float.tif", Fixture("imaging/fixtures/float.tif"), "Échantillons en virgule flottante : seuls les entiers non signés sont lus"},
-      {"grey16.tif", Fixture("imaging/fixtures/grey16.tif"), "Échantillons sur 16 bit(s) : seuls les échantillons de 8 bits sont lus"},
-      {"bilevel.tif", Fixture("imaging/fixtures/bilevel.tif"), "Échantillons sur 1 bit(s) : seuls les échantillons de 8 bits sont lus"},
+      {"grey16.tif", Fixture("imaging/fixtures/grey16.tif"), "Échantillons sur 16 bits : seuls les échantillons de 8 bits sont lus"},
+      {"bilevel.tif", Fixture("imaging/fixtures/bilevel.tif"), "Échantillons sur 1 bit : seuls les échantillons de 8 bits sont lus"},
       // A colour map too short for its samples would show them black.
       {"palette.tif", TiffImage(palette, QByteArray(15, '\1')),
-       "Cannot load image TIFF: damaged file (ColorMap of 127 value(s), 768 expected)", true},
+       "Cannot load image TIFF: damaged file (ColorMap of 127 values, 768 expected)", true},
       // Not damaged, but of a kind the decoder does not take.
       {"douze.jpg", Fixture("imaging/fixtures/jpeg_precision_12.jpg"),
        "Cannot load image JPEG: format not supported (12-bit samples)", true},
