@@ -39,10 +39,11 @@ frmDécompte::frmDécompte() : Label1(this), ProgressBar1(this) {
   setObjectName(QString::fromUtf8("frmDécompte"));
   setBusyNotice(true);
   setCaption(QStringLiteral("-"));
-  Move(0, 0, 4800, 900);
-  Label1.Place(60, 60, 4560, 255);
+  // Wide enough for the longest caption with the widest count it can show.
+  Move(0, 0, 5400, 900);
+  Label1.Place(60, 60, 5160, 255);
   Label1.setCaption(QStringLiteral("-"));
-  ProgressBar1.Place(60, 375, 4560, 255);
+  ProgressBar1.Place(60, 375, 5160, 255);
   // Some loops move the bar themselves, row by row.
   connect(&ProgressBar1, &QProgressBar::valueChanged, this, [this] { paintSoon(*this); });
 }

@@ -41,19 +41,18 @@ void EffaceTrousObjetsTaille(int16_t mode, int32_t t, int32_t masque) {
 
   struct Passe {
     int32_t cible, autre, visite, petit;
-    const char *fr, *en;
   };
-  const Passe objets{kObjet, kFond, 1, 250, "Recherche les objets de surface inférieure à ",
-                     "Looking for objects smaller than "};
-  const Passe trous{kFond, kObjet, 254, 5, "Recherche les trous de surface inférieure à ",
-                    "Looking for holes smaller than "};
+  const Passe objets{kObjet, kFond, 1, 250};
+  const Passe trous{kFond, kObjet, 254, 5};
   std::vector<const Passe*> passes;
   if (mode == 0 || mode == 2) passes.push_back(&objets);
   if (mode == 1 || mode == 2) passes.push_back(&trous);
 
   Inondation inonde;
   for (const Passe* s : passes) {
-    p.caption(Lang(QString::fromUtf8(s->fr), QString::fromUtf8(s->en)) + QString::number(t) + " pixels");
+    p.caption((s == &objets ? Lang("Recherche les objets de surface inférieure à ", "Looking for objects smaller than ")
+                            : Lang("Recherche les trous de surface inférieure à ", "Looking for holes smaller than ")) +
+              QString::number(t) + " pixels");
     p.setMax(Ymax);
     const int32_t cible = s->cible, autre = s->autre, visite = s->visite, petit = s->petit;
     for (int y = 1; y <= Ymax - 2; ++y) {

@@ -6,12 +6,18 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOption>
+#include <algorithm>
 #include <cxxabi.h>
+#include <optional>
 
 #include "all_windows.h"
 #include "common/ink.h"
@@ -183,4 +189,240 @@ TEST_F(CaptionFit, TheInformationHeadingShowsItsDescenders) {
   const QImage shown = EncreMontree(l);
   EXPECT_EQ(shown.height(), HauteurEntiere(l, l.font()));
   EXPECT_TRUE(shown == EncreEntiere(l, l.font()));
+}
+
+namespace {
+
+// The captions the sources give the progress windows, read from the
+// arguments of every `.caption(` call: string literals, `Lang(fr, en)`, the
+// pair `caption(fr, en)`, `+`, `?:` (each branch), QStringLiteral and the
+// like, and the numbers of `QString::number` and `.arg` as the widest count a
+// caption can show (8 digits: no count exceeds the pixel limit).
+class LecteurLegende {
+ public:
+  using Legendes = std::vector<std::pair<QString, QString>>;
+  static constexpr const char* kNombre = "88888888";
+
+  explicit LecteurLegende(const QString& texte) {
+    static const QRegularExpression jeton(
+        QStringLiteral(R"re(\s*("(?:[^"\\]|\\.)*"|[A-Za-z_][A-Za-z_0-9]*(?:::[A-Za-z_][A-Za-z_0-9]*)*|->|==|!=|&&|\|\||.))re"));
+    for (auto m = jeton.globalMatch(texte); m.hasNext();) {
+      const QString t = m.next().captured(1);
+      if (!t.isEmpty()) j_.push_back(t);
+    }
+  }
+  // The caption's forms in French and English; none when it holds what
+  // cannot be read (a file name, a variable).
+  std::optional<Legendes> lis() {
+    std::vector<Legendes> args;
+    if (!arguments(0, j_.size(), args)) return std::nullopt;
+    if (args.size() == 1) return args[0];
+    if (args.size() != 2) return std::nullopt;
+    Legendes r;
+    for (const auto& a : args[0])
+      for (const auto& b : args[1]) r.emplace_back(a.first, b.second);
+    return r;
+  }
+
+ private:
+  std::vector<QString> j_;
+
+  // The top-level tokens of [d, f) equal to t.
+  std::vector<size_t> auNiveau(size_t d, size_t f, const QString& t) const {
+    std::vector<size_t> r;
+    int niveau = 0;
+    for (size_t k = d; k < f; ++k) {
+      if (j_[k] == QLatin1String("(")) ++niveau;
+      else if (j_[k] == QLatin1String(")")) --niveau;
+      else if (niveau == 0 && j_[k] == t) r.push_back(k);
+    }
+    return r;
+  }
+  // The closing parenthesis of the one at k.
+  size_t ferme(size_t k) const {
+    int niveau = 0;
+    for (; k < j_.size(); ++k) {
+      if (j_[k] == QLatin1String("(")) ++niveau;
+      if (j_[k] == QLatin1String(")") && --niveau == 0) return k;
+    }
+    return j_.size();
+  }
+  bool arguments(size_t d, size_t f, std::vector<Legendes>& args) {
+    std::vector<size_t> v = auNiveau(d, f, QStringLiteral(","));
+    v.push_back(f);
+    for (size_t k : v) {
+      std::optional<Legendes> a = expression(d, k);
+      if (!a) return false;
+      args.push_back(*a);
+      d = k + 1;
+    }
+    return true;
+  }
+  std::optional<Legendes> expression(size_t d, size_t f) {
+    const std::vector<size_t> q = auNiveau(d, f, QStringLiteral("?"));
+    if (!q.empty()) {
+      // The condition is not read: each branch is a caption.
+      int niveau = 0;
+      for (size_t k = q[0] + 1; k < f; ++k) {
+        if (j_[k] == QLatin1String("(")) ++niveau;
+        else if (j_[k] == QLatin1String(")")) --niveau;
+        else if (niveau == 0 && j_[k] == QLatin1String("?")) ++niveau;  // a nested ?: within the branch
+        else if (j_[k] == QLatin1String(":") && niveau-- == 0) {
+          std::optional<Legendes> a = expression(q[0] + 1, k), b = expression(k + 1, f);
+          if (!a || !b) return std::nullopt;
+          a->insert(a->end(), b->begin(), b->end());
+          return a;
+        }
+      }
+      return std::nullopt;
+    }
+    std::vector<size_t> plus = auNiveau(d, f, QStringLiteral("+"));
+    plus.push_back(f);
+    Legendes r{{QString(), QString()}};
+    for (size_t k : plus) {
+      std::optional<Legendes> t = terme(d, k);
+      if (!t) return std::nullopt;
+      Legendes n;
+      for (const auto& a : r)
+        for (const auto& b : *t) n.emplace_back(a.first + b.first, a.second + b.second);
+      r = n;
+      d = k + 1;
+    }
+    return r;
+  }
+  std::optional<Legendes> terme(size_t d, size_t f) {
+    if (d >= f) return std::nullopt;
+    std::optional<Legendes> r;
+    size_t k = d;
+    const QString& t = j_[k];
+    if (t.startsWith(QLatin1Char('"'))) {
+      QString texte;
+      for (; k < f && j_[k].startsWith(QLatin1Char('"')); ++k) texte += literal(j_[k].mid(1, j_[k].size() - 2));
+      r = Legendes{{texte, texte}};
+    } else if (t == QLatin1String("(")) {
+      const size_t e = ferme(k);
+      r = expression(k + 1, e);
+      k = e + 1;
+    } else if (k + 1 < f && j_[k + 1] == QLatin1String("(")) {
+      const size_t e = ferme(k + 1);
+      std::vector<Legendes> args;
+      if (t == QLatin1String("QString::number")) {
+        r = Legendes{{QLatin1String(kNombre), QLatin1String(kNombre)}};
+      } else if (arguments(k + 2, e, args)) {
+        if (t == QLatin1String("Lang") && args.size() == 2) {
+          r = Legendes{};
+          for (const auto& a : args[0])
+            for (const auto& b : args[1]) r->emplace_back(a.first, b.second);
+        } else if (args.size() == 1 && (t == QLatin1String("QStringLiteral") || t == QLatin1String("QString") ||
+                                        t == QLatin1String("QString::fromUtf8") || t == QLatin1String("QLatin1String"))) {
+          r = args[0];
+        }
+      }
+      k = e + 1;
+    }
+    // .arg(n) after it: the count in place of the lowest %n.
+    while (r && k + 2 < f && j_[k] == QLatin1String(".") && j_[k + 1] == QLatin1String("arg") &&
+           j_[k + 2] == QLatin1String("(")) {
+      for (auto& [fr, en] : *r) {
+        fr = fr.arg(QLatin1String(kNombre));
+        en = en.arg(QLatin1String(kNombre));
+      }
+      k = ferme(k + 2) + 1;
+    }
+    if (k != f) return std::nullopt;
+    return r;
+  }
+
+  // A C++ string literal's text (the sources hold UTF-8 and simple escapes).
+  static QString literal(const QString& s) {
+    QString t;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) ++i;
+      t += s[i];
+    }
+    return t;
+  }
+};
+
+struct LegendesTrouvees {
+  LecteurLegende::Legendes lues;
+  QStringList illisibles;  // the calls' arguments, as written
+};
+
+LegendesTrouvees legendesProgres() {
+  LegendesTrouvees r;
+  static const QRegularExpression appel(QStringLiteral(R"re(\.caption\()re"));
+  const QDir racine(QStringLiteral(ZEL_SOURCE_DIR));
+  for (const char* dossier : {"shared", "platform", "imaging", "preprocessing", "objects", "fabric", "intercepts",
+                              "grainsize", "spatial", "workfiles", "app"}) {
+    QDirIterator it(racine.filePath(QLatin1String(dossier)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile f(it.next());
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const QString texte = QString::fromUtf8(f.readAll());
+      for (auto m = appel.globalMatch(texte); m.hasNext();) {
+        const qsizetype debut = m.next().capturedEnd();
+        qsizetype fin = debut;
+        for (int niveau = 1; fin < texte.size(); ++fin) {
+          if (texte[fin] == QLatin1Char('"')) {
+            for (++fin; fin < texte.size() && texte[fin] != QLatin1Char('"'); ++fin)
+              if (texte[fin] == QLatin1Char('\\')) ++fin;
+          } else if (texte[fin] == QLatin1Char('(')) {
+            ++niveau;
+          } else if (texte[fin] == QLatin1Char(')') && --niveau == 0) {
+            break;
+          }
+        }
+        const QString arguments = texte.mid(debut, fin - debut);
+        if (const auto l = LecteurLegende(arguments).lis()) r.lues.insert(r.lues.end(), l->begin(), l->end());
+        else r.illisibles << arguments.simplified();
+      }
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+// The progress windows show each of their captions whole, in both
+// languages, with the widest count in place of each number; the search
+// reads every caption of the sources but the names of files.
+TEST_F(CaptionFit, EveryProgressCaptionFitsTheProgressWindows) {
+  demarre(1036);
+  const LegendesTrouvees trouvees = legendesProgres();
+  EXPECT_EQ(trouvees.illisibles,
+            (QStringList{QStringLiteral("FichierArchiveAide()"), QStringLiteral("F + QStringLiteral(\"*.jpg\")")}));
+  const LecteurLegende::Legendes& legendes = trouvees.lues;
+  // The search reads the captions: known ones of each kind among them.
+  const LecteurLegende::Legendes connues = {
+      {QString::fromUtf8("Construction de l'image des distances centres à centres"),
+       QStringLiteral("Built the image of center to center distances")},
+      {QStringLiteral("Alloc. mem. image"), QStringLiteral("Alloc. mem. image")},
+      {QString::fromUtf8("Recherche les trous de surface inférieure à 88888888 pixels"),
+       QStringLiteral("Looking for holes smaller than 88888888 pixels")},
+      {QString::fromUtf8("Dilatation (88888888) connexité 8"), QString::fromUtf8("Dilatation (88888888) connexité 8")},
+      {QStringLiteral("Analyse des 88888888 objets"), QStringLiteral("Analyse 88888888 objects")},
+      {QStringLiteral("Lectures des 88888888 objets"), QStringLiteral("Scanning 88888888 objects")},
+  };
+  for (const auto& c : connues)
+    EXPECT_NE(std::find(legendes.begin(), legendes.end(), c), legendes.end()) << c.first.toStdString();
+  EXPECT_GE(legendes.size(), 80u);
+  for (frmDécompte* fenetre : {static_cast<frmDécompte*>(&form<frmDécompte>()),
+                               static_cast<frmDécompte*>(&form<frmDécompteB>())}) {
+    fenetre->QWidget::show();
+    Label& l = fenetre->Label1;
+    for (const auto& [fr, en] : legendes) {
+      for (const QString& t : {fr, en}) {
+        l.setCaption(t);
+        std::vector<Cut> cuts;
+        check(&l, cuts);
+        for (const Cut& c : cuts)
+          ADD_FAILURE() << c.where.toStdString() << ": \"" << c.text.toStdString() << "\" needs " << c.need
+                        << " px, has " << c.have;
+      }
+    }
+    l.setCaption(QStringLiteral("-"));
+    fenetre->QWidget::hide();
+  }
 }
