@@ -6,8 +6,16 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
+# Whether the recorded id is still the test that never ends: once that has
+# ended, another process may have taken its id.
+hangs_running() {
+  local pid cmd
+  pid=$(cat "$dir/hangs.pid" 2>/dev/null) || return 1
+  cmd=$(tr '\0' ' ' 2>/dev/null < "/proc/$pid/cmdline") || return 1
+  [ "$cmd" = "$dir/hangs 1000 " ]
+}
 cleanup() {
-  [ -f "$dir/hangs.pid" ] && kill "$(cat "$dir/hangs.pid")" 2>/dev/null
+  hangs_running && kill "$(cat "$dir/hangs.pid")" 2>/dev/null
   rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -16,7 +24,7 @@ cat > "$dir/fake" <<'FAKE'
 case "$1" in
   --gtest_list_tests) printf 'Fake.\n  Quick\n  Hangs\n' ;;
   --gtest_filter=Fake.Quick) echo "quick passed" ;;
-  --gtest_filter=Fake.Hangs) echo $$ > "$(dirname "$0")/hangs.pid"; exec sleep 1000 ;;
+  --gtest_filter=Fake.Hangs) echo $$ > "$(dirname "$0")/hangs.pid"; exec -a "$(dirname "$0")/hangs" sleep 1000 ;;
   *) exit 2 ;;
 esac
 FAKE
@@ -38,5 +46,5 @@ grep -qx "=== Fake.Hangs failed: still running after 2 s" <<<"$out" || fail "the
 ! grep -q "Fake.Quick failed" <<<"$out" || fail "the quick test failed"
 [ $elapsed -lt 30 ] || fail "the run took $elapsed s"
 [ -f "$dir/hangs.pid" ] || fail "the test that never ends did not start"
-! kill -0 "$(cat "$dir/hangs.pid")" 2>/dev/null || fail "the stopped test still runs"
+! hangs_running || fail "the stopped test still runs"
 echo "run_each.sh stopped the test that never ends after $elapsed s"
