@@ -108,12 +108,9 @@ void ReferenceAxeX(OptionsFigures& o, CadreFigure& f) {
 double AngleX(double alpha, double Xo, bool chkXY, const QString& cmbYo) {
   if (!chkXY) return alpha;
   double v = cmbYo != QLatin1String("+90") ? Xo + 180 - alpha : alpha - Xo;
-  for (int k = 0; k < 2; ++k) {
-    if (v < 0) v = v + 180;
-    else if (v > 180) v = v - 180;
-  }
-  // Two folds bring back an X within one turn; past it, the same folds go
-  // on by whole half turns, exactly, down to 180 or up to 0.
+  // Whole half turns taken off a value above 180 until it is at most 180, or
+  // added to a negative one until it is at least 0; fmod does it exactly, so
+  // that within one turn this is the value of two single folds.
   if (v > 180) {
     v = std::fmod(v, 180.0);
     if (v == 0) v = 180;
