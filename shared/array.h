@@ -1,12 +1,16 @@
 #pragma once
 // Arrays with the declared index ranges of the shared tables: lower and upper
 // bounds are inclusive and the first index varies fastest in memory. Outside
-// release builds every access is range-checked.
+// release builds every access is range-checked. Where huge pages can be had,
+// the values of a large array (a picture's) lie in a block of their own
+// (shared/large_blocks.h).
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <vector>
+
+#include "shared/large_blocks.h"
 
 namespace zel {
 
@@ -23,6 +27,19 @@ namespace zel {
 #endif
 
 template <class T>
+using Valeurs = std::vector<T, AllocateurTableaux<T>>;
+
+// Makes d n copies of v. A block too small is given back before the larger
+// one is asked, so that the two are never held together; one large enough
+// is written over.
+template <class T>
+void Redimensionne(Valeurs<T>& d, size_t n, const T& v) {
+  const T valeur = v;  // v may lie in d
+  if (n > d.capacity()) Valeurs<T>().swap(d);
+  d.assign(n, valeur);
+}
+
+template <class T>
 class Arr1 {
  public:
   Arr1() = default;
@@ -30,11 +47,11 @@ class Arr1 {
   // An empty range (hi < lo) leaves the array empty.
   void redim(int lo, int hi, const T& v = T()) {
     lo_ = lo; hi_ = hi;
-    d_.assign(hi >= lo ? size_t(hi - lo + 1) : 0, v);
+    Redimensionne(d_, hi >= lo ? size_t(hi - lo + 1) : 0, v);
   }
   // Keeps the values whose index exists in both ranges.
   void redimPreserve(int lo, int hi, const T& v = T()) {
-    std::vector<T> n(hi >= lo ? size_t(hi - lo + 1) : 0, v);
+    Valeurs<T> n(hi >= lo ? size_t(hi - lo + 1) : 0, v);
     for (int i = std::max(lo, lo_); i <= std::min(hi, hi_); ++i) n[size_t(i - lo)] = d_[size_t(i - lo_)];
     d_.swap(n); lo_ = lo; hi_ = hi;
   }
@@ -52,7 +69,7 @@ class Arr1 {
 
  private:
   int lo_ = 0, hi_ = -1;
-  std::vector<T> d_;
+  Valeurs<T> d_;
 };
 
 template <class T>
@@ -64,7 +81,7 @@ class Arr2 {
     lo1_ = lo1; hi1_ = hi1; lo2_ = lo2; hi2_ = hi2;
     n1_ = hi1 >= lo1 ? size_t(hi1 - lo1 + 1) : 0;
     size_t n2 = hi2 >= lo2 ? size_t(hi2 - lo2 + 1) : 0;
-    d_.assign(n1_ * n2, v);
+    Redimensionne(d_, n1_ * n2, v);
   }
   // Keeps the values whose indexes exist in both shapes.
   void redimPreserve(int lo1, int hi1, int lo2, int hi2, const T& v = T()) {
@@ -101,7 +118,7 @@ class Arr2 {
  private:
   int lo1_ = 0, hi1_ = -1, lo2_ = 0, hi2_ = -1;
   size_t n1_ = 0;
-  std::vector<T> d_;
+  Valeurs<T> d_;
 };
 
 template <class T>
@@ -114,7 +131,7 @@ class Arr3 {
     n1_ = hi1 >= lo1 ? size_t(hi1 - lo1 + 1) : 0;
     n2_ = hi2 >= lo2 ? size_t(hi2 - lo2 + 1) : 0;
     size_t n3 = hi3 >= lo3 ? size_t(hi3 - lo3 + 1) : 0;
-    d_.assign(n1_ * n2_ * n3, v);
+    Redimensionne(d_, n1_ * n2_ * n3, v);
   }
   void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
   T& operator()(int i, int j, int k) {
@@ -140,7 +157,7 @@ class Arr3 {
  private:
   int lo1_ = 0, hi1_ = -1, lo2_ = 0, hi2_ = -1, lo3_ = 0, hi3_ = -1;
   size_t n1_ = 0, n2_ = 0;
-  std::vector<T> d_;
+  Valeurs<T> d_;
 };
 
 }  // namespace zel

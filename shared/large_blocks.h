@@ -1,12 +1,18 @@
 #pragma once
-// Large arrays filled in one go: the record of the shapes drawn on a large
-// image, the maps an intercept count makes and drops again. On Linux a block
-// of several megabytes is mapped apart and asked for in huge pages, so that
-// its first writes fault once per 2 MB instead of once per 4 KB page, and it
-// goes back to the system when freed; smaller blocks come from the ordinary
-// heap. Elements that a vector adds without a value (resize) are left
+// Large arrays filled in one go: a decoded JPEG picture, the labelling's
+// buffers, the record of the shapes drawn on a large image, the maps an
+// intercept count makes and drops again, and, where huge pages can be had,
+// the values of the shared arrays (shared/array.h), among them a picture's
+// arrays made at each open or crop. On Linux a block of several megabytes
+// is mapped apart and asked for in huge pages, so that its first writes
+// fault once per 2 MB instead of once per 4 KB page, and it goes back to
+// the system when freed; smaller blocks come from the ordinary heap.
+// Elements that a vector adds without a value (resize) are left
 // default-initialised: the filler writes them, once.
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -104,6 +110,46 @@ class GrandTampon {
   }
   size_t n_ = 0;
   T* p_ = nullptr;
+};
+
+// False where the system gives no huge pages even on request (transparent
+// huge pages "never", or none at all); read once, as blocks are freed the
+// way they were asked.
+inline bool PagesGeantesSurDemande() {
+#ifdef __linux__
+  static const bool oui = [] {
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    char mode[128] = {};
+    const size_t n = std::fread(mode, 1, sizeof mode - 1, f);
+    std::fclose(f);
+    return n > 0 && !std::strstr(mode, "[never]");
+  }();
+  return oui;
+#else
+  return false;
+#endif
+}
+
+// The shared arrays' allocator: large blocks as above where huge pages can
+// be had; elsewhere the ordinary heap, which hands a freed block back warm
+// where a fresh mapping would fault again page after page.
+template <class T>
+struct AllocateurTableaux {
+  using value_type = T;
+
+  AllocateurTableaux() = default;
+  template <class U>
+  AllocateurTableaux(const AllocateurTableaux<U>&) {}
+
+  T* allocate(size_t n) {
+    return PagesGeantesSurDemande() ? AllocateurGrandsBlocs<T>().allocate(n) : std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (PagesGeantesSurDemande()) AllocateurGrandsBlocs<T>().deallocate(p, n);
+    else std::allocator<T>().deallocate(p, n);
+  }
+  friend bool operator==(const AllocateurTableaux&, const AllocateurTableaux&) { return true; }
 };
 
 }  // namespace zel

@@ -32,6 +32,16 @@ inline FinEnfant RejoueTestCourant(QProcess& p) {
   return fin;
 }
 
+// The same with `variable` set in the child's environment, by which the
+// child knows itself.
+inline FinEnfant RejoueAvecVariable(const char* variable, const QString& valeur = QStringLiteral("1")) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(variable), valeur);
+  QProcess p;
+  p.setProcessEnvironment(env);
+  return RejoueTestCourant(p);
+}
+
 // The child ran its test and it passed; its output otherwise.
 inline void AttendReussite(const FinEnfant& fin) {
   EXPECT_EQ(fin.code, 0) << fin.sortie.toStdString();
