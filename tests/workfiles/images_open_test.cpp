@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QImageWriter>
 
+#include "common/child_test.h"
+#include "common/memory_limits.h"
 #include "common/test_env.h"
+#include "imaging/crop.h"
 #include "imaging/dib.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
@@ -43,6 +46,17 @@ class ImageOpen : public AppTest {
   }
   bool LampesFry(bool p, bool m, bool i) {
     return FeuAllume(FeuFryParam) == p && FeuAllume(FeuFryMasque) == m && FeuAllume(FeuFryImage) == i;
+  }
+  // No image at all and the red lamp: a read that failed once the arrays
+  // were remade.
+  void AttendSansImage() {
+    EXPECT_EQ(Xmax, 0);
+    EXPECT_EQ(Ymax, 0);
+    EXPECT_TRUE(Bitmap_image.empty());
+    EXPECT_TRUE(Image.empty());
+    EXPECT_TRUE(Carte.empty());
+    EXPECT_EQ(niobj, 0);
+    EXPECT_TRUE(Lampes(true, false, false, false));
   }
   QString dossier;
   CommonDialog cdg;
@@ -195,14 +209,8 @@ TEST_F(ImageOpen, AFailedTransferLeavesNoImageRatherThanABlackOne) {
     SCOPED_TRACE(erreur);
     InjecteErreurTransfert(erreur);
     EXPECT_FALSE(OuvertureImage(suivante));
-    EXPECT_EQ(Xmax, 0);
-    EXPECT_EQ(Ymax, 0);
-    EXPECT_TRUE(Bitmap_image.empty());
-    EXPECT_TRUE(Image.empty());
-    EXPECT_TRUE(Carte.empty());
-    EXPECT_EQ(niobj, 0);
+    AttendSansImage();
     EXPECT_EQ(CSDLmax, 0);
-    EXPECT_TRUE(Lampes(true, false, false, false));
     EXPECT_TRUE(LampesFry(true, false, false));
     ASSERT_NE(dialogs.lastMsg(), nullptr);
     EXPECT_TRUE(dialogs.lastMsg()->text.contains(QString::number(uint32_t(erreur), 16).toUpper()));
@@ -243,4 +251,63 @@ TEST_F(ImageOpen, CancelLightsRedKeepsTheImageAndTheDialogStartsOnTheLastKind) {
     EXPECT_EQ(niobj, 3);  // the results stay usable
     EXPECT_EQ(ExtImage, c.ext);
   }
+}
+
+// The arrays of a large picture, made at its open and again at a crop,
+// each lie in a block of its own asked in huge pages where the system gives
+// them on request, and in the ordinary heap elsewhere, as before.
+TEST_F(ImageOpen, TheArraysOfALargePictureLieInHugePageBlocks) {
+  // 2048 x 1024: 6 MB of pixels an array and 8 MB of object map.
+  Ouvre(Fichier("grande.bmp", Bmp24(2048, 1024, [](int x, int y) { return Pixel24{uint8_t(x), uint8_t(y), 7}; })));
+  ASSERT_EQ(Xmax, 2048);
+  const bool geantes = PagesGeantesSysteme();
+  auto verifie = [geantes](const char* etape) {
+    SCOPED_TRACE(etape);
+    EXPECT_EQ(BlocEnPagesGeantes(Bitmap_image.data()), geantes);
+    EXPECT_EQ(BlocEnPagesGeantes(Image.data()), geantes);
+    EXPECT_EQ(BlocEnPagesGeantes(Carte.data()), geantes);
+  };
+  verifie("open");
+  RecadreTableaux(0, 0, 32, 0, {});
+  ASSERT_EQ(Xmax, 2016);
+  verifie("crop");
+  EXPECT_EQ(Bitmap_image(2015, 1023), (Pixel24{uint8_t(2015), uint8_t(1023), 7}));
+}
+
+// Memory short for the arrays of a picture is refused with its own message
+// and leaves no image, as a read that fails once the arrays are remade, and
+// the program goes on: in a child whose address space may grow by 128 MB at
+// most, a JPEG of 8192 x 2048 pixels, decoded in 64 MB, whose arrays take
+// 160 MB more.
+TEST_F(ImageOpen, MemoryShortForTheArraysIsRefusedAsNotEnoughMemory) {
+  if (!TableauxSousLimite()) GTEST_SKIP() << "the heap of AddressSanitizer ends the process when memory is short";
+  constexpr char kEnfant[] = "ZEL_MEMOIRE_TABLEAUX";
+  if (!qEnvironmentVariableIsSet(kEnfant)) {
+    AttendReussite(RejoueAvecVariable(kEnfant));
+    return;
+  }
+
+  // In the child.
+  const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
+  Ouvre(petite);
+  QImage grande(8192, 2048, QImage::Format_RGB32);
+  grande.fill(qRgb(90, 140, 30));
+  const QString chemin = Fichier("grande.jpg", Encode(grande, "jpeg"));
+  grande = QImage();
+  niobj = 3;
+  SetAnglais(true);
+  dialogs.shown.clear();
+  ASSERT_TRUE(LimiteEspaceAdresses(128 << 20));
+  EXPECT_FALSE(OuvertureImage(chemin));
+  EXPECT_EQ(dialogs.countMsg(""), 1);
+  EXPECT_EQ(dialogs.countMsg("Not enough memory for this image"), 1);
+  AttendSansImage();
+  const ProgressState progres = ProgressWindowState();
+  EXPECT_FALSE(progres.visible);
+  EXPECT_EQ(progres.caption, "-");
+
+  // A picture that fits opens as ever.
+  EXPECT_TRUE(OuvertureImage(petite));
+  EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
+  EXPECT_TRUE(Lampes(false, true, false, false));
 }
