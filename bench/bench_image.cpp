@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <csetjmp>
 #include <cstdio>
 
@@ -25,30 +23,16 @@
 #include "workfiles/images.h"
 
 #include "bench/bench_app.h"
+#include "bench/bench_jpeg.h"
 
 namespace {
 
-// A picture written as a JPEG of quality 90 in the temporary folder.
-QString EcritJpeg(const QImage& img, const char* nom) {
-  const QString chemin = QDir::tempPath() + "/" + nom;
-  QImageWriter w(chemin, "jpeg");
-  w.setQuality(90);
-  w.write(img);
-  return chemin;
-}
-
-// A photograph-like picture: smooth colour fields with fine texture.
+// A photograph-like picture of 4000 x 3000 pixels.
 QString Photo() {
   static const QString chemin = [] {
     zel::bench::App();
     zel::SetScreenSizeTwips(1280 * 15, 1024 * 15);
-    QImage img(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y) {
-      auto* ligne = reinterpret_cast<QRgb*>(img.scanLine(y));
-      for (int x = 0; x < img.width(); ++x)
-        ligne[x] = qRgb((x / 7 + y / 11) & 0xFF, (x * y / 4096 + (x ^ y) % 13) & 0xFF, (255 - y / 12 + x % 5) & 0xFF);
-    }
-    return EcritJpeg(img, "zel_bench_4000x3000.jpg");
+    return zel::bench::EcritJpeg(zel::bench::ImageCouleur(4000, 3000), "zel_bench_4000x3000.jpg");
   }();
   return chemin;
 }
@@ -69,17 +53,11 @@ QByteArray Octets(const QString& chemin) {
   return f.readAll();
 }
 
-// A grey scan of 9000 x 6000 pixels (54 MP), as back-scattered electron
-// images and grey thin-section scans are.
+// A grey scan of 9000 x 6000 pixels (54 MP).
 QString PhotoGrise() {
   static const QString chemin = [] {
     zel::bench::App();
-    QImage img(9000, 6000, QImage::Format_Grayscale8);
-    for (int y = 0; y < img.height(); ++y) {
-      uchar* ligne = img.scanLine(y);
-      for (int x = 0; x < img.width(); ++x) ligne[x] = uchar((x / 9 + y / 13 + (x * y / 4096) % 7 + (x ^ y) % 11) & 0xFF);
-    }
-    return EcritJpeg(img, "zel_bench_9000x6000_grey.jpg");
+    return zel::bench::EcritJpeg(zel::bench::ImageGrise(9000, 6000), "zel_bench_9000x6000_grey.jpg");
   }();
   return chemin;
 }
