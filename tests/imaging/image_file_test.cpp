@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <vector>
 
 #include "common/child_test.h"
@@ -397,11 +396,7 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
 TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   constexpr char kEnfant[] = "ZEL_MEMOIRE_COURTE";
   if (!qEnvironmentVariableIsSet(kEnfant)) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kEnfant, "1");
-    QProcess p;
-    p.setProcessEnvironment(env);
-    AttendReussite(RejoueTestCourant(p));
+    AttendReussite(RejoueAvecVariable(kEnfant));
     return;
   }
 
