@@ -218,14 +218,19 @@ class LecteurLegende {
     if (!arguments(0, j_.size(), args)) return std::nullopt;
     if (args.size() == 1) return args[0];
     if (args.size() != 2) return std::nullopt;
-    Legendes r;
-    for (const auto& a : args[0])
-      for (const auto& b : args[1]) r.emplace_back(a.first, b.second);
-    return r;
+    return lang(args[0], args[1]);
   }
 
  private:
   std::vector<QString> j_;
+
+  // Lang(fr, en): the French of each form of fr with the English of each of en.
+  static Legendes lang(const Legendes& fr, const Legendes& en) {
+    Legendes r;
+    for (const auto& a : fr)
+      for (const auto& b : en) r.emplace_back(a.first, b.second);
+    return r;
+  }
 
   // The top-level tokens of [d, f) equal to t.
   std::vector<size_t> auNiveau(size_t d, size_t f, const QString& t) const {
@@ -310,9 +315,7 @@ class LecteurLegende {
         r = Legendes{{QLatin1String(kNombre), QLatin1String(kNombre)}};
       } else if (arguments(k + 2, e, args)) {
         if (t == QLatin1String("Lang") && args.size() == 2) {
-          r = Legendes{};
-          for (const auto& a : args[0])
-            for (const auto& b : args[1]) r->emplace_back(a.first, b.second);
+          r = lang(args[0], args[1]);
         } else if (args.size() == 1 && (t == QLatin1String("QStringLiteral") || t == QLatin1String("QString") ||
                                         t == QLatin1String("QString::fromUtf8") || t == QLatin1String("QLatin1String"))) {
           r = args[0];

@@ -180,7 +180,8 @@ TEST_F(FigureWiringTest, TheXAngleBeyondATurnIsFoldedInEveryFigure) {
       z.txtXo.selectAll();
       QTest::keyClicks(&z.txtXo, QString::fromLatin1(xo));
       ASSERT_EQ(z.txtXo.Text(), QString::fromLatin1(xo));
-      z.cmbYo.setListIndex(yo);
+      QTest::keyClick(&z.cmbYo, yo == 0 ? Qt::Key_Home : Qt::Key_End);
+      ASSERT_EQ(z.cmbYo.ListIndex(), yo);
       for (const Figure& f : figures) {
         SCOPED_TRACE(testing::Message() << xo << " " << z.cmbYo.Text().toStdString() << " "
                                         << f.bouton->Caption().toStdString());
@@ -195,8 +196,8 @@ TEST_F(FigureWiringTest, TheXAngleBeyondATurnIsFoldedInEveryFigure) {
         const double attendu = v - 180 * std::floor(v / 180);
         const double angX = rangee.value(colonne).toDouble();
         EXPECT_NEAR(angX, attendu, 1e-9);
-        const QString clause = QStringLiteral(" , angle X : ") + Format(angX, QStringLiteral("0.00°"));
         if (!f.textesEnregistres) continue;
+        const QString clause = QStringLiteral(" , angle X : ") + Format(angX, QStringLiteral("0.00°"));
         const std::vector<QString>& textes = ListeMetaVive.MetaTextes;
         EXPECT_TRUE(std::any_of(textes.begin(), textes.end(), [&](const QString& t) { return t.endsWith(clause); }))
             << clause.toStdString();
