@@ -98,6 +98,9 @@ void RecadrageImage() {
     f->TextColonnes.setText(FormatGeneral(Val(largeur)));
     unloadForm<frmImage>();
     for (TextBox* b : boites) b->setText(QStringLiteral("0"));
+    // The size shown is the picture's, as an open writes it.
+    f->LabelColonnes.setCaption(QString::number(Xmax));
+    f->LabelLignes.setCaption(QString::number(Ymax));
     f->Refresh();
     p.caption("Affiche image", "Display image");
     p.setMax(Ymax);

@@ -1,12 +1,16 @@
 // The crop of the main window's "Recadrage de l'image".
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+#include <QTest>
+
 #include "app/app_fixture.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
 #include "imaging/image_view.h"
 #include "preprocessing/fixture.h"
 #include "shared/lamps.h"
+#include "shared/numbers.h"
 #include "shared/state.h"
 
 using namespace zel;
@@ -173,4 +177,42 @@ TEST_F(Crop, ANumberThatOverflowsIsAskedForLikeANonNumber) {
     EXPECT_EQ(Xmax, c.W);
     EXPECT_EQ(Ymax, c.H);
   }
+}
+
+// The labels of the image's size show the cropped picture's, as after an
+// open, and Enter in the width box gives the scale of its columns: a
+// picture opened from the menu, its width and margins typed and the crop
+// button clicked.
+TEST_F(Crop, TheSizeLabelsShowTheCroppedPicture) {
+  SetScreenSizeTwips(1280 * 15, 1024 * 15);
+  f = &demarre();
+  f->Show();
+  const QString chemin = TempDir() + "/grande.bmp";
+  ASSERT_TRUE(EcritFichier(chemin, Bmp24(900, 600, Coord)));
+  dialogs.answerFile(chemin);
+  f->mnuOuvrir.Press();
+  ASSERT_EQ(Xmax, 900);
+  ASSERT_EQ(f->LabelColonnes.Caption(), "900");
+  ASSERT_EQ(f->LabelLignes.Caption(), "600");
+  auto tape = [](TextBox& b, const char* texte) {
+    b.selectAll();
+    QTest::keyClicks(&b, texte);
+  };
+  tape(f->TextColonnes, "18");
+  QTabBar* barre = f->SSTab1.tabBar();
+  QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(3).center());
+  ASSERT_TRUE(f->CmdC6.isVisible());
+  for (TextBox* b : {&f->txtLeftImg, &f->txtTopImg, &f->txtRightImg, &f->txtBottomImg}) tape(*b, "100");
+  QTest::mouseClick(&f->CmdC6, Qt::LeftButton);
+  ASSERT_EQ(Xmax, 700);
+  ASSERT_EQ(Ymax, 400);
+  EXPECT_EQ(f->LabelColonnes.Caption(), "700");
+  EXPECT_EQ(f->LabelLignes.Caption(), "400");
+  EXPECT_EQ(f->TextColonnes.Text(), "14");
+
+  QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(0).center());
+  tape(f->TextColonnes, "14");
+  QTest::keyClick(&f->TextColonnes, Qt::Key_Return);
+  // 14 / 700 columns.
+  EXPECT_DOUBLE_EQ(Val(f->lblEchelle.Caption()), 0.02);
 }
