@@ -301,6 +301,31 @@ VerificationImage verdictJPEG(const DecodageJPEG& j) {
 // the decoder reads them, with the size they declare.
 VerificationImage verifieJPEG(const QByteArray& octets) { return verdictJPEG(DecodeJPEG(octets, true)); }
 
+// An RLE8 or RLE4 BMP (checked whole before).
+bool bmpRLE(const uint8_t* d, int64_t n) {
+  if (n < 34 || le32(d + 14) < 20) return false;
+  const uint32_t compression = le32(d + 30), bits = le16(d + 28);
+  return (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+}
+
+// The platform's reader says only that it could not read: whether memory
+// short for its picture was the cause is told by asking for that picture
+// once more.
+bool pictureImpossible(QByteArray& octets, const char* decodeur) {
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::ReadOnly);
+  QImageReader lecteur(&tampon, decodeur);
+  lecteur.setDecideFormatFromContent(false);
+  const QSize dimensions = lecteur.size();
+  const QImage::Format format = lecteur.imageFormat();
+  if (dimensions.isEmpty() || format == QImage::Format_Invalid) return false;
+  try {
+    return QImage(dimensions, format).isNull();
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+}
+
 // Files larger than this cannot hold an image within the pixel limit (a
 // 32-bit BMP at the limit takes half of it).
 constexpr int64_t kOctetsFichierMax = int64_t(kMegaOctetsImage) * 2 * 1024 * 1024;
@@ -344,6 +369,7 @@ QString TexteImageRefusee(FormatImage format, RefusImage raison, const QString& 
     case RefusImage::TropGrande: cause = Lang("image trop grande", "image too large"); break;
     case RefusImage::Incomplet: cause = Lang("fichier incomplet", "incomplete file"); break;
     case RefusImage::Endommage: cause = Lang("fichier endommagé", "damaged file"); break;
+    case RefusImage::Memoire: cause = Lang("mémoire insuffisante", "not enough memory"); break;
     case RefusImage::Aucun: break;
   }
   const QString nom = NomFormatImage(format);
@@ -412,7 +438,7 @@ PictureLue LitPicture(const QString& path) {
   try {
     octets = f.readAll();
   } catch (const std::bad_alloc&) {
-    return refuse(RefusImage::TropGrande, Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur));
+    return refuse(RefusImage::Memoire, Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur));
   }
   if (octets.size() != longueur) return refuse(RefusImage::Illisible, f.errorString());
   f.close();
@@ -441,20 +467,36 @@ PictureLue LitPicture(const QString& path) {
   QImageReader lecteur(&tampon, decodeur);
   lecteur.setDecideFormatFromContent(false);
   lecteur.setAutoTransform(false);
+  const QString tailleLue = taille(v.largeur, v.hauteur);
   try {
-    QImage img = lecteur.read();
-    if (img.isNull())
+    QImage img;
+    bool lu;
+    if (lue.format == FormatImage::BMP && bmpRLE(octetsDe(octets), octets.size())) {
+      // The runs may leave pixels unset (end of line or of bitmap early, a
+      // move): the reader writes into a picture of its own size and format
+      // as it is, so that those keep index 0 whatever the memory held.
+      img = QImage(int(v.largeur), int(v.hauteur), lecteur.imageFormat());
+      if (img.isNull()) return refuse(RefusImage::Memoire, tailleLue);
+      img.fill(0);
+      lu = lecteur.read(&img);
+    } else {
+      img = lecteur.read();
+      lu = !img.isNull();
+    }
+    if (!lu) {
+      if (pictureImpossible(octets, decodeur)) return refuse(RefusImage::Memoire, tailleLue);
       return refuse(lecteur.error() == QImageReader::UnsupportedFormatError ? RefusImage::NonPrisEnCharge
                                                                             : RefusImage::Endommage);
+    }
     // Kept as decoded when its rows can be read directly; palette, grey
     // and other pictures take their displayed colours now.
     const auto decode = img.format();
     if (decode != QImage::Format_BGR888 && decode != QImage::Format_RGB32 && decode != QImage::Format_ARGB32)
       img.convertTo(QImage::Format_RGB32);
-    if (img.isNull()) return refuse(RefusImage::TropGrande, taille(v.largeur, v.hauteur));
+    if (img.isNull()) return refuse(RefusImage::Memoire, tailleLue);
     lue.image = std::move(img);
   } catch (const std::bad_alloc&) {
-    return refuse(RefusImage::TropGrande, taille(v.largeur, v.hauteur));
+    return refuse(RefusImage::Memoire, tailleLue);
   }
   return lue;
 }

@@ -23,6 +23,7 @@ enum class RefusImage {
   TropGrande,       // beyond the pixel limit (shared/image_limit.h)
   Incomplet,        // the file ends before the data its header declares
   Endommage,        // complete, yet the decoder cannot read it
+  Memoire,          // memory short for the file or its picture
 };
 
 // The format named by the first bytes of a file: "BM", "II" or "MM",
@@ -78,7 +79,8 @@ struct PictureLue {
 // decoder reports missing or undecodable coded data is refused, the made-up
 // pixels never returned, and one whose decoder reports anything else is
 // read with those reports. Palette pictures arrive in their displayed
-// colours.
+// colours; the pixels an RLE BMP leaves unset take palette index 0. Memory
+// short at any step refuses the file as Memoire.
 // Any other content (TIFF included: the system's own reader takes it) is
 // refused as not supported.
 PictureLue LitPicture(const QString& path);

@@ -134,7 +134,7 @@ void juge(j_common_ptr c, Erreurs& e) {
     case JERR_EMPTY_IMAGE:
     case JERR_IMAGE_TOO_BIG:
     case JERR_WIDTH_OVERFLOW: e.raison = RefusImage::TailleNonValide; return;
-    case JERR_OUT_OF_MEMORY: e.raison = RefusImage::TropGrande; return;
+    case JERR_OUT_OF_MEMORY: e.raison = RefusImage::Memoire; return;
     default:
       e.raison = RefusImage::Endommage;
       e.motif = texteMessage(c);
@@ -148,7 +148,7 @@ void juge(j_common_ptr c, Erreurs& e) {
   try {
     juge(c, e);
   } catch (const std::bad_alloc&) {
-    e.raison = RefusImage::TropGrande;
+    e.raison = RefusImage::Memoire;
   }
   std::longjmp(e.saut, 1);
 }
@@ -387,8 +387,8 @@ DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
   try {
     decodeur_jpeg::decodeFichier(r, octets, enteteSeul);
   } catch (const std::bad_alloc&) {
-    // Memory short for a size within the limit: the size says it.
-    r.raison = RefusImage::TropGrande;
+    // Memory short: the size says for what.
+    r.raison = RefusImage::Memoire;
     r.motif.clear();
     r.rapports.clear();
   }

@@ -20,7 +20,7 @@ struct DecodageJPEG {
   // warning (Incomplet, Endommage) in the user's language, the variant not
   // read (NonPrisEnCharge) or the pixel limit's detail (TropGrande); empty
   // where the size alone, in largeur and hauteur, says it (TailleNonValide,
-  // or memory short for a size within the limit).
+  // or Memoire: memory short for the picture or the decoder).
   RefusImage raison = RefusImage::Aucun;
   QString motif;
   int64_t largeur = 0, hauteur = 0;  // as the frame header declares them (0 when not reached)
@@ -37,7 +37,7 @@ struct DecodageJPEG {
 // Endommage, at the first such warning: no made-up pixel is returned. Any
 // other warning is kept in rapports. With enteteSeul only the markers up to
 // the first scan are read and no pixel is decoded. Memory short for the
-// picture refuses it as TropGrande.
+// picture or the decoder refuses it as Memoire.
 DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul = false);
 
 }  // namespace zel

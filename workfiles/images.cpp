@@ -38,8 +38,10 @@ void appelle(const F& f, A&&... a) {
 }
 
 // After a read that failed half-way: no image at all rather than an empty
-// picture taken for a loaded one.
+// picture taken for a loaded one, nor the raw-image window still showing
+// the refused one.
 void SansImage() {
+  unloadForm<frmImage>();
   Xmax = Ymax = Xpad = 0;
   Image = Arr2<Pixel24>();
   Bitmap_image = Arr2<Pixel24>();
@@ -69,6 +71,12 @@ bool LitFormatTIFF(const QString& path, int32_t& xmax, int32_t& ymax) {
     Xmax = x0;
     Ymax = y0;
     MsgBox(TexteImageRefusee(FormatImage::TIFF, RefusImage::Illisible, e.description), vbCritical);
+    return false;
+  } catch (const std::bad_alloc&) {
+    // A directory's tables are read whole.
+    Xmax = x0;
+    Ymax = y0;
+    MsgBox(TexteImageRefusee(FormatImage::TIFF, RefusImage::Memoire), vbCritical);
     return false;
   }
   xmax = Xmax;

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace zel::test {
 
@@ -32,14 +34,25 @@ inline FinEnfant RejoueTestCourant(QProcess& p) {
   return fin;
 }
 
-// The same with `variable` set in the child's environment, by which the
-// child knows itself.
-inline FinEnfant RejoueAvecVariable(const char* variable, const QString& valeur = QStringLiteral("1")) {
+// The same with these variables set in the child's environment, by one of
+// which the child knows itself.
+inline FinEnfant RejoueAvecVariables(const std::vector<std::pair<QString, QString>>& variables) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QString::fromLatin1(variable), valeur);
+  for (const auto& [nom, valeur] : variables) env.insert(nom, valeur);
   QProcess p;
   p.setProcessEnvironment(env);
   return RejoueTestCourant(p);
+}
+
+inline FinEnfant RejoueAvecVariable(const char* variable, const QString& valeur = QStringLiteral("1")) {
+  return RejoueAvecVariables({{QString::fromLatin1(variable), valeur}});
+}
+
+// AddressSanitizer's options of this process with more after them, for a
+// child's environment.
+inline std::pair<QString, QString> OptionsAsan(const QString& ajout) {
+  const QString actuelles = qEnvironmentVariable("ASAN_OPTIONS");
+  return {QStringLiteral("ASAN_OPTIONS"), actuelles.isEmpty() ? ajout : actuelles + QLatin1Char(':') + ajout};
 }
 
 // The child ran its test and it passed; its output otherwise.

@@ -389,11 +389,11 @@ TEST_F(FichierImage, WarningsThatLeaveThePixelsOpenWithTheDecodersReport) {
 }
 
 // A JPEG within the pixel limit whose memory cannot be had is refused as
-// too large, with its size, in colour and in grey, and the process goes on:
-// in a child process whose address space may grow by 128 MB at most, files
-// that declare 8192 x 8192 pixels (256 MB at four bytes a pixel). The
+// memory short, with its size, in colour and in grey, and the process goes
+// on: in a child process whose address space may grow by 128 MB at most,
+// files that declare 8192 x 8192 pixels (256 MB at four bytes a pixel). The
 // picture is allocated before anything is decoded.
-TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
+TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsMemoryShort) {
   constexpr char kEnfant[] = "ZEL_MEMOIRE_COURTE";
   if (!qEnvironmentVariableIsSet(kEnfant)) {
     AttendReussite(RejoueAvecVariable(kEnfant));
@@ -412,9 +412,9 @@ TEST_F(FichierImage, AJpegWithinTheLimitWhoseMemoryCannotBeHadIsTooLarge) {
   for (const QByteArray& contenu : fichiers) {
     ASSERT_TRUE(EcritFichier(p, contenu));
     const PictureLue lue = LitPicture(p);
-    EXPECT_EQ(lue.raison, RefusImage::TropGrande);
+    EXPECT_EQ(lue.raison, RefusImage::Memoire);
     EXPECT_TRUE(lue.image.isNull());
-    EXPECT_EQ(lue.message, "Impossible de charger l'image JPEG : image trop grande (8192 x 8192)");
+    EXPECT_EQ(lue.message, QString::fromUtf8("Impossible de charger l'image JPEG : mémoire insuffisante (8192 x 8192)"));
   }
 }
 
@@ -441,6 +441,8 @@ TEST_F(FichierImage, TheRefusalNamesFormatAndReasonInBothLanguages) {
        "Cannot load image TIFF: the file cannot be read"},
       {FormatImage::Inconnu, RefusImage::NonPrisEnCharge, "", "Impossible de charger l'image : format non pris en charge",
        "Cannot load image: format not supported"},
+      {FormatImage::BMP, RefusImage::Memoire, "6000 x 4000", "Impossible de charger l'image BMP : mémoire insuffisante (6000 x 4000)",
+       "Cannot load image BMP: not enough memory (6000 x 4000)"},
   };
   for (const Case& c : cases) {
     SetAnglais(false);
@@ -448,6 +450,25 @@ TEST_F(FichierImage, TheRefusalNamesFormatAndReasonInBothLanguages) {
     SetAnglais(true);
     EXPECT_EQ(TexteImageRefusee(c.format, c.raison, QString::fromUtf8(c.detail)), QString::fromUtf8(c.en));
   }
+}
+
+// A GIF whose codes stop one pixel short: French agrees with the pixel
+// missing, English with the pixels declared.
+TEST_F(FichierImage, AGifOnePixelShortCountsItInEachLanguage) {
+  // 2399 pixels coded in one row, 2400 declared by the screen and the image
+  // (whose descriptor follows the 768 bytes of the colour table).
+  const QByteArray codee = Gif8(2399, 1, TableCouleurs(), [](int x, int) { return uint8_t(x); });
+  const QByteArray gif = Modifie(Modifie(codee, 6, Suite({0x60, 0x09})), 781 + 5, Suite({0x60, 0x09}));
+  const QString p = dossier + "/court.gif";
+  ASSERT_TRUE(EcritFichier(p, gif));
+  for (const auto& [anglais, attendu] :
+       {std::pair{false, "Impossible de charger l'image GIF : fichier incomplet (2400 x 1 pixels annoncés, il manque 1 pixel sur "
+                         "2400)"},
+        std::pair{true, "Cannot load image GIF: incomplete file (2400 x 1 pixels declared, 1 of 2400 pixels missing)"}}) {
+    SetAnglais(anglais);
+    EXPECT_EQ(LitPicture(p).message, QString::fromUtf8(attendu));
+  }
+  SetAnglais(false);
 }
 
 // A TIFF file cut short is refused as incomplete wherever the cut falls;

@@ -174,6 +174,79 @@ inline QByteArray Gif8(int w, int h, const std::vector<Pixel24>& table, const st
   return b;
 }
 
+// An RLE8 or RLE4 BMP written code by code, with the picture a reader must
+// make of it: the indexes the codes set, index 0 at every pixel they leave
+// unset. The codes run from the bottom row up; each call stays inside the
+// picture.
+class BmpRle {
+ public:
+  BmpRle(int w, int h, bool rle4) : w_(w), h_(h), rle4_(rle4), index_(size_t(w) * size_t(h), 0) {}
+  // n pixels alternating a and b (RLE8: a alone).
+  BmpRle& suite(int n, uint8_t a, uint8_t b = 0) {
+    codes_.append(char(n));
+    codes_.append(char(rle4_ ? (a << 4) | (b & 0xF) : a));
+    for (int i = 0; i < n; ++i) pose(rle4_ && i % 2 ? b : a);
+    return *this;
+  }
+  // Pixels given one by one (3 at least), padded to a whole word.
+  BmpRle& absolu(const std::vector<uint8_t>& v) {
+    codes_.append('\0');
+    codes_.append(char(v.size()));
+    QByteArray octets;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!rle4_) octets.append(char(v[i]));
+      else if (i % 2 == 0) octets.append(char(v[i] << 4));
+      else octets[octets.size() - 1] = char(octets.back() | (v[i] & 0xF));
+      pose(v[i]);
+    }
+    if (octets.size() % 2) octets.append('\0');
+    codes_.append(octets);
+    return *this;
+  }
+  BmpRle& finLigne() {
+    codes_.append(QByteArray("\0\0", 2));
+    x_ = 0;
+    ++ligne_;
+    return *this;
+  }
+  BmpRle& saut(int dx, int dy) {
+    codes_.append(QByteArray("\0\2", 2));
+    codes_.append(char(dx));
+    codes_.append(char(dy));
+    x_ += dx;
+    ligne_ += dy;
+    return *this;
+  }
+  BmpRle& finImage() {
+    codes_.append(QByteArray("\0\1", 2));
+    return *this;
+  }
+  // The file with this colour table (16 entries for RLE4).
+  QByteArray octets(const std::vector<Pixel24>& table) const {
+    QByteArray b = EnteteBMP(w_, h_, rle4_ ? 4 : 8, int(table.size()), codes_.size());
+    b.replace(30, 1, QByteArray(1, char(rle4_ ? 2 : 1)));
+    for (const Pixel24& c : table) {
+      const char entree[4] = {char(c.b), char(c.g), char(c.r), 0};
+      b.append(entree, 4);
+    }
+    return b + codes_;
+  }
+  // The index at (x, y), y from the top.
+  uint8_t index(int x, int y) const { return index_[size_t(h_ - 1 - y) * size_t(w_) + size_t(x)]; }
+
+ private:
+  void pose(uint8_t i) {
+    EXPECT_TRUE(x_ < w_ && ligne_ < h_) << "code outside the picture";
+    if (x_ < w_ && ligne_ < h_) index_[size_t(ligne_) * size_t(w_) + size_t(x_)] = i;
+    ++x_;
+  }
+  int w_, h_;
+  bool rle4_;
+  int x_ = 0, ligne_ = 0;  // ligne_ from the bottom
+  QByteArray codes_;
+  std::vector<uint8_t> index_;
+};
+
 inline int Lit16(const QByteArray& b, int i) { return uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8); }
 inline int64_t Lit32(const QByteArray& b, int i) {
   return int64_t(uint32_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8) | (uint8_t(b[i + 2]) << 16) | (uint32_t(uint8_t(b[i + 3])) << 24)));

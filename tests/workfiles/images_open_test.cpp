@@ -1,8 +1,11 @@
 // Opening images: the arrays, the lamps, the decoders and the failures.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImageWriter>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/child_test.h"
 #include "common/memory_limits.h"
@@ -11,6 +14,7 @@
 #include "imaging/dib.h"
 #include "imaging/frmImage.h"
 #include "imaging/frmVImage.h"
+#include "imaging/image_file.h"
 #include "imaging/images_fixtures.h"
 #include "platform/dialogs.h"
 #include "shared/lamps.h"
@@ -57,6 +61,8 @@ class ImageOpen : public AppTest {
     EXPECT_TRUE(Carte.empty());
     EXPECT_EQ(niobj, 0);
     EXPECT_TRUE(Lampes(true, false, false, false));
+    // Nor a window still showing the refused picture.
+    EXPECT_FALSE(isLoaded<frmImage>() && form<frmImage>().isVisible());
   }
   QString dossier;
   CommonDialog cdg;
@@ -310,4 +316,254 @@ TEST_F(ImageOpen, MemoryShortForTheArraysIsRefusedAsNotEnoughMemory) {
   EXPECT_TRUE(OuvertureImage(petite));
   EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
   EXPECT_TRUE(Lampes(false, true, false, false));
+}
+
+namespace {
+
+// The arrays' bytes, padding included, as one digest.
+QByteArray EmpreinteTableaux() {
+  QCryptographicHash h(QCryptographicHash::Md5);
+  h.addData(QByteArrayView(reinterpret_cast<const char*>(Bitmap_image.data()), qsizetype(Bitmap_image.size() * 3)));
+  h.addData(QByteArrayView(reinterpret_cast<const char*>(Image.data()), qsizetype(Image.size() * 3)));
+  h.addData(QByteArrayView(reinterpret_cast<const char*>(Carte.data()), qsizetype(Carte.size() * 4)));
+  return h.result().toHex();
+}
+
+// The lines a child printed that start with `debut`.
+QByteArrayList Lignes(const QByteArray& sortie, const QByteArray& debut) {
+  QByteArrayList r;
+  for (const QByteArray& l : sortie.split('\n'))
+    if (l.startsWith(debut)) r << l;
+  return r;
+}
+
+}  // namespace
+
+// A picture opens where memory holds one set of arrays besides its
+// decoding: the old arrays go as the new ones are made, not after. In a
+// child, over the 80 MB arrays of a 4096 x 2048 picture, the address space
+// may grow by 64 MB at most: enough for the next picture, 4096 x 2100
+// (33 MB decoded), and its arrays made in place of the old ones, not for
+// a second set of 82 MB beside them.
+TEST_F(ImageOpen, APictureOpensWhereMemoryHoldsOneSetOfArrays) {
+  if (!TableauxSousLimite()) GTEST_SKIP() << "the heap of AddressSanitizer ends the process when memory is short";
+  constexpr char kEnfant[] = "ZEL_MEMOIRE_UN_JEU";
+  if (!qEnvironmentVariableIsSet(kEnfant)) {
+    // A small allocation refused near the limit answers as in the program.
+    AttendReussite(RejoueAvecVariables(
+        {{QString::fromLatin1(kEnfant), QStringLiteral("1")}, OptionsAsan(QStringLiteral("allocator_may_return_null=1"))}));
+    return;
+  }
+
+  // In the child.
+  auto jpeg = [this](const char* nom, int h, QRgb couleur) {
+    QImage img(4096, h, QImage::Format_RGB32);
+    img.fill(couleur);
+    return Fichier(nom, Encode(img, "jpeg"));
+  };
+  const QString premiere = jpeg("premiere.jpg", 2048, qRgb(90, 140, 30));
+  const QString seconde = jpeg("seconde.jpg", 2100, qRgb(200, 20, 120));
+  Ouvre(premiere);
+  ASSERT_EQ(Ymax, 2048);
+  ASSERT_TRUE(LimiteEspaceAdresses(64 << 20));
+  dialogs.shown.clear();
+  EXPECT_TRUE(OuvertureImage(seconde));
+  EXPECT_EQ(dialogs.countMsg(""), 0) << (dialogs.lastMsg() ? dialogs.lastMsg()->text.toStdString() : "");
+  ASSERT_EQ(Ymax, 2100);
+  EXPECT_NEAR(Bitmap_image(4095, 2099).r, 200, 2);
+  EXPECT_TRUE(Lampes(false, true, false, false));
+}
+
+// The pixels an RLE BMP leaves unset (a line or the picture ended early,
+// a move over pixels) take palette index 0, whatever the memory held: each
+// file opens with the same arrays, those its codes make, in children whose
+// fresh memory is filled with 0, 85 and 170. So does the reproducer of
+// the fuzzing that codes 98 rows of 2097152.
+TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
+  constexpr char kEnfant[] = "ZEL_MEMOIRE_REMPLIE";
+  // Index 0 is neither black nor a fill byte's grey.
+  std::vector<Pixel24> table(16);
+  for (int i = 0; i < 16; ++i) table[size_t(i)] = Pixel24{uint8_t(20 + 13 * i), uint8_t(200 - 11 * i), uint8_t(90 + 7 * i)};
+  auto lignesCourtes = [](bool rle4) {
+    BmpRle b(64, 32, rle4);
+    for (int y = 0; y < 32; ++y) b.suite(10, uint8_t(1 + y % 7), uint8_t(8 + y % 5)).finLigne();
+    return b.finImage();
+  };
+  auto quatreLignes = [](bool rle4) {
+    BmpRle b(64, 32, rle4);
+    for (int y = 0; y < 4; ++y) b.suite(64, uint8_t(2 + y), 9).finLigne();
+    return b.finImage();
+  };
+  auto entiere = [] {
+    BmpRle b(64, 32, false);
+    for (int y = 0; y < 32; ++y) b.suite(40, uint8_t(y % 16)).suite(24, uint8_t(15 - y % 16)).finLigne();
+    return b.finImage();
+  };
+  struct Cas {
+    const char* nom;
+    BmpRle bmp;
+  };
+  const std::vector<Cas> cas = {
+      {"RLE8 move of 10 columns and 5 rows", BmpRle(64, 32, false).suite(10, 3).saut(10, 5).suite(4, 5).finImage()},
+      {"RLE8 rows ended after 10 pixels", lignesCourtes(false)},
+      {"RLE8 four rows, then the end", quatreLignes(false)},
+      {"RLE8 five pixels one by one, then the end of their row",
+       BmpRle(64, 32, false).absolu({1, 2, 3, 4, 5}).finLigne().suite(64, 6).finImage()},
+      {"RLE4 move of 10 columns and 5 rows", BmpRle(64, 32, true).suite(10, 3, 4).saut(10, 5).suite(4, 5, 6).finImage()},
+      {"RLE4 rows ended after 10 pixels", lignesCourtes(true)},
+      {"RLE4 four rows, then the end", quatreLignes(true)},
+      {"RLE4 five pixels one by one, then the end of their row",
+       BmpRle(64, 32, true).absolu({1, 2, 3, 4, 5}).finLigne().suite(64, 6, 7).finImage()},
+      {"RLE8 every pixel coded", entiere()},
+  };
+  const QString reproducteur =
+      QStringLiteral(ZEL_TESTS_DIR "/fuzz/crashes/tiff_open/rle8_bmp_declares_32x2097152_in_1474_bytes.bmp");
+
+  if (qEnvironmentVariableIsSet(kEnfant)) {
+    // What this child's fresh memory holds.
+    auto* essai = static_cast<volatile unsigned char*>(std::malloc(1 << 16));
+    ASSERT_NE(essai, nullptr);
+    std::printf("ZEL memoire %d\n", int(essai[1000]));
+    std::free(const_cast<unsigned char*>(essai));
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.nom);
+      Ouvre(Fichier("rle.bmp", c.bmp.octets(table)));
+      ASSERT_EQ(Xmax, 64);
+      ASSERT_EQ(Ymax, 32);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(Bitmap_image(x, y), table[c.bmp.index(x, y)]) << x << "," << y;
+      EXPECT_TRUE(Image == Bitmap_image);
+      std::printf("ZEL pixels %s %s\n", c.nom, EmpreinteTableaux().constData());
+    }
+    // Every row above the 98 it codes is its colour 0.
+    const QByteArray octets = Fixture("fuzz/crashes/tiff_open/rle8_bmp_declares_32x2097152_in_1474_bytes.bmp");
+    ASSERT_GE(octets.size(), 58);
+    const QRgb zero = qRgb(uint8_t(octets[56]), uint8_t(octets[55]), uint8_t(octets[54]));
+    const PictureLue lue = LitPicture(reproducteur);
+    ASSERT_EQ(lue.image.size(), QSize(32, 2097152));
+    ASSERT_EQ(lue.image.format(), QImage::Format_RGB32);
+    QCryptographicHash h(QCryptographicHash::Md5);
+    int64_t autres = 0;
+    for (int y = 0; y < lue.image.height(); ++y) {
+      const auto* ligne = reinterpret_cast<const QRgb*>(lue.image.constScanLine(y));
+      if (y < lue.image.height() - 98)
+        for (int x = 0; x < 32; ++x) autres += (ligne[x] & 0xFFFFFF) != (zero & 0xFFFFFF);
+      h.addData(QByteArrayView(reinterpret_cast<const char*>(ligne), 32 * 4));
+    }
+    EXPECT_EQ(autres, 0);
+    std::printf("ZEL pixels reproducer %s\n", h.result().toHex().constData());
+    return;
+  }
+
+  std::vector<QByteArrayList> pixels;
+  QByteArrayList memoire;
+  for (int octet : {0, 85, 170}) {
+    SCOPED_TRACE(octet);
+    const FinEnfant fin = RejoueAvecVariables(
+        {{QString::fromLatin1(kEnfant), QStringLiteral("1")},
+         {QStringLiteral("MALLOC_PERTURB_"), QString::number(octet)},
+         OptionsAsan(QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=%2").arg(octet).arg(1 << 30))});
+    AttendReussite(fin);
+    pixels.push_back(Lignes(fin.sortie, "ZEL pixels "));
+    memoire << Lignes(fin.sortie, "ZEL memoire ").value(0);
+    EXPECT_EQ(pixels.back().size(), qsizetype(cas.size() + 1));
+  }
+  // The children's memory did differ.
+  EXPECT_NE(memoire[1], memoire[2]);
+  EXPECT_EQ(pixels[1], pixels[0]);
+  EXPECT_EQ(pixels[2], pixels[0]);
+}
+
+// Memory short while a picture is read (its file, its decoding) refuses
+// it as memory short, in the user's language, with the previous picture
+// and work kept; short once its arrays are made, it leaves no image and no
+// window showing the refused picture. Each case in a child whose address
+// space may grow by a margin at most, which the steps before the failing
+// one fit: a BMP of 4096 x 2048 pixels takes 24 MB of file, then 32 MB of
+// picture; a flat JPEG of that size 32 MB of picture; their arrays 80 MB;
+// a TIFF of 32 x 2000000 pixels in strips of one row 16 MB for its table
+// of strips.
+TEST_F(ImageOpen, MemoryShortAtEachStepOfAnOpenIsNamedAsMemory) {
+  constexpr char kEnfant[] = "ZEL_MEMOIRE_ETAPE";
+  struct Cas {
+    const char* nom;
+    const char* fichier;
+    int megaOctets;
+    const char* message;
+    bool gardee;  // the previous picture and work kept
+  };
+  const Cas cas[] = {
+      {"BMP file", "grande.bmp", 12, "Cannot load image BMP: not enough memory (file of 25165878 bytes)", true},
+      {"BMP picture", "grande.bmp", 40, "Cannot load image BMP: not enough memory (4096 x 2048)", true},
+      {"JPEG picture", "grande.jpg", 12, "Cannot load image JPEG: not enough memory (4096 x 2048)", true},
+      {"JPEG arrays", "grande.jpg", 48, "Not enough memory for this image", false},
+      {"TIFF strip table", "bandes.tif", 4, "Cannot load image TIFF: not enough memory", true},
+  };
+  const QString choisi = qEnvironmentVariable(kEnfant);
+  if (choisi.isEmpty()) {
+    for (size_t i = 0; i < std::size(cas); ++i) {
+      SCOPED_TRACE(cas[i].nom);
+      // The heap answers a failed allocation as the program's does: no
+      // memory, and the caller goes on.
+      AttendReussite(RejoueAvecVariables(
+          {{QString::fromLatin1(kEnfant), QString::number(i)}, OptionsAsan(QStringLiteral("allocator_may_return_null=1"))}));
+    }
+    return;
+  }
+
+  // In the child.
+  const Cas& c = cas[choisi.toInt()];
+  if (!c.gardee && !TableauxSousLimite()) GTEST_SKIP() << "the heap of AddressSanitizer ends the process when memory is short";
+  const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
+  QString chemin;
+  if (QByteArray(c.fichier).endsWith(".bmp")) {
+    chemin = Fichier(c.fichier, Bmp24(4096, 2048, Motif));
+  } else if (QByteArray(c.fichier).endsWith(".tif")) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the table of strips is a vector: AddressSanitizer ends the process when it cannot be had";
+#endif
+    // A directory of 9 entries, the offsets and byte counts of 2000000
+    // strips declared past the end of the file.
+    QByteArray tiff("II*\0", 4);
+    Le32(tiff, 8);
+    Le16(tiff, 9);
+    const int64_t entrees[9][4] = {{256, 3, 1, 32}, {257, 4, 1, 2000000}, {258, 3, 1, 8},
+                                   {259, 3, 1, 1},  {262, 3, 1, 1},       {273, 4, 2000000, 200},
+                                   {277, 3, 1, 1},  {278, 4, 1, 1},       {279, 4, 2000000, 200}};
+    for (const auto& e : entrees) {
+      Le16(tiff, int(e[0]));
+      Le16(tiff, int(e[1]));
+      Le32(tiff, e[2]);
+      Le32(tiff, e[3]);
+    }
+    Le32(tiff, 0);
+    tiff.append(QByteArray(210 - tiff.size(), '\0'));
+    chemin = Fichier(c.fichier, tiff);
+  } else {
+    QImage grande(4096, 2048, QImage::Format_RGB32);
+    grande.fill(qRgb(90, 140, 30));
+    chemin = Fichier(c.fichier, Encode(grande, "jpeg"));
+  }
+  Ouvre(petite);
+  niobj = 3;
+  FeuxPrincipaux(false, false, true, false);
+  const Etat avant = Etat::Pris();
+  SetAnglais(true);
+  dialogs.shown.clear();
+  ASSERT_TRUE(LimiteEspaceAdresses(size_t(c.megaOctets) << 20));
+  EXPECT_FALSE(OuvertureImage(chemin));
+  EXPECT_EQ(dialogs.countMsg(""), 1);
+  EXPECT_EQ(dialogs.countMsg(c.message), 1) << (dialogs.lastMsg() ? dialogs.lastMsg()->text.toStdString() : "");
+  if (c.gardee) {
+    EXPECT_TRUE(Etat::Pris() == avant);
+    EXPECT_EQ(niobj, 3);
+    EXPECT_TRUE(Lampes(false, false, true, false));
+  } else {
+    AttendSansImage();
+  }
+  EXPECT_FALSE(ProgressWindowState().visible);
+
+  // The program goes on: a picture that fits opens.
+  EXPECT_TRUE(OuvertureImage(petite));
+  EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
 }
