@@ -39,11 +39,12 @@ frmDécompte::frmDécompte() : Label1(this), ProgressBar1(this) {
   setObjectName(QString::fromUtf8("frmDécompte"));
   setBusyNotice(true);
   setCaption(QStringLiteral("-"));
-  // Wide enough for the longest caption with the widest count it can show.
-  Move(0, 0, 5400, 900);
-  Label1.Place(60, 60, 5160, 255);
+  // Wide enough for the longest caption with the widest number it can show
+  // (an area typed for Delete Small Object: any 32-bit whole number).
+  Move(0, 0, 5640, 900);
+  Label1.Place(60, 60, 5400, 255);
   Label1.setCaption(QStringLiteral("-"));
-  ProgressBar1.Place(60, 375, 5160, 255);
+  ProgressBar1.Place(60, 375, 5400, 255);
   // Some loops move the bar themselves, row by row.
   connect(&ProgressBar1, &QProgressBar::valueChanged, this, [this] { paintSoon(*this); });
 }

@@ -196,14 +196,15 @@ namespace {
 // The captions the sources give the progress windows, read from the
 // arguments of every `.caption(` call: string literals, `Lang(fr, en)`, the
 // pair `caption(fr, en)`, `+`, `?:` (each branch), QStringLiteral and the
-// like, and the numbers of `QString::number` and `.arg` as the widest count a
-// caption can show (8 digits: no count exceeds the pixel limit).
+// like, and the numbers of `QString::number` and `.arg` as the widest number
+// the caption can show: a count (8 digits: none exceeds the pixel limit) or
+// what its file gives (kNombresTapes).
 class LecteurLegende {
  public:
   using Legendes = std::vector<std::pair<QString, QString>>;
   static constexpr const char* kNombre = "88888888";
 
-  explicit LecteurLegende(const QString& texte) {
+  explicit LecteurLegende(const QString& texte, const QString& nombre = QLatin1String(kNombre)) : nombre_(nombre) {
     static const QRegularExpression jeton(
         QStringLiteral(R"re(\s*("(?:[^"\\]|\\.)*"|[A-Za-z_][A-Za-z_0-9]*(?:::[A-Za-z_][A-Za-z_0-9]*)*|->|==|!=|&&|\|\||.))re"));
     for (auto m = jeton.globalMatch(texte); m.hasNext();) {
@@ -223,6 +224,7 @@ class LecteurLegende {
 
  private:
   std::vector<QString> j_;
+  QString nombre_;
 
   // Lang(fr, en): the French of each form of fr with the English of each of en.
   static Legendes lang(const Legendes& fr, const Legendes& en) {
@@ -312,7 +314,7 @@ class LecteurLegende {
       const size_t e = ferme(k + 1);
       std::vector<Legendes> args;
       if (t == QLatin1String("QString::number")) {
-        r = Legendes{{QLatin1String(kNombre), QLatin1String(kNombre)}};
+        r = Legendes{{nombre_, nombre_}};
       } else if (arguments(k + 2, e, args)) {
         if (t == QLatin1String("Lang") && args.size() == 2) {
           r = lang(args[0], args[1]);
@@ -327,8 +329,8 @@ class LecteurLegende {
     while (r && k + 2 < f && j_[k] == QLatin1String(".") && j_[k + 1] == QLatin1String("arg") &&
            j_[k + 2] == QLatin1String("(")) {
       for (auto& [fr, en] : *r) {
-        fr = fr.arg(QLatin1String(kNombre));
-        en = en.arg(QLatin1String(kNombre));
+        fr = fr.arg(nombre_);
+        en = en.arg(nombre_);
       }
       k = ferme(k + 2) + 1;
     }
@@ -347,6 +349,11 @@ class LecteurLegende {
   }
 };
 
+// Files whose captions show a number typed by the user, with the widest
+// one its box takes: the area of Delete Small Object, any 32-bit whole
+// number.
+const std::pair<const char*, const char*> kNombresTapes[] = {{"preprocessing/small_objects.cpp", "-2147483648"}};
+
 struct LegendesTrouvees {
   LecteurLegende::Legendes lues;
   QStringList illisibles;  // the calls' arguments, as written
@@ -364,6 +371,9 @@ LegendesTrouvees legendesProgres() {
       QFile f(it.next());
       if (!f.open(QIODevice::ReadOnly)) continue;
       const QString texte = QString::fromUtf8(f.readAll());
+      QString nombre = QLatin1String(LecteurLegende::kNombre);
+      for (const auto& [fichier, tape] : kNombresTapes)
+        if (racine.relativeFilePath(f.fileName()) == QLatin1String(fichier)) nombre = QLatin1String(tape);
       for (auto m = appel.globalMatch(texte); m.hasNext();) {
         const qsizetype debut = m.next().capturedEnd();
         qsizetype fin = debut;
@@ -378,7 +388,7 @@ LegendesTrouvees legendesProgres() {
           }
         }
         const QString arguments = texte.mid(debut, fin - debut);
-        if (const auto l = LecteurLegende(arguments).lis()) r.lues.insert(r.lues.end(), l->begin(), l->end());
+        if (const auto l = LecteurLegende(arguments, nombre).lis()) r.lues.insert(r.lues.end(), l->begin(), l->end());
         else r.illisibles << arguments.simplified();
       }
     }
@@ -402,8 +412,8 @@ TEST_F(CaptionFit, EveryProgressCaptionFitsTheProgressWindows) {
       {QString::fromUtf8("Construction de l'image des distances centres à centres"),
        QStringLiteral("Built the image of center to center distances")},
       {QStringLiteral("Alloc. mem. image"), QStringLiteral("Alloc. mem. image")},
-      {QString::fromUtf8("Recherche les trous de surface inférieure à 88888888 pixels"),
-       QStringLiteral("Looking for holes smaller than 88888888 pixels")},
+      {QString::fromUtf8("Recherche les trous de surface inférieure à -2147483648 pixels"),
+       QStringLiteral("Looking for holes smaller than -2147483648 pixels")},
       {QString::fromUtf8("Dilatation (88888888) connexité 8"), QString::fromUtf8("Dilatation (88888888) connexité 8")},
       {QStringLiteral("Analyse des 88888888 objets"), QStringLiteral("Analyse 88888888 objects")},
       {QStringLiteral("Lectures des 88888888 objets"), QStringLiteral("Scanning 88888888 objects")},

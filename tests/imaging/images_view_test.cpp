@@ -236,8 +236,8 @@ TEST_F(ImageView, RedisplayCopiesTheWorkingImageAndShowsProgressOnlyWhenAsked) {
   ProgressState st = ProgressWindowState();
   EXPECT_FALSE(st.visible);
   EXPECT_EQ(st.value, 0);
-  // The progress window is 5400 x 900 twips.
-  EXPECT_DOUBLE_EQ(st.left, (1280 * 15 - 5400) / 2);
+  // The progress window is 5640 x 900 twips.
+  EXPECT_DOUBLE_EQ(st.left, (1280 * 15 - 5640) / 2);
   EXPECT_DOUBLE_EQ(st.top, (1024 * 15 - 900) / 2);
   EXPECT_FALSE(services.busy);
 }

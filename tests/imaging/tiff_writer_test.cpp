@@ -131,7 +131,7 @@ TEST_F(TiffWriter, RgbFileHoldsTheDisplayedImage) {
     EXPECT_EQ(pr.caption, "-");
     EXPECT_EQ(pr.value, 0);
     if (premier) {
-      EXPECT_DOUBLE_EQ(pr.left, (1280 * 15 - 5400) / 2);  // the window as designed, 5400 x 900
+      EXPECT_DOUBLE_EQ(pr.left, (1280 * 15 - 5640) / 2);  // the window as designed, 5640 x 900
       EXPECT_DOUBLE_EQ(pr.top, (1024 * 15 - 900) / 2);
     }
     premier = false;
