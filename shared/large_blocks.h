@@ -9,6 +9,10 @@
 // the system when freed; smaller blocks come from the ordinary heap.
 // Elements that a vector adds without a value (resize) are left
 // default-initialised: the filler writes them, once.
+// Under AddressSanitizer the tail of a mapped block past its values is
+// poisoned, so that a read past the end is reported as in the heap. The
+// fuzz build (ZEL_BLOCS_DU_TAS) takes every block from the heap, the only
+// memory libFuzzer's allocation limit counts.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +25,17 @@
 #include <sys/mman.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEL_ASAN 1
+#endif
+#endif
+#ifdef ZEL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace zel {
 
 template <class T>
@@ -28,6 +43,13 @@ struct AllocateurGrandsBlocs {
   using value_type = T;
   static constexpr size_t kSeuil = size_t(4) << 20;  // bytes from which a block is mapped apart
   static constexpr size_t kPage = size_t(2) << 20;    // huge page
+#ifdef ZEL_ASAN
+  // At least one poisoned page past the values, even when they fill their
+  // huge pages exactly.
+  static constexpr size_t kQueue = size_t(4) << 10;
+#else
+  static constexpr size_t kQueue = 0;
+#endif
 
   AllocateurGrandsBlocs() = default;
   template <class U>
@@ -36,10 +58,10 @@ struct AllocateurGrandsBlocs {
   T* allocate(size_t n) {
     if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
     const size_t octets = n * sizeof(T);
-#ifdef __linux__
+#if defined(__linux__) && !defined(ZEL_BLOCS_DU_TAS)
     if (octets >= kSeuil) {
       // Mapped one huge page too long, then cut to a huge-page boundary.
-      const size_t arrondi = (octets + kPage - 1) / kPage * kPage;
+      const size_t arrondi = (octets + kQueue + kPage - 1) / kPage * kPage;
       void* m = mmap(nullptr, arrondi + kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (m == MAP_FAILED) throw std::bad_alloc();
       char* debut = static_cast<char*>(m);
@@ -48,16 +70,23 @@ struct AllocateurGrandsBlocs {
       const size_t reste = size_t(debut + arrondi + kPage - (aligne + arrondi));
       if (reste > 0) munmap(aligne + arrondi, reste);
       madvise(aligne, arrondi, MADV_HUGEPAGE);  // a hint: refused, the block works the same
+#ifdef ZEL_ASAN
+      ASAN_POISON_MEMORY_REGION(aligne + octets, arrondi - octets);
+#endif
       return reinterpret_cast<T*>(aligne);
     }
 #endif
     return static_cast<T*>(::operator new(octets));
   }
   void deallocate(T* p, size_t n) noexcept {
-    const size_t octets = n * sizeof(T);
-#ifdef __linux__
+    [[maybe_unused]] const size_t octets = n * sizeof(T);
+#if defined(__linux__) && !defined(ZEL_BLOCS_DU_TAS)
     if (octets >= kSeuil) {
-      munmap(p, (octets + kPage - 1) / kPage * kPage);
+#ifdef ZEL_ASAN
+      // The next mapping at these addresses must not find them poisoned.
+      ASAN_UNPOISON_MEMORY_REGION(p, (octets + kQueue + kPage - 1) / kPage * kPage);
+#endif
+      munmap(p, (octets + kQueue + kPage - 1) / kPage * kPage);
       return;
     }
 #endif
@@ -72,6 +101,7 @@ struct AllocateurGrandsBlocs {
     ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
   }
   friend bool operator==(const AllocateurGrandsBlocs&, const AllocateurGrandsBlocs&) { return true; }
+
 };
 
 // A working array of n plain values, left uninitialised, in one block of
