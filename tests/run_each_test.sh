@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tests/run_each.sh on a fake test program of two tests, one quick and one
-# that never ends, with a limit of 2 s: the one that never ends is stopped
-# and named, the run fails, the quick one passes, and nothing is left
-# running.
+# that never ends, with a limit of 2 s: the one that never ends is seen
+# running, then stopped and named, the run fails, the quick one passes, and
+# nothing is left running.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
@@ -37,9 +37,21 @@ fail() {
   exit 1
 }
 start=$(date +%s)
-out=$(timeout 60 "$here/run_each.sh" "$dir/fake" 2 2 2>&1)
+timeout 60 "$here/run_each.sh" "$dir/fake" 2 2 > "$dir/out" 2>&1 &
+runner=$!
+# The test that never ends is seen running before its limit, so that the
+# last check below can fail at all.
+seen=0
+deadline=$((SECONDS + 10))
+while [ $SECONDS -lt $deadline ]; do
+  if hangs_running; then seen=1; break; fi
+  sleep 0.1
+done
+wait "$runner"
 rc=$?
 elapsed=$(( $(date +%s) - start ))
+out=$(cat "$dir/out")
+[ $seen -eq 1 ] || fail "the test that never ends was never seen running"
 [ $rc -ne 124 ] || fail "the test that never ends was not stopped within 60 s"
 [ $rc -ne 0 ] || fail "the run passed"
 grep -qx "=== Fake.Hangs failed: still running after 2 s" <<<"$out" || fail "the stopped test is not named"
