@@ -471,11 +471,14 @@ PictureLue LitPicture(const QString& path) {
   try {
     QImage img;
     bool lu;
-    if (lue.format == FormatImage::BMP && bmpRLE(octetsDe(octets), octets.size())) {
+    const QImage::Format formatRLE = lue.format == FormatImage::BMP && bmpRLE(octetsDe(octets), octets.size())
+                                         ? lecteur.imageFormat()
+                                         : QImage::Format_Invalid;
+    if (formatRLE != QImage::Format_Invalid) {
       // The runs may leave pixels unset (end of line or of bitmap early, a
       // move): the reader writes into a picture of its own size and format
       // as it is, so that those keep index 0 whatever the memory held.
-      img = QImage(int(v.largeur), int(v.hauteur), lecteur.imageFormat());
+      img = QImage(int(v.largeur), int(v.hauteur), formatRLE);
       if (img.isNull()) return refuse(RefusImage::Memoire, tailleLue);
       img.fill(0);
       lu = lecteur.read(&img);

@@ -123,6 +123,8 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"BMP last byte missing", bmp.left(bmp.size() - 1), F::BMP, R::Incomplet, "40 x 30 pixels annoncés, il manque 1 octet de pixels"},
       {"BMP pixels after the end", Modifie(bmp, 10, Le32Octets(0x0FFFFFFF)), F::BMP, R::Incomplet, "40 x 30 pixels annoncés"},
       {"BMP RLE8 without its end", BmpRle8(6, 4, 9).chopped(2), F::BMP, R::Incomplet, ""},
+      // A header the platform's reader refuses: damage, not memory short.
+      {"BMP RLE8 of 3 planes", Modifie(BmpRle8(6, 4, 9), 26, Suite({3, 0})), F::BMP, R::Endommage, ""},
       {"BMP width 0", Modifie(bmp, 18, Le32Octets(0)), F::BMP, R::TailleNonValide, "0 x 30"},
       {"BMP width -40", Modifie(bmp, 18, Le32Octets(-40)), F::BMP, R::TailleNonValide, "-40 x 30"},
       {"BMP height 0", Modifie(bmp, 22, Le32Octets(0)), F::BMP, R::TailleNonValide, "40 x 0"},

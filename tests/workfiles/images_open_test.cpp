@@ -485,43 +485,51 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
 // of strips.
 TEST_F(ImageOpen, MemoryShortAtEachStepOfAnOpenIsNamedAsMemory) {
   constexpr char kEnfant[] = "ZEL_MEMOIRE_ETAPE";
+  // Where memory short may end the process instead: AddressSanitizer's
+  // heap for `operator new` (the arrays without huge pages, a vector).
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kNewSansFin = true;
+#else
+  constexpr bool kNewSansFin = false;
+#endif
   struct Cas {
     const char* nom;
     const char* fichier;
     int megaOctets;
     const char* message;
     bool gardee;  // the previous picture and work kept
+    bool parNew;  // the allocation that fails is operator new's where the arrays are not in huge pages
   };
   const Cas cas[] = {
-      {"BMP file", "grande.bmp", 12, "Cannot load image BMP: not enough memory (file of 25165878 bytes)", true},
-      {"BMP picture", "grande.bmp", 40, "Cannot load image BMP: not enough memory (4096 x 2048)", true},
-      {"JPEG picture", "grande.jpg", 12, "Cannot load image JPEG: not enough memory (4096 x 2048)", true},
-      {"JPEG arrays", "grande.jpg", 48, "Not enough memory for this image", false},
-      {"TIFF strip table", "bandes.tif", 4, "Cannot load image TIFF: not enough memory", true},
+      {"BMP file", "grande.bmp", 12, "Cannot load image BMP: not enough memory (file of 25165878 bytes)", true, false},
+      {"BMP picture", "grande.bmp", 40, "Cannot load image BMP: not enough memory (4096 x 2048)", true, false},
+      {"JPEG picture", "grande.jpg", 12, "Cannot load image JPEG: not enough memory (4096 x 2048)", true, false},
+      {"JPEG arrays", "grande.jpg", 48, "Not enough memory for this image", false, !TableauxSousLimite()},
+      {"TIFF strip table", "bandes.tif", 4, "Cannot load image TIFF: not enough memory", true, kNewSansFin},
   };
   const QString choisi = qEnvironmentVariable(kEnfant);
   if (choisi.isEmpty()) {
+    int joues = 0;
     for (size_t i = 0; i < std::size(cas); ++i) {
+      if (cas[i].parNew) continue;
       SCOPED_TRACE(cas[i].nom);
       // The heap answers a failed allocation as the program's does: no
       // memory, and the caller goes on.
       AttendReussite(RejoueAvecVariables(
           {{QString::fromLatin1(kEnfant), QString::number(i)}, OptionsAsan(QStringLiteral("allocator_may_return_null=1"))}));
+      ++joues;
     }
+    EXPECT_GE(joues, 3);
     return;
   }
 
   // In the child.
   const Cas& c = cas[choisi.toInt()];
-  if (!c.gardee && !TableauxSousLimite()) GTEST_SKIP() << "the heap of AddressSanitizer ends the process when memory is short";
   const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
   QString chemin;
   if (QByteArray(c.fichier).endsWith(".bmp")) {
     chemin = Fichier(c.fichier, Bmp24(4096, 2048, Motif));
   } else if (QByteArray(c.fichier).endsWith(".tif")) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the table of strips is a vector: AddressSanitizer ends the process when it cannot be had";
-#endif
     // A directory of 9 entries, the offsets and byte counts of 2000000
     // strips declared past the end of the file.
     QByteArray tiff("II*\0", 4);
