@@ -55,13 +55,16 @@ struct AllocateurGrandsBlocs {
   template <class U>
   AllocateurGrandsBlocs(const AllocateurGrandsBlocs<U>&) {}
 
+  // The length mapped for a block of this many bytes: whole huge pages.
+  static constexpr size_t Etendue(size_t octets) { return (octets + kQueue + kPage - 1) / kPage * kPage; }
+
   T* allocate(size_t n) {
     if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
     const size_t octets = n * sizeof(T);
 #if defined(__linux__) && !defined(ZEL_BLOCS_DU_TAS)
     if (octets >= kSeuil) {
       // Mapped one huge page too long, then cut to a huge-page boundary.
-      const size_t arrondi = (octets + kQueue + kPage - 1) / kPage * kPage;
+      const size_t arrondi = Etendue(octets);
       void* m = mmap(nullptr, arrondi + kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (m == MAP_FAILED) throw std::bad_alloc();
       char* debut = static_cast<char*>(m);
@@ -84,9 +87,9 @@ struct AllocateurGrandsBlocs {
     if (octets >= kSeuil) {
 #ifdef ZEL_ASAN
       // The next mapping at these addresses must not find them poisoned.
-      ASAN_UNPOISON_MEMORY_REGION(p, (octets + kQueue + kPage - 1) / kPage * kPage);
+      ASAN_UNPOISON_MEMORY_REGION(p, Etendue(octets));
 #endif
-      munmap(p, (octets + kQueue + kPage - 1) / kPage * kPage);
+      munmap(p, Etendue(octets));
       return;
     }
 #endif
@@ -101,7 +104,6 @@ struct AllocateurGrandsBlocs {
     ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
   }
   friend bool operator==(const AllocateurGrandsBlocs&, const AllocateurGrandsBlocs&) { return true; }
-
 };
 
 // A working array of n plain values, left uninitialised, in one block of

@@ -48,6 +48,16 @@ int EnPagesGeantes(size_t n, const std::function<Bloc(size_t)>& fais, const std:
 
 volatile int64_t lu;  // the value read past the end, kept by the compiler
 
+// Reads the value just past an array of w x h values of T (from 1 by 1),
+// through its data or through its last row.
+template <class T>
+std::function<void()> LitApresTableau(int w, int h, bool parLigne) {
+  return [=] {
+    Arr2<T> a(1, w, 1, h, 5);
+    lu = parLigne ? a.row(h)[w] : a.data()[a.size()];
+  };
+}
+
 }  // namespace
 
 // A block below 4 MB comes from the heap, from one byte to one byte short;
@@ -102,26 +112,10 @@ TEST(GrandsBlocs, AReadPastTheEndOfALargeBlockIsReported) {
     std::function<void()> lit;
   };
   const Cas cas[] = {
-      {"8 MB of int32_t values, through data", tableau,
-       [] {
-         Arr2<int32_t> a(1, 2048, 1, 1024, 5);
-         lu = a.data()[a.size()];
-       }},
-      {"8 MB of int32_t values, through the last row", tableau,
-       [] {
-         Arr2<int32_t> a(1, 2048, 1, 1024, 5);
-         lu = a.row(1024)[2048];
-       }},
-      {"2999 x 2001 bytes, through data", tableau,
-       [] {
-         Arr2<uint8_t> a(0, 2998, 0, 2000, 5);
-         lu = a.data()[a.size()];
-       }},
-      {"2999 x 2001 bytes, through the last row", tableau,
-       [] {
-         Arr2<uint8_t> a(0, 2998, 0, 2000, 5);
-         lu = a.row(2000)[2999];
-       }},
+      {"8 MB of int32_t values, through data", tableau, LitApresTableau<int32_t>(2048, 1024, false)},
+      {"8 MB of int32_t values, through the last row", tableau, LitApresTableau<int32_t>(2048, 1024, true)},
+      {"2999 x 2001 bytes, through data", tableau, LitApresTableau<uint8_t>(2999, 2001, false)},
+      {"2999 x 2001 bytes, through the last row", tableau, LitApresTableau<uint8_t>(2999, 2001, true)},
       {"a buffer of 6 MB of floats", "use-after-poison",
        [] {
          GrandTampon<float> t(size_t(3) << 19);
