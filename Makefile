@@ -1,6 +1,6 @@
 # Set-up, build and test on Debian 12. Every target installs what is missing
 # first (`run` and `build` only for a new build folder or a failed build).
-DEBS := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev \
+DEBS := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libpng-dev libgif-dev \
         libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin fonts-urw-base35 libtiff-tools fonts-dejavu-core \
         xvfb xauth poppler-utils openbox libx11-dev libxfixes-dev libxtst-dev
 # Linked by the benchmarks only: the application and the tests never use it.

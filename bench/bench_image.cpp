@@ -67,7 +67,7 @@ QString PhotoGrise() {
 void DecodageJPEGSeul(benchmark::State& state) {
   const QByteArray octets = Octets(Photo());
   for (auto _ : state) {
-    zel::DecodageJPEG j = zel::DecodeJPEG(octets);
+    zel::DecodageImage j = zel::DecodeJPEG(octets);
     benchmark::DoNotOptimize(j.image.bits());
   }
 }
@@ -117,7 +117,7 @@ BENCHMARK(DecodageJPEGMemoire)->Unit(benchmark::kMillisecond)->UseRealTime()->Me
 void DecodageJPEGGris(benchmark::State& state) {
   const QByteArray octets = Octets(PhotoGrise());
   for (auto _ : state) {
-    zel::DecodageJPEG j = zel::DecodeJPEG(octets);
+    zel::DecodageImage j = zel::DecodeJPEG(octets);
     benchmark::DoNotOptimize(j.image.bits());
   }
 }

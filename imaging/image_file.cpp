@@ -284,22 +284,26 @@ VerificationImage verifiePNG(const uint8_t* d, int64_t n) {
 
 QString decodeurSignale(const QString& m) { return Lang("le décodeur signale : %1", "the decoder reports: %1").arg(m); }
 
-// The decoder's verdict as the refusal shows it: what it reported of
-// missing or damaged data, the variant or the size it does not take.
-VerificationImage verdictJPEG(const DecodageJPEG& j) {
+// A decoder's verdict as the refusal shows it: what it reported of
+// missing or damaged data (damage it does not describe goes without
+// detail), the variant or the size it does not take.
+VerificationImage verdictDecodeur(const DecodageImage& j) {
   if (j.raison == RefusImage::Incomplet) return incomplet(j.largeur, j.hauteur, decodeurSignale(j.motif));
   VerificationImage v;
   v.raison = j.raison;
   v.largeur = j.largeur;
   v.hauteur = j.hauteur;
-  if (j.raison == RefusImage::Endommage) v.detail = decodeurSignale(j.motif);
-  else if (j.raison != RefusImage::Aucun) v.detail = j.motif.isEmpty() ? taille(j.largeur, j.hauteur) : j.motif;
+  if (j.raison == RefusImage::Endommage) {
+    if (!j.motif.isEmpty()) v.detail = decodeurSignale(j.motif);
+  } else if (j.raison != RefusImage::Aucun) {
+    v.detail = j.motif.isEmpty() ? taille(j.largeur, j.hauteur) : j.motif;
+  }
   return v;
 }
 
 // What must be known before decoding: the markers up to the first scan, as
 // the decoder reads them, with the size they declare.
-VerificationImage verifieJPEG(const QByteArray& octets) { return verdictJPEG(DecodeJPEG(octets, true)); }
+VerificationImage verifieJPEG(const QByteArray& octets) { return verdictDecodeur(DecodeJPEG(octets, true)); }
 
 // An RLE8 or RLE4 BMP (checked whole before).
 bool bmpRLE(const uint8_t* d, int64_t n) {
@@ -424,6 +428,7 @@ PictureLue LitPicture(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return refuse(RefusImage::Illisible, f.errorString());
   const qint64 longueur = f.size();
   if (longueur == 0) return refuse(RefusImage::Vide);
+  const QString tailleFichier = Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur);
   lue.format = FormatSelonContenu(f.peek(8));
   if (lue.format == FormatImage::Inconnu || lue.format == FormatImage::TIFF)
     return refuse(RefusImage::NonPrisEnCharge,
@@ -431,31 +436,37 @@ PictureLue LitPicture(const QString& path) {
                                                   : Lang("BMP, TIFF, GIF, JPEG ou PNG attendu",
                                                          "BMP, TIFF, GIF, JPEG or PNG expected"));
   if (longueur > kOctetsFichierMax)
-    return refuse(RefusImage::TropGrande, Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur));
+    return refuse(RefusImage::TropGrande, tailleFichier);
 
   // The checks and the decoder see the same bytes.
   QByteArray octets;
   try {
     octets = f.readAll();
   } catch (const std::bad_alloc&) {
-    return refuse(RefusImage::Memoire, Lang("fichier de %1 octets", "file of %1 bytes").arg(longueur));
+    return refuse(RefusImage::Memoire, tailleFichier);
   }
   if (octets.size() != longueur) return refuse(RefusImage::Illisible, f.errorString());
   f.close();
 
-  // libjpeg checks and decodes in one pass; its warnings come back with the
-  // picture, a line a kind. Memory short for the picture is the decoder's
-  // refusal.
-  if (lue.format == FormatImage::JPEG) {
-    DecodageJPEG j = DecodeJPEG(octets);
-    const VerificationImage verdict = verdictJPEG(j);
+  // A decoder of our own: its refusal, or its picture with its warnings,
+  // a line a kind. Memory short for the picture is the decoder's refusal.
+  auto decodee = [&](DecodageImage j) {
+    const VerificationImage verdict = verdictDecodeur(j);
     if (verdict.raison != RefusImage::Aucun) return refuse(verdict.raison, verdict.detail);
     if (!j.rapports.isEmpty()) lue.avertissement = TexteImageDouteuse(lue.format, j.rapports);
     lue.image = std::move(j.image);
     return lue;
-  }
+  };
+  // libjpeg checks and decodes in one pass.
+  if (lue.format == FormatImage::JPEG) return decodee(DecodeJPEG(octets));
 
-  const VerificationImage v = VerifieImage(octets, lue.format);
+  VerificationImage v;
+  try {
+    v = VerifieImage(octets, lue.format);
+  } catch (const std::bad_alloc&) {
+    // A GIF's check keeps the codes of its first image.
+    return refuse(RefusImage::Memoire, tailleFichier);
+  }
   if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
 
   // The platform decodes what the pixel arrays can take, no more.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include <jerror.h>
 
 #include "shared/lang.h"
-#include "shared/large_blocks.h"
 
 namespace zel {
 
@@ -265,22 +263,6 @@ struct Decodeur {
   Decodeur& operator=(const Decodeur&) = delete;
 };
 
-// A picture whose pixels lie in a block of their own (shared/large_blocks.h):
-// a large one is asked in huge pages, whose first writes fault once per
-// 2 MB instead of once per 4 KB page, a large part of a large picture's
-// decoding time otherwise. The block is given back when the last copy of
-// the picture goes. Memory short throws bad_alloc.
-QImage imageEnGrandBloc(int largeur, int hauteur) {
-  using Bloc = GrandTampon<uchar>;
-  const size_t parLigne = size_t(largeur) * 4;
-  auto bloc = std::make_unique<Bloc>(parLigne * size_t(hauteur));
-  QImage image(bloc->data(), largeur, hauteur, qsizetype(parLigne), QImage::Format_RGB32,
-               [](void* b) { delete static_cast<Bloc*>(b); }, bloc.get());
-  if (image.isNull()) throw std::bad_alloc();  // the block is freed with bloc
-  bloc.release();                              // the picture's now
-  return image;
-}
-
 // The calls into libjpeg, each behind its own jump point. Their frames hold
 // no object with a destructor, which a jump would skip.
 bool litEntete(Decodeur& d, const QByteArray& octets) {
@@ -332,7 +314,7 @@ bool decode(Decodeur& d, QImage& image) {
   return true;
 }
 
-void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
+void decodeFichier(DecodageImage& r, const QByteArray& octets, bool enteteSeul) {
   Decodeur d;
   auto verdict = [&] {
     r.raison = d.erreurs.raison;
@@ -364,7 +346,7 @@ void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
       r.motif = composantes(d.info.num_components);
       return;
   }
-  QImage image = imageEnGrandBloc(int(r.largeur), int(r.hauteur));
+  QImage image = ImageEnGrandBloc(int(r.largeur), int(r.hauteur));
   if (!decode(d, image)) return verdict();
 
   // The resolution the JFIF header gives, as the platform's decoder sets it
@@ -382,8 +364,8 @@ void decodeFichier(DecodageJPEG& r, const QByteArray& octets, bool enteteSeul) {
 
 }  // namespace decodeur_jpeg
 
-DecodageJPEG DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
-  DecodageJPEG r;
+DecodageImage DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
+  DecodageImage r;
   try {
     decodeur_jpeg::decodeFichier(r, octets, enteteSeul);
   } catch (const std::bad_alloc&) {

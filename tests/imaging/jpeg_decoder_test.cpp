@@ -59,7 +59,7 @@ TEST(JpegDecoder, LargePicturesHaveQtsPixelsAndDamageFarInIsRefused) {
     const QImage attendue = lecteur.read().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(attendue.isNull());
 
-    DecodageJPEG j = DecodeJPEG(fichier);
+    DecodageImage j = DecodeJPEG(fichier);
     ASSERT_EQ(j.raison, RefusImage::Aucun) << j.motif.toStdString();
     ASSERT_EQ(j.image.size(), attendue.size());
     for (int y = 0; y < attendue.height(); ++y)
@@ -71,17 +71,17 @@ TEST(JpegDecoder, LargePicturesHaveQtsPixelsAndDamageFarInIsRefused) {
     EXPECT_EQ(j.image.pixel(5, 7), 0xFF123456);
     EXPECT_EQ(copie.pixel(5, 7), attendue.pixel(5, 7));
     const long long avant = EtatProcessus("VmSize");
-    j = DecodageJPEG();
+    j = DecodageImage();
     copie = QImage();
     EXPECT_LT(EtatProcessus("VmSize"), avant - (8 << 20));
 
     // 64 one bits a third into the scan, and the file cut in half.
     const qsizetype scan = DebutScan(fichier);
-    const DecodageJPEG a = DecodeJPEG(AvecUns(fichier, scan + (fichier.size() - scan) / 3, 8));
+    const DecodageImage a = DecodeJPEG(AvecUns(fichier, scan + (fichier.size() - scan) / 3, 8));
     EXPECT_EQ(a.raison, RefusImage::Endommage);
     EXPECT_EQ(a.motif, "code de Huffman non valide");
     EXPECT_TRUE(a.image.isNull());
-    const DecodageJPEG c = DecodeJPEG(fichier.left(fichier.size() / 2));
+    const DecodageImage c = DecodeJPEG(fichier.left(fichier.size() / 2));
     EXPECT_EQ(c.raison, RefusImage::Incomplet);
     EXPECT_TRUE(c.image.isNull());
   }
@@ -113,7 +113,7 @@ TEST(JpegDecoder, ABadCodeAnywhereInTheScanIsRefused) {
     SCOPED_TRACE(testing::Message() << d.original << ", " << d.position << ", " << d.octetsUns * 8 << " one bits");
     const QByteArray fichier = Fixture(d.original);
     ASSERT_EQ(DecodeJPEG(fichier).raison, RefusImage::Aucun);
-    const DecodageJPEG j = DecodeJPEG(AvecUns(fichier, DebutScan(fichier) + d.position, d.octetsUns));
+    const DecodageImage j = DecodeJPEG(AvecUns(fichier, DebutScan(fichier) + d.position, d.octetsUns));
     EXPECT_EQ(j.raison, RefusImage::Endommage);
     EXPECT_EQ(j.motif, "code de Huffman non valide");
     EXPECT_TRUE(j.image.isNull());
@@ -133,7 +133,7 @@ TEST(JpegDecoder, APictureRefusedAtItsFirstRowsTouchesLittleMemory) {
     EXPECT_EQ(DecodeJPEG(fichier).raison, RefusImage::Incomplet);
     const long long avant = EtatProcessus("VmRSS");
     ASSERT_TRUE(RemetPicMemoire());
-    const DecodageJPEG j = DecodeJPEG(fichier);
+    const DecodageImage j = DecodeJPEG(fichier);
     const long long pic = EtatProcessus("VmHWM");
     EXPECT_EQ(j.raison, RefusImage::Incomplet);
     EXPECT_EQ(j.largeur, 8192);

@@ -1,0 +1,38 @@
+#pragma once
+// What the decoders the program drives itself (libjpeg, libpng, giflib)
+// give back: the picture, or why there is none. Each judges by its own
+// codes whether the cause is the file, a variant it does not read or
+// memory, and decides every pixel it leaves.
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "imaging/image_file.h"
+
+namespace zel {
+
+struct DecodageImage {
+  // Aucun when decoded. Otherwise why not, with in motif what the decoder
+  // reported (Incomplet, Endommage) in the user's language, the variant not
+  // read (NonPrisEnCharge) or the pixel limit's detail (TropGrande); empty
+  // where the size alone, in largeur and hauteur, says it (TailleNonValide,
+  // or Memoire: memory short for the picture or the decoder).
+  RefusImage raison = RefusImage::Aucun;
+  QString motif;
+  int64_t largeur = 0, hauteur = 0;  // as the file declares them (0 when not reached)
+  QImage image;                      // RGB32 or ARGB32; null when refused or when only the header was read
+  // The warnings that refuse nothing: a line a kind, in the order they
+  // first came, in the user's language, with their count when more than one.
+  QStringList rapports;
+};
+
+// A picture of this size and format (32 bits a pixel) whose pixels lie in
+// a block of their own (shared/large_blocks.h): a large one is asked in
+// huge pages, whose first writes fault once per 2 MB instead of once per
+// 4 KB page, a large part of a large picture's decoding time otherwise.
+// The block is given back when the last copy of the picture goes; its
+// pixels are left as the memory held them. Memory short throws bad_alloc.
+QImage ImageEnGrandBloc(int largeur, int hauteur, QImage::Format format = QImage::Format_RGB32);
+
+}  // namespace zel
