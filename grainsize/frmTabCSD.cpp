@@ -578,6 +578,9 @@ void CopieTableauCSD() {
 }
 
 void TabCSDCourteCachee() {
+  // A window that is not loaded is closed already: building it would ask
+  // memory of a closing.
+  if (!isLoaded<frmTabCSD>()) return;
   frmTabCSD& f = form<frmTabCSD>();
   f.setHeight(HauteurCadreFenetre() + 3520);
   f.Hide();

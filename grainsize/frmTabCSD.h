@@ -100,7 +100,8 @@ void AjusterCSD();
 void LangueTabCSD();
 // The table's five lists with their defaults, each filled once.
 void RemplitListesTabCSD(frmTabCSD& f);
-// Table window short (frame + 3520 twips) and hidden, as opening a file leaves it.
+// Table window short (frame + 3520 twips) and hidden, as opening a file leaves
+// it; one that is not loaded stays so.
 void TabCSDCourteCachee();
 // The windows as opening an image or a session leaves them: the table short
 // and hidden, the graph unloaded; the reset only hides both.

@@ -109,7 +109,11 @@ VerificationImage verifieBMP(const uint8_t* d, int64_t n) {
   if (tailleRefusee(largeur, hauteur, v)) return v;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     return refus(RefusImage::NonPrisEnCharge, QStringLiteral("%1 bits/pixel").arg(bits));
-  if (compression > 3) return refus(RefusImage::NonPrisEnCharge, QStringLiteral("compression %1").arg(compression));
+  // Under the 64-byte OS/2 header, compression 3 is a Huffman coding, which
+  // is not read (the platform's reader would take it for colour masks it
+  // never reads).
+  if (compression > 3 || (entete == 64 && compression == 3))
+    return refus(RefusImage::NonPrisEnCharge, QStringLiteral("compression %1").arg(compression));
 
   const int64_t debut = le32(d + 10);
   if (compression == 1 || compression == 2) {
@@ -312,6 +316,35 @@ bool bmpRLE(const uint8_t* d, int64_t n) {
   return (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
 }
 
+// Header sizes the platform's reader does not take, each the first part of
+// one it does: the OS/2 2.x header cut after the bits per pixel (16 bytes)
+// starts the 40-byte one, and the 40-byte header followed by its colour
+// masks (52 bytes: red, green, blue; 56: and alpha) starts the 108-byte
+// one. The fields they lack are zeros there: no compression and a whole
+// colour table for the first, no alpha mask and no colour space for the
+// others.
+struct EnteteBMPElargi {
+  uint32_t lu, pris;
+};
+constexpr EnteteBMPElargi kEntetesBMPElargis[] = {{16, 40}, {52, 108}, {56, 108}};
+
+// Such a header (checked whole before) made the one it starts, the colour
+// table and the pixels moved behind it.
+void elargitEnteteBMP(QByteArray& octets) {
+  const uint32_t entete = le32(octetsDe(octets) + 14);
+  for (const EnteteBMPElargi& e : kEntetesBMPElargis) {
+    if (e.lu != entete) continue;
+    auto ecrit32 = [&octets](qsizetype pos, uint32_t v) {
+      for (int i = 0; i < 4; ++i) octets[pos + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    // The pixels' offset moves with them.
+    ecrit32(10, le32(octetsDe(octets) + 10) + (e.pris - e.lu));
+    ecrit32(14, e.pris);
+    octets.insert(14 + qsizetype(e.lu), qsizetype(e.pris - e.lu), '\0');
+    return;
+  }
+}
+
 // The platform's reader says only that it could not read: whether memory
 // short for its picture was the cause is told by asking for that picture
 // once more.
@@ -471,15 +504,16 @@ PictureLue LitPicture(const QString& path) {
 
   // The platform decodes what the pixel arrays can take, no more.
   if (QImageReader::allocationLimit() != kMegaOctetsImage) QImageReader::setAllocationLimit(kMegaOctetsImage);
-  QBuffer tampon(&octets);
-  tampon.open(QIODevice::ReadOnly);
   // Only BMP, GIF and PNG are left to it here.
   const char* decodeur = lue.format == FormatImage::BMP ? "bmp" : lue.format == FormatImage::GIF ? "gif" : "png";
-  QImageReader lecteur(&tampon, decodeur);
-  lecteur.setDecideFormatFromContent(false);
-  lecteur.setAutoTransform(false);
   const QString tailleLue = taille(v.largeur, v.hauteur);
   try {
+    if (lue.format == FormatImage::BMP) elargitEnteteBMP(octets);
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon, decodeur);
+    lecteur.setDecideFormatFromContent(false);
+    lecteur.setAutoTransform(false);
     QImage img;
     bool lu;
     const QImage::Format formatRLE = lue.format == FormatImage::BMP && bmpRLE(octetsDe(octets), octets.size())

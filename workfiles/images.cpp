@@ -41,11 +41,12 @@ void appelle(const F& f, A&&... a) {
 // picture taken for a loaded one, nor the raw-image window still showing
 // the refused one.
 void SansImage() {
-  unloadForm<frmImage>();
+  // The arrays go first: memory may be short.
   Xmax = Ymax = Xpad = 0;
   Image = Arr2<Pixel24>();
   Bitmap_image = Arr2<Pixel24>();
   Carte = Arr2<int32_t>();
+  unloadForm<frmImage>();
   ObjetsOK = false;
   niobj = 0;
   nobjsel = 0;
@@ -192,64 +193,70 @@ bool OuvertureImage(const QString& path) {
     avertissement = std::move(lue.avertissement);
   }
 
-  appelle(liens.decocheRecents);
-  appelle(liens.videLibelles);
-  DechargeFenetresTravail();
-  unloadForm<frmFryStat>();
-  unloadForm<frmImage>();
-  unloadForm<frmVImage>();
-
-  // A read that fails once the arrays are reallocated leaves no image and
-  // the red lamp.
+  // From here the previous work goes. Memory short at any step, its windows
+  // closed, the arrays remade or the view built, leaves no image and the
+  // red lamp, as a read that fails once the arrays are remade does.
   try {
-    if (tiff) {
-      Xmax = xmax;
-      Ymax = ymax;
-      ChargeImageTIFF(path);
-    } else {
-      frmImage& brute = form<frmImage>();
-      brute.Show();
-      brute.PoseImage(std::move(picture));
-      Surface& surface = brute.Picture2.surface();
-      Xmax = int32_t(CRound(surface.ScaleWidth()));
-      Ymax = int32_t(CRound(surface.ScaleHeight()));
-      ChargeFormateImage();
+    appelle(liens.decocheRecents);
+    appelle(liens.videLibelles);
+    DechargeFenetresTravail();
+    unloadForm<frmFryStat>();
+    unloadForm<frmImage>();
+    unloadForm<frmVImage>();
+
+    // A read that fails once the arrays are reallocated leaves no image and
+    // the red lamp.
+    try {
+      if (tiff) {
+        Xmax = xmax;
+        Ymax = ymax;
+        ChargeImageTIFF(path);
+      } else {
+        frmImage& brute = form<frmImage>();
+        brute.Show();
+        brute.PoseImage(std::move(picture));
+        Surface& surface = brute.Picture2.surface();
+        Xmax = int32_t(CRound(surface.ScaleWidth()));
+        Ymax = int32_t(CRound(surface.ScaleHeight()));
+        ChargeFormateImage();
+      }
+    } catch (const RuntimeError& e) {
+      SansImage();
+      FeuxAucunResultat();
+      MsgBox(texteErreur(e), vbCritical);
+      return false;
     }
-  } catch (const RuntimeError& e) {
-    SansImage();
-    FeuxAucunResultat();
-    MsgBox(texteErreur(e), vbCritical);
-    return false;
+
+    appelle(liens.nommeImage, path, QFileInfo(path).fileName());
+    appelle(liens.activeCommandesImage);
+    niobj = 0;
+    nobjsel = 0;
+    appelle(liens.desactiveResultats);
+    // A new image has no intercept counts: their tables and their class
+    // count go together, so that a later session save writes no stale counts.
+    NpixPhase.fill(0);
+    EffaceIntercepts();
+
+    appelle(liens.montrePrincipale);
+    unloadForm<frmVImage>();
+    resumeNext(InitialiseVImage);
+    resumeNext(RecadrageVImage);
+    appelle(liens.initialiseCentreCentre);
+    {
+      frmVImage& v = form<frmVImage>();
+      v.Show();
+      v.Refresh();
+    }
+
+    FeuxImageEditee();
+    finCommune();
   } catch (const std::bad_alloc&) {
+    picture = QImage();
     SansImage();
     FeuxAucunResultat();
     MsgBox(Lang("Mémoire insuffisante pour cette image", "Not enough memory for this image"), vbCritical);
     return false;
   }
-
-  appelle(liens.nommeImage, path, QFileInfo(path).fileName());
-  appelle(liens.activeCommandesImage);
-  niobj = 0;
-  nobjsel = 0;
-  appelle(liens.desactiveResultats);
-  // A new image has no intercept counts: their tables and their class count
-  // go together, so that a later session save writes no stale counts.
-  NpixPhase.fill(0);
-  EffaceIntercepts();
-
-  appelle(liens.montrePrincipale);
-  unloadForm<frmVImage>();
-  resumeNext(InitialiseVImage);
-  resumeNext(RecadrageVImage);
-  appelle(liens.initialiseCentreCentre);
-  {
-    frmVImage& v = form<frmVImage>();
-    v.Show();
-    v.Refresh();
-  }
-
-  FeuxImageEditee();
-  finCommune();
   // What the decoder reported of a picture it read whole, once the picture
   // is there to be looked at.
   if (!avertissement.isEmpty()) MsgBox(avertissement, vbExclamation);

@@ -20,10 +20,11 @@ struct FinEnfant {
 // Starts the same test program on the running test alone, in the process
 // the caller set up (environment, limits, a child modifier), and waits for
 // it; a child that has not ended within five minutes is killed.
-inline FinEnfant RejoueTestCourant(QProcess& p) {
+// `programme` is this test program unless another build of it is named.
+inline FinEnfant RejoueTestCourant(QProcess& p, const QString& programme = QCoreApplication::applicationFilePath()) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QCoreApplication::applicationFilePath(),
+  p.start(programme,
           {QStringLiteral("--gtest_filter=%1.%2")
                .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
   FinEnfant fin;
@@ -36,12 +37,24 @@ inline FinEnfant RejoueTestCourant(QProcess& p) {
 
 // The same with these variables set in the child's environment, by one of
 // which the child knows itself.
-inline FinEnfant RejoueAvecVariables(const std::vector<std::pair<QString, QString>>& variables) {
+inline FinEnfant RejoueAvecVariables(const std::vector<std::pair<QString, QString>>& variables,
+                                     const QString& programme = QCoreApplication::applicationFilePath()) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const auto& [nom, valeur] : variables) env.insert(nom, valeur);
   QProcess p;
   p.setProcessEnvironment(env);
-  return RejoueTestCourant(p);
+  return RejoueTestCourant(p, programme);
+}
+
+// The same in the build of this test program without sanitizers where
+// there is one (tests/CMakeLists.txt), where memory short anywhere answers
+// as in the program; this program itself in a build without them.
+inline FinEnfant RejoueSansSanitizers(const std::vector<std::pair<QString, QString>>& variables) {
+#ifdef ZEL_TESTS_SANS_SANITIZERS
+  return RejoueAvecVariables(variables, QStringLiteral(ZEL_TESTS_SANS_SANITIZERS));
+#else
+  return RejoueAvecVariables(variables);
+#endif
 }
 
 inline FinEnfant RejoueAvecVariable(const char* variable, const QString& valeur = QStringLiteral("1")) {

@@ -60,6 +60,35 @@ QByteArray BmpRle8(int w, int h, uint8_t index) {
   return b + donnees;
 }
 
+// A BMP whose pixels are coded through colour masks (red, green, blue)
+// stored after its 40-byte header, `bits` a pixel.
+QByteArray BmpMasques(int w, int h, int bits, const uint32_t (&masques)[3], const std::function<uint32_t(int, int)>& valeur) {
+  const int ligne = (w * bits / 8 + 3) / 4 * 4;
+  QByteArray b = EnteteBMP(w, h, bits, 0, int64_t(ligne) * h);
+  b = Modifie(Modifie(b, 10, Le32Octets(54 + 12)), 30, Le32Octets(3));
+  for (uint32_t m : masques) b += Le32Octets(m);
+  for (int y = h - 1; y >= 0; --y) {
+    QByteArray r(ligne, '\0');
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < bits / 8; ++k) r[x * bits / 8 + k] = char((valeur(x, y) >> (8 * k)) & 0xFF);
+    b += r;
+  }
+  return b;
+}
+
+// The same BMP with an information header of 16, 52 or 56 bytes: the
+// 40-byte one cut after the bits per pixel (no compression, a whole colour
+// table), or followed by the colour masks (52: red, green, blue; 56: and
+// alpha), those of a file coded through masks kept.
+QByteArray AutreEntete(QByteArray bmp, int taille, uint32_t masqueAlpha = 0) {
+  const int64_t debut = Lit32(bmp, 10);
+  if (taille == 16) return Modifie(Modifie(bmp, 10, Le32Octets(debut - 24)), 14, Le32Octets(16)).remove(30, 24);
+  if (Lit32(bmp, 30) != 3) return EnteteBMPDeTaille(bmp, taille);
+  bmp = Modifie(bmp, 14, Le32Octets(taille));
+  if (taille == 56) bmp = Modifie(bmp, 10, Le32Octets(debut + 4)).insert(66, Le32Octets(masqueAlpha));
+  return bmp;
+}
+
 }  // namespace
 
 class FichierImage : public AppTest {
@@ -133,6 +162,9 @@ TEST_F(FichierImage, TheContentNamesTheFormatAndEveryDamageHasItsReason) {
       {"BMP huge header", Modifie(bmp, 14, Le32Octets(0x7FFFFFFF)), F::BMP, R::NonPrisEnCharge, "en-tête de 2147483647 octets"},
       {"BMP 7 bits", Modifie(bmp, 28, Suite({7, 0})), F::BMP, R::NonPrisEnCharge, "7 bits/pixel"},
       {"BMP JPEG compression", Modifie(bmp, 30, Le32Octets(4)), F::BMP, R::NonPrisEnCharge, "compression 4"},
+      // Compression 3 under the 64-byte OS/2 header is a Huffman coding.
+      {"BMP OS/2 Huffman coding", Modifie(EnteteBMPDeTaille(bmp, 64), 30, Le32Octets(3)), F::BMP, R::NonPrisEnCharge,
+       "compression 3"},
       // GIF.
       {"GIF cut in its codes", gif.left(1200), F::GIF, R::Incomplet, "40 x 30 pixels annoncés"},
       {"GIF cut in its colour table", gif.left(400), F::GIF, R::Incomplet, ""},
@@ -266,6 +298,50 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
   // restarts: the same pixels.
   ASSERT_EQ(cjpeg.size(), 6u);
   for (size_t i = 1; i < cjpeg.size(); ++i) EXPECT_EQ(PixelsDifferents(cjpeg[i], cjpeg[0]), 0) << i;
+}
+
+// Information headers the platform's reader does not take, though each
+// starts as one it does: the OS/2 header of 16 bytes and the 40-byte one
+// followed by its colour masks (52 and 56 bytes) open with the pixels of
+// the same file under a 40-byte header, a 56-byte header's alpha mask
+// leaving the colours as they are.
+TEST_F(FichierImage, BmpHeadersOf16And52And56BytesOpenAsTheHeaderTheyStart) {
+  const uint32_t masques565[3] = {0xF800, 0x07E0, 0x001F}, masques888[3] = {0xFF0000, 0xFF00, 0xFF};
+  BmpRle rle(9, 5, false);
+  for (int y = 0; y < 5; ++y) rle.suite(4, uint8_t(y + 1)).suite(5, uint8_t(200 - y)).finLigne();
+  rle.finImage();
+  struct Case {
+    const char* nom;
+    QByteArray bmp;
+    std::vector<int> tailles;
+  };
+  const Case cases[] = {
+      {"8-bit palette", Bmp8(9, 5, TableCouleurs(), [](int x, int y) { return uint8_t(x * 29 + y * 7); }), {16, 52, 56}},
+      {"24-bit", Bmp24(9, 5, Motif), {16, 52, 56}},
+      // Eight bytes between the header and the pixels, which only the
+      // pixels' offset tells.
+      {"24-bit, pixels apart", Modifie(Bmp24(9, 5, Motif), 10, Le32Octets(62)).insert(54, QByteArray(8, '\x5A')), {16, 52, 56}},
+      {"16-bit through masks", BmpMasques(9, 5, 16, masques565, [](int x, int y) { return uint32_t(x * 2311 + y * 977); }),
+       {52, 56}},
+      {"32-bit through masks",
+       BmpMasques(9, 5, 32, masques888, [](int x, int y) { return 0x40000000u | uint32_t(x * 0x123457 + y * 0x89ABC); }),
+       {52, 56}},
+      {"RLE8", rle.octets(TableCouleurs()), {52, 56}},
+  };
+  const QString p = dossier + "/entete.bmp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(EcritFichier(p, c.bmp));
+    const QImage attendue = LitPicture(p).image;
+    ASSERT_EQ(attendue.size(), QSize(9, 5));
+    for (int taille : c.tailles) {
+      SCOPED_TRACE(taille);
+      ASSERT_TRUE(EcritFichier(p, AutreEntete(c.bmp, taille, 0xFF000000)));
+      const PictureLue lue = LitPicture(p);
+      EXPECT_EQ(lue.raison, RefusImage::Aucun) << lue.message.toStdString();
+      EXPECT_EQ(PixelsDifferents(lue.image, attendue), 0);
+    }
+  }
 }
 
 // Every JPEG that opens has the pixels, and the resolution, the platform's

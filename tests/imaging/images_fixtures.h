@@ -80,6 +80,20 @@ inline QByteArray EnteteBMP(int w, int h, int bits, int tailleTable, int64_t tai
   return b;
 }
 
+// The same BMP with an information header of `taille` bytes (40 or more),
+// the fields past the 40 bytes zero: the colour table and the pixels move
+// behind it.
+inline QByteArray EnteteBMPDeTaille(QByteArray bmp, int taille) {
+  const int ajout = taille - 40;
+  const int64_t debut = uint8_t(bmp[10]) | (uint8_t(bmp[11]) << 8) | (uint8_t(bmp[12]) << 16) | (int64_t(uint8_t(bmp[13])) << 24);
+  QByteArray champs;
+  Le32(champs, debut + ajout);
+  Le32(champs, taille);
+  bmp.replace(10, 8, champs);
+  bmp.insert(54, QByteArray(ajout, '\0'));
+  return bmp;
+}
+
 // 24-bit BMP, rows bottom-up, each padded to 4 bytes.
 inline QByteArray Bmp24(int w, int h, const std::function<Pixel24(int, int)>& px) {
   const int ligne = (w * 3 + 3) / 4 * 4;
@@ -176,11 +190,13 @@ inline QByteArray Gif8(int w, int h, const std::vector<Pixel24>& table, const st
 
 // An RLE8 or RLE4 BMP written code by code, with the picture a reader must
 // make of it: the indexes the codes set, index 0 at every pixel they leave
-// unset. The codes run from the bottom row up; each call stays inside the
-// picture.
+// unset. The codes run from the bottom row up (from the top one down for a
+// top-down file, whose height is stored negative); each call stays inside
+// the picture.
 class BmpRle {
  public:
-  BmpRle(int w, int h, bool rle4) : w_(w), h_(h), rle4_(rle4), index_(size_t(w) * size_t(h), 0) {}
+  BmpRle(int w, int h, bool rle4, bool basEnHaut = false)
+      : w_(w), h_(h), rle4_(rle4), basEnHaut_(basEnHaut), index_(size_t(w) * size_t(h), 0) {}
   // n pixels alternating a and b (RLE8: a alone).
   BmpRle& suite(int n, uint8_t a, uint8_t b = 0) {
     codes_.append(char(n));
@@ -221,18 +237,19 @@ class BmpRle {
     codes_.append(QByteArray("\0\1", 2));
     return *this;
   }
-  // The file with this colour table (16 entries for RLE4).
-  QByteArray octets(const std::vector<Pixel24>& table) const {
-    QByteArray b = EnteteBMP(w_, h_, rle4_ ? 4 : 8, int(table.size()), codes_.size());
+  // The file with this colour table (16 entries for RLE4) and an
+  // information header of `entete` bytes.
+  QByteArray octets(const std::vector<Pixel24>& table, int entete = 40) const {
+    QByteArray b = EnteteBMP(w_, basEnHaut_ ? -h_ : h_, rle4_ ? 4 : 8, int(table.size()), codes_.size());
     b.replace(30, 1, QByteArray(1, char(rle4_ ? 2 : 1)));
     for (const Pixel24& c : table) {
       const char entree[4] = {char(c.b), char(c.g), char(c.r), 0};
       b.append(entree, 4);
     }
-    return b + codes_;
+    return EnteteBMPDeTaille(b + codes_, entete);
   }
   // The index at (x, y), y from the top.
-  uint8_t index(int x, int y) const { return index_[size_t(h_ - 1 - y) * size_t(w_) + size_t(x)]; }
+  uint8_t index(int x, int y) const { return index_[size_t(basEnHaut_ ? y : h_ - 1 - y) * size_t(w_) + size_t(x)]; }
 
  private:
   void pose(uint8_t i) {
@@ -241,8 +258,8 @@ class BmpRle {
     ++x_;
   }
   int w_, h_;
-  bool rle4_;
-  int x_ = 0, ligne_ = 0;  // ligne_ from the bottom
+  bool rle4_, basEnHaut_;
+  int x_ = 0, ligne_ = 0;  // ligne_ in the order the codes run
   QByteArray codes_;
   std::vector<uint8_t> index_;
 };

@@ -384,13 +384,13 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
   // Index 0 is neither black nor a fill byte's grey.
   std::vector<Pixel24> table(16);
   for (int i = 0; i < 16; ++i) table[size_t(i)] = Pixel24{uint8_t(20 + 13 * i), uint8_t(200 - 11 * i), uint8_t(90 + 7 * i)};
-  auto lignesCourtes = [](bool rle4) {
-    BmpRle b(64, 32, rle4);
+  auto lignesCourtes = [](bool rle4, bool basEnHaut = false) {
+    BmpRle b(64, 32, rle4, basEnHaut);
     for (int y = 0; y < 32; ++y) b.suite(10, uint8_t(1 + y % 7), uint8_t(8 + y % 5)).finLigne();
     return b.finImage();
   };
-  auto quatreLignes = [](bool rle4) {
-    BmpRle b(64, 32, rle4);
+  auto quatreLignes = [](bool rle4, bool basEnHaut = false) {
+    BmpRle b(64, 32, rle4, basEnHaut);
     for (int y = 0; y < 4; ++y) b.suite(64, uint8_t(2 + y), 9).finLigne();
     return b.finImage();
   };
@@ -402,6 +402,7 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
   struct Cas {
     const char* nom;
     BmpRle bmp;
+    int entete = 40;  // bytes of its information header
   };
   const std::vector<Cas> cas = {
       {"RLE8 move of 10 columns and 5 rows", BmpRle(64, 32, false).suite(10, 3).saut(10, 5).suite(4, 5).finImage()},
@@ -415,6 +416,12 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
       {"RLE4 five pixels one by one, then the end of their row",
        BmpRle(64, 32, true).absolu({1, 2, 3, 4, 5}).finLigne().suite(64, 6, 7).finImage()},
       {"RLE8 every pixel coded", entiere()},
+      // The headers of later versions, and rows stored top-down.
+      {"RLE8 rows ended after 10 pixels, 108-byte header", lignesCourtes(false), 108},
+      {"RLE4 move of 10 columns and 5 rows, 124-byte header",
+       BmpRle(64, 32, true).suite(10, 3, 4).saut(10, 5).suite(4, 5, 6).finImage(), 124},
+      {"RLE8 four rows from the top, then the end", quatreLignes(false, true)},
+      {"RLE4 rows ended after 10 pixels from the top", lignesCourtes(true, true)},
   };
   const QString reproducteur =
       QStringLiteral(ZEL_TESTS_DIR "/fuzz/crashes/tiff_open/rle8_bmp_declares_32x2097152_in_1474_bytes.bmp");
@@ -427,7 +434,7 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
     std::free(const_cast<unsigned char*>(essai));
     for (const Cas& c : cas) {
       SCOPED_TRACE(c.nom);
-      Ouvre(Fichier("rle.bmp", c.bmp.octets(table)));
+      Ouvre(Fichier("rle.bmp", c.bmp.octets(table, c.entete)));
       ASSERT_EQ(Xmax, 64);
       ASSERT_EQ(Ymax, 32);
       for (int y = 0; y < 32; ++y)
@@ -474,15 +481,18 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
   EXPECT_EQ(pixels[2], pixels[0]);
 }
 
-// Memory short while a picture is read (its file, its decoding) refuses
-// it as memory short, in the user's language, with the previous picture
-// and work kept; short once its arrays are made, it leaves no image and no
-// window showing the refused picture. Each case in a child whose address
-// space may grow by a margin at most, which the steps before the failing
-// one fit: a BMP of 4096 x 2048 pixels takes 24 MB of file, then 32 MB of
-// picture; a flat JPEG of that size 32 MB of picture; their arrays 80 MB;
-// a TIFF of 32 x 2000000 pixels in strips of one row 16 MB for its table
-// of strips.
+// Memory short while a picture is read (its file, its decoding, the
+// conversion of its palette) refuses it as memory short, in the user's
+// language, with the previous picture and work kept; short once its arrays
+// are made, it leaves no image and no window showing the refused picture.
+// Each case in a child whose address space may grow by a margin at most,
+// which the steps before the failing one fit, for pictures of 4096 x 2048
+// pixels: a BMP takes 24 MB of file, then 32 MB of picture; coded in runs,
+// 8 MB of palette picture; of 8 bits a pixel, 8 MB of file, 8 MB of palette
+// picture, then 32 MB of colours; a flat JPEG 32 MB of picture, then, if
+// progressive, 24 MB of the decoder's coefficients; their arrays 80 MB. A
+// TIFF of 32 x 2000000 pixels in strips of one row takes 16 MB for its
+// table of strips.
 TEST_F(ImageOpen, MemoryShortAtEachStepOfAnOpenIsNamedAsMemory) {
   constexpr char kEnfant[] = "ZEL_MEMOIRE_ETAPE";
   // Where memory short may end the process instead: AddressSanitizer's
@@ -492,66 +502,90 @@ TEST_F(ImageOpen, MemoryShortAtEachStepOfAnOpenIsNamedAsMemory) {
 #else
   constexpr bool kNewSansFin = false;
 #endif
+  auto jpeg = [](bool progressif) {
+    QImage grande(4096, 2048, QImage::Format_RGB32);
+    grande.fill(qRgb(90, 140, 30));
+    return Encode(grande, "jpeg", progressif);
+  };
+  auto rle = [] {
+    BmpRle b(4096, 2048, false);
+    for (int y = 0; y < 2048; ++y) {
+      for (int x = 0; x < 4096; x += 256) b.suite(255, uint8_t(1 + y % 200)).suite(1, 7);
+      b.finLigne();
+    }
+    return b.finImage().octets(TableCouleurs());
+  };
+  auto tiff = [] {
+    // A directory of 9 entries, the offsets and byte counts of 2000000
+    // strips declared past the end of the file.
+    QByteArray t("II*\0", 4);
+    Le32(t, 8);
+    Le16(t, 9);
+    const int64_t entrees[9][4] = {{256, 3, 1, 32}, {257, 4, 1, 2000000}, {258, 3, 1, 8},
+                                   {259, 3, 1, 1},  {262, 3, 1, 1},       {273, 4, 2000000, 200},
+                                   {277, 3, 1, 1},  {278, 4, 1, 1},       {279, 4, 2000000, 200}};
+    for (const auto& e : entrees) {
+      Le16(t, int(e[0]));
+      Le16(t, int(e[1]));
+      Le32(t, e[2]);
+      Le32(t, e[3]);
+    }
+    Le32(t, 0);
+    t.append(QByteArray(210 - t.size(), '\0'));
+    return t;
+  };
   struct Cas {
     const char* nom;
     const char* fichier;
+    std::function<QByteArray()> contenu;
     int megaOctets;
     const char* message;
     bool gardee;  // the previous picture and work kept
-    bool parNew;  // the allocation that fails is operator new's where the arrays are not in huge pages
+    // The allocation that fails is `operator new`'s, which only a build
+    // without sanitizers answers as the program does.
+    bool parNew;
   };
   const Cas cas[] = {
-      {"BMP file", "grande.bmp", 12, "Cannot load image BMP: not enough memory (file of 25165878 bytes)", true, false},
-      {"BMP picture", "grande.bmp", 40, "Cannot load image BMP: not enough memory (4096 x 2048)", true, false},
-      {"JPEG picture", "grande.jpg", 12, "Cannot load image JPEG: not enough memory (4096 x 2048)", true, false},
-      {"JPEG arrays", "grande.jpg", 48, "Not enough memory for this image", false, !TableauxSousLimite()},
-      {"TIFF strip table", "bandes.tif", 4, "Cannot load image TIFF: not enough memory", true, kNewSansFin},
+      {"BMP file", "grande.bmp", [] { return Bmp24(4096, 2048, Motif); }, 12,
+       "Cannot load image BMP: not enough memory (file of 25165878 bytes)", true, false},
+      {"BMP picture", "grande.bmp", [] { return Bmp24(4096, 2048, Motif); }, 40,
+       "Cannot load image BMP: not enough memory (4096 x 2048)", true, false},
+      {"RLE BMP picture", "runs.bmp", rle, 4, "Cannot load image BMP: not enough memory (4096 x 2048)", true, false},
+      {"palette BMP colours", "palette.bmp",
+       [] { return Bmp8(4096, 2048, TableCouleurs(), [](int x, int y) { return uint8_t(x ^ y); }); }, 36,
+       "Cannot load image BMP: not enough memory (4096 x 2048)", true, false},
+      {"JPEG picture", "grande.jpg", [&] { return jpeg(false); }, 12,
+       "Cannot load image JPEG: not enough memory (4096 x 2048)", true, false},
+      {"JPEG decoder", "progressive.jpg", [&] { return jpeg(true); }, 44,
+       "Cannot load image JPEG: not enough memory (4096 x 2048)", true, false},
+      {"JPEG arrays", "grande.jpg", [&] { return jpeg(false); }, 48, "Not enough memory for this image", false,
+       !TableauxSousLimite()},
+      {"TIFF strip table", "bandes.tif", tiff, 4, "Cannot load image TIFF: not enough memory", true, kNewSansFin},
   };
   const QString choisi = qEnvironmentVariable(kEnfant);
   if (choisi.isEmpty()) {
-    int joues = 0;
+    int sansSanitizers = 0;
     for (size_t i = 0; i < std::size(cas); ++i) {
-      if (cas[i].parNew) continue;
       SCOPED_TRACE(cas[i].nom);
-      // The heap answers a failed allocation as the program's does: no
-      // memory, and the caller goes on.
-      AttendReussite(RejoueAvecVariables(
-          {{QString::fromLatin1(kEnfant), QString::number(i)}, OptionsAsan(QStringLiteral("allocator_may_return_null=1"))}));
-      ++joues;
+      const std::pair<QString, QString> enfant{QString::fromLatin1(kEnfant), QString::number(i)};
+      if (cas[i].parNew) {
+        AttendReussite(RejoueSansSanitizers({enfant}));
+        ++sansSanitizers;
+      } else {
+        // The heap answers a failed allocation as the program's does: no
+        // memory, and the caller goes on.
+        AttendReussite(RejoueAvecVariables({enfant, OptionsAsan(QStringLiteral("allocator_may_return_null=1"))}));
+      }
     }
-    EXPECT_GE(joues, 3);
+    // The TIFF case runs in the build without sanitizers where this one has them.
+    EXPECT_EQ(sansSanitizers > 0, kNewSansFin);
     return;
   }
 
   // In the child.
   const Cas& c = cas[choisi.toInt()];
   const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
-  QString chemin;
-  if (QByteArray(c.fichier).endsWith(".bmp")) {
-    chemin = Fichier(c.fichier, Bmp24(4096, 2048, Motif));
-  } else if (QByteArray(c.fichier).endsWith(".tif")) {
-    // A directory of 9 entries, the offsets and byte counts of 2000000
-    // strips declared past the end of the file.
-    QByteArray tiff("II*\0", 4);
-    Le32(tiff, 8);
-    Le16(tiff, 9);
-    const int64_t entrees[9][4] = {{256, 3, 1, 32}, {257, 4, 1, 2000000}, {258, 3, 1, 8},
-                                   {259, 3, 1, 1},  {262, 3, 1, 1},       {273, 4, 2000000, 200},
-                                   {277, 3, 1, 1},  {278, 4, 1, 1},       {279, 4, 2000000, 200}};
-    for (const auto& e : entrees) {
-      Le16(tiff, int(e[0]));
-      Le16(tiff, int(e[1]));
-      Le32(tiff, e[2]);
-      Le32(tiff, e[3]);
-    }
-    Le32(tiff, 0);
-    tiff.append(QByteArray(210 - tiff.size(), '\0'));
-    chemin = Fichier(c.fichier, tiff);
-  } else {
-    QImage grande(4096, 2048, QImage::Format_RGB32);
-    grande.fill(qRgb(90, 140, 30));
-    chemin = Fichier(c.fichier, Encode(grande, "jpeg"));
-  }
+  const QString chemin = Fichier(c.fichier, c.contenu());
   Ouvre(petite);
   niobj = 3;
   FeuxPrincipaux(false, false, true, false);
