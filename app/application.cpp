@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "imaging/frmZEL.h"
 #include "platform/forms.h"
+#include "platform/thread_pool.h"
 #include "workfiles/association.h"
 
 namespace zel {
@@ -43,6 +44,7 @@ int RunApplication(int argc, char** argv) {
 
 int ExecuteApplication() {
   IgnoreDepassementTaille();  // the tests enter here, past RunApplication
+  GardeFilsPlateforme();
   // The program ends by its own rules (main window closed, start screen
   // closed), not when the last window hides.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,6 +1,7 @@
 #include "imaging/frmVImage.h"
 
 #include <QPixmap>
+#include <array>
 
 #include "imaging/image_view.h"
 #include "shared/numbers.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Pointers drawn here, 32 x 32 with the hot spot where the tool acts:
 // 0 pencil, 1 eraser, 2 erase-object, 3 selection.
-QCursor pointeurOutil(int kind) {
+QCursor dessinePointeur(int kind) {
   QPixmap pm(32, 32);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -49,6 +50,15 @@ QCursor pointeurOutil(int kind) {
       p.drawRect(13, 13, 4, 4);
       return QCursor(pm, 15, 15);
   }
+}
+
+// Drawn once, with the first view: the platform does not survive memory
+// short while it draws one, which a later view, made as a large picture
+// opens, may meet.
+const QCursor& pointeurOutil(int kind) {
+  static const auto* pointeurs =
+      new std::array<QCursor, 4>{dessinePointeur(0), dessinePointeur(1), dessinePointeur(2), dessinePointeur(3)};
+  return (*pointeurs)[size_t(kind)];
 }
 
 }  // namespace

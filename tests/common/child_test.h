@@ -7,54 +7,93 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace zel::test {
 
 struct FinEnfant {
-  int code = -1;  // the exit code, -1 when the child did not end by itself within five minutes
+  int code = -1;  // the exit code, -1 when the child crashed or did not end by itself in its time
   QByteArray sortie;
 };
 
 // Starts the same test program on the running test alone, in the process
-// the caller set up (environment, limits, a child modifier), and waits for
-// it; a child that has not ended within five minutes is killed.
+// the caller set up (environment, limits, a child modifier).
 // `programme` is this test program unless another build of it is named.
-inline FinEnfant RejoueTestCourant(QProcess& p, const QString& programme = QCoreApplication::applicationFilePath()) {
+inline void DemarreTestCourant(QProcess& p, const QString& programme = QCoreApplication::applicationFilePath()) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(programme,
           {QStringLiteral("--gtest_filter=%1.%2")
                .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+}
+
+// Waits for a child started so; one that has not ended within `secondes`
+// is killed.
+inline FinEnfant AttendFinEnfant(QProcess& p, int secondes = 300) {
   FinEnfant fin;
-  if (p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit) fin.code = p.exitCode();
+  if (p.waitForFinished(secondes * 1000) && p.exitStatus() == QProcess::NormalExit) fin.code = p.exitCode();
   else p.kill();
   p.waitForFinished();
   fin.sortie = p.readAll();
   return fin;
 }
 
+inline FinEnfant RejoueTestCourant(QProcess& p, const QString& programme = QCoreApplication::applicationFilePath()) {
+  DemarreTestCourant(p, programme);
+  return AttendFinEnfant(p);
+}
+
 // The same with these variables set in the child's environment, by one of
 // which the child knows itself.
-inline FinEnfant RejoueAvecVariables(const std::vector<std::pair<QString, QString>>& variables,
-                                     const QString& programme = QCoreApplication::applicationFilePath()) {
+using Variables = std::vector<std::pair<QString, QString>>;
+
+inline QProcessEnvironment EnvironnementAvec(const Variables& variables) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const auto& [nom, valeur] : variables) env.insert(nom, valeur);
+  return env;
+}
+
+inline FinEnfant RejoueAvecVariables(const Variables& variables,
+                                     const QString& programme = QCoreApplication::applicationFilePath()) {
   QProcess p;
-  p.setProcessEnvironment(env);
+  p.setProcessEnvironment(EnvironnementAvec(variables));
   return RejoueTestCourant(p, programme);
 }
 
-// The same in the build of this test program without sanitizers where
-// there is one (tests/CMakeLists.txt), where memory short anywhere answers
-// as in the program; this program itself in a build without them.
-inline FinEnfant RejoueSansSanitizers(const std::vector<std::pair<QString, QString>>& variables) {
+// One child a set of variables, `ensemble` of them at a time, each given
+// `secondes` at most; their ends in the order of the sets.
+inline std::vector<FinEnfant> RejoueEnParallele(const std::vector<Variables>& jeux, const QString& programme,
+                                               int secondes = 300, size_t ensemble = 8) {
+  std::vector<FinEnfant> fins;
+  for (size_t premier = 0; premier < jeux.size(); premier += ensemble) {
+    std::vector<std::unique_ptr<QProcess>> enfants;
+    for (size_t i = premier; i < std::min(jeux.size(), premier + ensemble); ++i) {
+      enfants.push_back(std::make_unique<QProcess>());
+      enfants.back()->setProcessEnvironment(EnvironnementAvec(jeux[i]));
+      DemarreTestCourant(*enfants.back(), programme);
+    }
+    for (auto& p : enfants) fins.push_back(AttendFinEnfant(*p, secondes));
+  }
+  return fins;
+}
+
+// The build of this test program without sanitizers where there is one
+// (tests/CMakeLists.txt), where memory short anywhere answers as in the
+// program; this program itself in a build without them.
+inline QString ProgrammeSansSanitizers() {
 #ifdef ZEL_TESTS_SANS_SANITIZERS
-  return RejoueAvecVariables(variables, QStringLiteral(ZEL_TESTS_SANS_SANITIZERS));
+  return QStringLiteral(ZEL_TESTS_SANS_SANITIZERS);
 #else
-  return RejoueAvecVariables(variables);
+  return QCoreApplication::applicationFilePath();
 #endif
+}
+
+// The same in that build.
+inline FinEnfant RejoueSansSanitizers(const Variables& variables) {
+  return RejoueAvecVariables(variables, ProgrammeSansSanitizers());
 }
 
 inline FinEnfant RejoueAvecVariable(const char* variable, const QString& valeur = QStringLiteral("1")) {

@@ -4,12 +4,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImageWriter>
+#include <QSet>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/child_test.h"
 #include "common/memory_limits.h"
 #include "common/test_env.h"
+#include "grainsize/frmTabCSD.h"
 #include "imaging/crop.h"
 #include "imaging/dib.h"
 #include "imaging/frmImage.h"
@@ -17,6 +19,7 @@
 #include "imaging/image_file.h"
 #include "imaging/images_fixtures.h"
 #include "platform/dialogs.h"
+#include "platform/thread_pool.h"
 #include "shared/lamps.h"
 #include "shared/lang.h"
 #include "imaging/progress.h"
@@ -123,6 +126,8 @@ TEST_F(ImageOpen, BmpLoadsIntoPaddedArraysAndLightsOrange) {
     EXPECT_EQ(st.value, 0);
     EXPECT_EQ(st.caption, "-");
     EXPECT_EQ(dialogs.countMsg(""), 0);  // no " bits/pixel" notice, nothing at all
+    // Closing the previous work builds no window that was not there.
+    EXPECT_FALSE(isLoaded<frmTabCSD>());
   }
 }
 
