@@ -72,14 +72,13 @@ struct Retenue {
 
   void pose(const uint8_t* d, int n, int max) { std::memcpy(octets.data(), d, size_t(std::min(n, max))); }
 
-  // The first sub-block of an extension (n bytes at d, n the first), or
-  // of the Netscape application's data. Tells whether the next sub-block
-  // is that data.
+  // An extension's first sub-block, its length byte first (n bytes at d
+  // in all). Tells whether it names the Netscape application, whose next
+  // sub-block the reader kept too.
   bool extension(int code, const uint8_t* d, int n) {
     if (code == GRAPHICS_EXT_FUNC_CODE) {
       pose(d, n, 5);
-      if (octets[1] & 1) transparent = octets[4];
-      else transparent = -1;
+      transparent = octets[1] & 1 ? octets[4] : -1;
     } else if (code == APPLICATION_EXT_FUNC_CODE) {
       pose(d, n, 11);
       return std::memcmp(octets.data() + 1, "NETSCAPE", 8) == 0;
@@ -164,18 +163,22 @@ void decode(DecodageImage& r, const QByteArray& octets) {
   Source source;
   source.octets = reinterpret_cast<const uint8_t*>(octets.constData());
   source.taille = size_t(octets.size());
+  // The screen's size, read here so that memory short in giflib's opening
+  // names it too.
+  if (source.taille >= 10) {
+    r.largeur = source.octets[6] | (source.octets[7] << 8);
+    r.hauteur = source.octets[8] | (source.octets[9] << 8);
+  }
   int erreur = D_GIF_SUCCEEDED;
   Fichier gif(DGifOpen(&source, lit, &erreur));
   if (!gif) return refuse(r, erreur);
-  r.largeur = gif->SWidth;
-  r.hauteur = gif->SHeight;
   const VerificationImage taille = VerifieTailleImage(r.largeur, r.hauteur);
   if (taille.raison != RefusImage::Aucun) {
     r.raison = taille.raison;
     r.motif = taille.detail;
     return;
   }
-  const int largeurEcran = gif->SWidth, hauteurEcran = gif->SHeight;
+  const int largeurEcran = int(r.largeur), hauteurEcran = int(r.hauteur);
 
   // The header and the screen descriptor, then the last entry of the
   // global table, as the platform's reader left them in its array.
@@ -221,7 +224,6 @@ void decode(DecodageImage& r, const QByteArray& octets) {
   }
   const GifImageDesc& desc = gif->Image;
   const int gauche = desc.Left, haut = desc.Top, largeur = desc.Width, hauteur = desc.Height;
-  if (largeur <= 0 || hauteur <= 0) return refuse(r, D_GIF_ERR_IMAGE_DEFECT);
 
   // Each index's colour as the platform's reader gave it: from the
   // image's own table, else the global one; past the table, kHorsTable
@@ -264,44 +266,31 @@ void decode(DecodageImage& r, const QByteArray& octets) {
     const GifPixelType* p = indexes.get();
     for (int x = gauche; x < fin; ++x) ligne[x] = couleurs[*p++];
   };
-  auto remplit = [&](int y) { std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), largeurEcran, fond); };
 
+  // The last row of the image each row of the screen takes, -1 for none:
+  // the rows from its top down, or its passes as the reader laid them out.
+  Bloc<int> derniere = bloc<int>(size_t(hauteurEcran));
+  if (!derniere) return refuse(r, D_GIF_ERR_NOT_ENOUGH_MEM);
+  std::fill_n(derniere.get(), hauteurEcran, -1);
   const bool copies = transparent < 0;
-  if (!desc.Interlace) {
-    // Every row the image does not reach, and each row's sides.
-    for (int y = 0; y < hauteurEcran; ++y)
-      if (y < haut || y >= haut + hauteur || horsEcran) remplit(y);
-      else if (gauche > 0 || fin < largeurEcran) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill_n(ligne, gauche, fond);
-        std::fill(ligne + fin, ligne + largeurEcran, fond);
-      }
-    Rangs rangs(haut, hauteur, hauteurEcran, horsEcran, false, copies);
-    for (int i = 0; i < hauteur; ++i) {
-      if (DGifGetLine(gif.get(), indexes.get(), largeur) == GIF_ERROR) return refuse(r, gif->Error);
-      rangs.suivante(ecrit);
+  Rangs avant(haut, hauteur, hauteurEcran, horsEcran, desc.Interlace, copies);
+  for (int i = 0; i < hauteur; ++i) avant.suivante([&](int y) { derniere[size_t(y)] = i; });
+  // The background where the image does not reach.
+  for (int y = 0; y < hauteurEcran; ++y) {
+    auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    if (derniere[size_t(y)] < 0) {
+      std::fill_n(ligne, largeurEcran, fond);
+    } else {
+      std::fill_n(ligne, gauche, fond);
+      std::fill(ligne + fin, ligne + largeurEcran, fond);
     }
-  } else {
-    // The last row of the image each row of the screen takes, -1 for none.
-    Bloc<int> source = bloc<int>(size_t(hauteurEcran));
-    if (!source) return refuse(r, D_GIF_ERR_NOT_ENOUGH_MEM);
-    std::fill_n(source.get(), hauteurEcran, -1);
-    Rangs avant(haut, hauteur, hauteurEcran, horsEcran, true, copies);
-    for (int i = 0; i < hauteur; ++i) avant.suivante([&](int y) { source[size_t(y)] = i; });
-    for (int y = 0; y < hauteurEcran; ++y)
-      if (source[size_t(y)] < 0) remplit(y);
-      else if (gauche > 0 || fin < largeurEcran) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill_n(ligne, gauche, fond);
-        std::fill(ligne + fin, ligne + largeurEcran, fond);
-      }
-    Rangs rangs(haut, hauteur, hauteurEcran, horsEcran, true, copies);
-    for (int i = 0; i < hauteur; ++i) {
-      if (DGifGetLine(gif.get(), indexes.get(), largeur) == GIF_ERROR) return refuse(r, gif->Error);
-      rangs.suivante([&](int y) {
-        if (source[size_t(y)] == i) ecrit(y);
-      });
-    }
+  }
+  Rangs rangs(haut, hauteur, hauteurEcran, horsEcran, desc.Interlace, copies);
+  for (int i = 0; i < hauteur; ++i) {
+    if (DGifGetLine(gif.get(), indexes.get(), largeur) == GIF_ERROR) return refuse(r, gif->Error);
+    rangs.suivante([&](int y) {
+      if (derniere[size_t(y)] == i) ecrit(y);
+    });
   }
   r.image = std::move(image);
 }
