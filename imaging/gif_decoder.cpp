@@ -53,7 +53,7 @@ using Bloc = std::unique_ptr<T[], Liberation>;
 // which AddressSanitizer's operator new would turn into the end of the
 // process).
 template <class T>
-Bloc<T> bloc(size_t n) {
+Bloc<T> alloue(size_t n) {
   return Bloc<T>(static_cast<T*>(std::malloc(std::max<size_t>(n, 1) * sizeof(T))));
 }
 
@@ -92,24 +92,22 @@ struct Retenue {
 // passes laid out from its top down to the last row on the screen (not
 // the image's own last row), each row of the first three passes copied
 // down over the rows below it until later passes write them, unless the
-// image has a transparent index; the rows past the screen and the rows of
-// an image that starts right of it, dropped.
+// image has a transparent index; the rows past the screen dropped.
 class Rangs {
  public:
-  Rangs(int haut, int hauteurImage, int hauteurEcran, bool horsEcran, bool entrelace, bool copies)
+  Rangs(int haut, int hauteurImage, int hauteurEcran, bool entrelace, bool copies)
       : haut_(haut),
         bas_(std::max(0, std::min(haut + hauteurImage, hauteurEcran) - 1)),
         hauteurEcran_(hauteurEcran),
         y_(haut),
         passe_(entrelace ? 1 : 0),
-        horsEcran_(horsEcran),
         copies_(copies) {}
 
   // Calls ecrit(y) for each row of the screen the next row of the image
   // goes to.
   template <class F>
   void suivante(F&& ecrit) {
-    if (horsEcran_ || y_ >= hauteurEcran_) return;
+    if (y_ >= hauteurEcran_) return;
     const int y = y_;
     ecrit(y);
     int copiees = 0;
@@ -137,7 +135,6 @@ class Rangs {
         if (y_ > bas_) {
           passe_ = 3;
           y_ = haut_ + 2;
-          if (y_ > bas_) y_ = haut_ + 1;
         }
         break;
       case 3:
@@ -156,7 +153,7 @@ class Rangs {
 
  private:
   int haut_, bas_, hauteurEcran_, y_, passe_;
-  bool horsEcran_, copies_;
+  bool copies_;
 };
 
 void decode(DecodageImage& r, const QByteArray& octets) {
@@ -214,8 +211,9 @@ void decode(DecodageImage& r, const QByteArray& octets) {
   }
 
   if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
-    // giflib reads a minimum code size above 8 as a failed read.
-    if (gif->Error == D_GIF_ERR_READ_FAILED && !source.court && source.dernier > 8) {
+    // A failed read of bytes the file holds: a minimum code size above 8,
+    // the last byte read.
+    if (gif->Error == D_GIF_ERR_READ_FAILED && !source.court) {
       r.raison = RefusImage::NonPrisEnCharge;
       r.motif = Lang("taille de code LZW minimale de %1 bits", "minimum LZW code size of %1 bits").arg(source.dernier);
       return;
@@ -255,41 +253,45 @@ void decode(DecodageImage& r, const QByteArray& octets) {
     if (transparent >= 0) fond &= kHorsTable;
   }
 
+  // The decoder's own arrays first, then the picture: a row of indexes,
+  // and the last row of the image each row of the screen takes (-1 for
+  // none).
+  const size_t ligneIndexes = (size_t(largeur) + sizeof(int) - 1) / sizeof(int);
+  Bloc<int> tampon = alloue<int>(ligneIndexes + size_t(hauteurEcran));
+  if (!tampon) return refuse(r, D_GIF_ERR_NOT_ENOUGH_MEM);
+  auto* const indexes = reinterpret_cast<GifPixelType*>(tampon.get());
+  int* const derniere = tampon.get() + ligneIndexes;
   QImage image = ImageEnGrandBloc(largeurEcran, hauteurEcran,
                                   transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  Bloc<GifPixelType> indexes = bloc<GifPixelType>(size_t(largeur));
-  if (!indexes) return refuse(r, D_GIF_ERR_NOT_ENOUGH_MEM);
-  const bool horsEcran = gauche >= largeurEcran;
-  const int fin = std::min(gauche + largeur, largeurEcran);  // the columns past the screen dropped
+  // The columns on the screen: none for an image right of it.
+  const int debut = std::min(gauche, largeurEcran), fin = std::min(gauche + largeur, largeurEcran);
   auto ecrit = [&](int y) {
     auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const GifPixelType* p = indexes.get();
-    for (int x = gauche; x < fin; ++x) ligne[x] = couleurs[*p++];
+    for (int x = debut; x < fin; ++x) ligne[x] = couleurs[indexes[x - gauche]];
   };
 
-  // The last row of the image each row of the screen takes, -1 for none:
-  // the rows from its top down, or its passes as the reader laid them out.
-  Bloc<int> derniere = bloc<int>(size_t(hauteurEcran));
-  if (!derniere) return refuse(r, D_GIF_ERR_NOT_ENOUGH_MEM);
-  std::fill_n(derniere.get(), hauteurEcran, -1);
+  // The rows from the image's top down, or its passes as the reader laid
+  // them out.
+  std::fill_n(derniere, hauteurEcran, -1);
   const bool copies = transparent < 0;
-  Rangs avant(haut, hauteur, hauteurEcran, horsEcran, desc.Interlace, copies);
-  for (int i = 0; i < hauteur; ++i) avant.suivante([&](int y) { derniere[size_t(y)] = i; });
+  Rangs avant(haut, hauteur, hauteurEcran, desc.Interlace, copies);
+  for (int i = 0; i < hauteur; ++i) avant.suivante([&](int y) { derniere[y] = i; });
   // The background where the image does not reach.
   for (int y = 0; y < hauteurEcran; ++y) {
     auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-    if (derniere[size_t(y)] < 0) {
+    if (derniere[y] < 0) {
       std::fill_n(ligne, largeurEcran, fond);
     } else {
-      std::fill_n(ligne, gauche, fond);
+      std::fill_n(ligne, debut, fond);
       std::fill(ligne + fin, ligne + largeurEcran, fond);
     }
   }
-  Rangs rangs(haut, hauteur, hauteurEcran, horsEcran, desc.Interlace, copies);
+  Rangs rangs(haut, hauteur, hauteurEcran, desc.Interlace, copies);
   for (int i = 0; i < hauteur; ++i) {
-    if (DGifGetLine(gif.get(), indexes.get(), largeur) == GIF_ERROR) return refuse(r, gif->Error);
+    if (DGifGetLine(gif.get(), indexes, largeur) == GIF_ERROR) return refuse(r, gif->Error);
+    // Each row once, where it stays.
     rangs.suivante([&](int y) {
-      if (derniere[size_t(y)] == i) ecrit(y);
+      if (derniere[y] == i) ecrit(y);
     });
   }
   r.image = std::move(image);

@@ -209,6 +209,9 @@ TEST_F(GifDecoder, EveryGifThatOpensHasThePlatformReadersPixels) {
       {"past both edges", 15, 11, 9, 6},       {"right of the screen", 20, 3, 4, 4},
       {"far right of the screen", 25, 3, 4, 4}, {"below the screen", 4, 14, 4, 4},
       {"far below the screen", 4, 20, 4, 4},   {"larger than the screen", 0, 0, 26, 19},
+      {"far right of the screen, down to its bottom", 25, 10, 4, 4},
+      {"one column right, as wide as the screen", 1, 0, 20, 14},
+      {"one row down, as high as the screen", 0, 1, 20, 14},
   };
   for (const Place& p : places)
     for (bool entrelacee : {false, true})
@@ -280,6 +283,8 @@ TEST_F(GifDecoder, EveryGifThatOpensHasThePlatformReadersPixels) {
   const QByteArray application("\x21\xFF\x0B" "ABCDEFGHIJK\x01z\x00", 17);
   const QByteArray applicationPaire("\x21\xFF\x0B" "BBCDEFGHIJK\x01z\x00", 17);
   const QByteArray courte("\x21\xFF\x02XY\x00", 6);
+  // Its data overwrites the reader's copy of "NETSCAPE" with "NQTSCAPE".
+  const QByteArray netscapeQ("\x21\xFF\x0BNETSCAPE2.0\x03xNQ\x00", 19);
   struct Avant {
     const char* nom;
     QByteArray octets;
@@ -291,6 +296,10 @@ TEST_F(GifDecoder, EveryGifThatOpensHasThePlatformReadersPixels) {
       {"an application extension starting with an even byte, then an empty control extension",
        applicationPaire + ControleGif(9, 0)},
       {"an application extension of 2 bytes, then a control extension of 2", courte + ControleGif(9, 2)},
+      // The empty one names no Netscape data: the byte 'c' of the block
+      // after it is not taken for the flags.
+      {"a Netscape extension, an empty application extension, then an empty control extension",
+       netscapeQ + QByteArray("\x21\xFF\x00\x03" "acb\x00", 8) + ControleGif(9, 0)},
       {"a control extension, then one of 2 bytes", ControleGif(13) + ControleGif(9, 2)},
       // An empty first sub-block: the reader skips the sub-blocks after
       // the extension's end as well.
@@ -367,17 +376,21 @@ TEST_F(GifDecoder, EveryGifThatOpensHasThePlatformReadersPixels) {
   EXPECT_TRUE(formats.contains(QString::number(int(QImage::Format_ARGB32))));
 }
 
-// A GIF within the pixel limit whose picture cannot be had is refused as
-// memory short with its screen's size, and the process goes on: in a
-// child whose address space may grow by 128 MB at most, a screen of 8192
-// x 8192 (256 MB at four bytes a pixel) holding a small frame. The
+// A GIF within the pixel limit whose picture or decoding cannot be had is
+// refused as memory short with its screen's size, and the process goes
+// on: in a child whose address space may grow by 128 MB at most, a screen
+// of 8192 x 8192 (256 MB at four bytes a pixel) holding a small frame;
+// then, the limit lowered to 128 KB, a screen of 1 x 65535, whose rows the
+// decoder keeps track of in 256 KB before it asks for the picture. The
 // platform's reader, short of memory, was taken for damage: its size was
 // the frame's, for which memory could be had.
-TEST_F(GifDecoder, AGifWhosePictureCannotBeHadIsMemoryShort) {
+TEST_F(GifDecoder, AGifWhoseMemoryCannotBeHadIsMemoryShort) {
   constexpr char kEnfant[] = "ZEL_MEMOIRE_COURTE";
   if (!qEnvironmentVariableIsSet(kEnfant)) {
-    AttendReussite(RejoueAvecVariables(
-        {{QString::fromLatin1(kEnfant), QStringLiteral("1")}, OptionsAsan(QStringLiteral("allocator_may_return_null=1"))}));
+    // The leak check at the child's end would need more memory than the
+    // limit leaves.
+    AttendReussite(RejoueAvecVariables({{QString::fromLatin1(kEnfant), QStringLiteral("1")},
+                                        OptionsAsan(QStringLiteral("allocator_may_return_null=1:detect_leaks=0"))}));
     return;
   }
 
@@ -401,10 +414,22 @@ TEST_F(GifDecoder, AGifWhosePictureCannotBeHadIsMemoryShort) {
     const PictureLue lue = Ouvre(Gif(grand, {i}));
     EXPECT_EQ(lue.raison, RefusImage::Memoire);
     EXPECT_TRUE(lue.image.isNull());
-    EXPECT_EQ(lue.message, QString::fromUtf8("Impossible de charger l'image GIF : mémoire insuffisante (8192 x 8192)"));
+    EXPECT_EQ(lue.message, QString::fromUtf8("Impossible de charger l'image GIF : mémoire insuffisante (8192 x 8192)"))
+        << lue.message.toStdString();
     // The program goes on: a picture that fits opens.
     EXPECT_EQ(Ouvre(petit).image.size(), QSize(5, 4));
   }
+  EcranGif colonne = grand;
+  colonne.largeur = 1;
+  colonne.hauteur = 65535;
+  i.gauche = i.haut = 0;
+  i.largeur = i.hauteur = 1;
+  ASSERT_TRUE(LimiteEspaceAdresses(128 << 10));
+  const PictureLue lue = Ouvre(Gif(colonne, {i}));
+  EXPECT_EQ(lue.raison, RefusImage::Memoire);
+  EXPECT_EQ(lue.message, QString::fromUtf8("Impossible de charger l'image GIF : mémoire insuffisante (1 x 65535)"))
+      << lue.message.toStdString();
+  EXPECT_EQ(Ouvre(petit).image.size(), QSize(5, 4));
 }
 
 // Files the checks pass and the decoder cannot read keep the refusal they
@@ -459,7 +484,7 @@ TEST_F(GifDecoder, DamageKeepsItsRefusalAndCodeSizesAbove8AreNotRead) {
     SCOPED_TRACE(c.nom);
     const PictureLue lue = Ouvre(c.gif);
     EXPECT_EQ(lue.raison, c.raison);
-    EXPECT_EQ(lue.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(lue.message, QString::fromUtf8(c.message)) << lue.message.toStdString();
     EXPECT_EQ(lue.image.isNull(), c.raison != RefusImage::Aucun);
   }
   SetAnglais(false);
