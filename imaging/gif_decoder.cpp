@@ -119,7 +119,9 @@ class Rangs {
         if (y_ > bas_) {
           passe_ = 2;
           y_ = haut_ + 4;
-          // An image of fewer than five rows on the screen.
+          // Fewer than five rows on the screen: the second pass starts on
+          // the third row (which the third pass writes again), and fewer
+          // than three, the rows follow one by one.
           if (y_ > bas_) {
             y_ = haut_ + 2;
             if (y_ > bas_) {
