@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "imaging/gif_decoder.h"
 #include "imaging/jpeg_decoder.h"
 #include "shared/image_limit.h"
 #include "shared/lang.h"
@@ -501,6 +502,7 @@ PictureLue LitPicture(const QString& path) {
     return refuse(RefusImage::Memoire, tailleFichier);
   }
   if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
+  if (lue.format == FormatImage::GIF) return decodee(DecodeGIF(octets));
 
   // The platform decodes what the pixel arrays can take, no more.
   if (QImageReader::allocationLimit() != kMegaOctetsImage) QImageReader::setAllocationLimit(kMegaOctetsImage);
