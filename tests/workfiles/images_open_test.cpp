@@ -614,3 +614,83 @@ TEST_F(ImageOpen, MemoryShortAtEachStepOfAnOpenIsNamedAsMemory) {
   EXPECT_TRUE(OuvertureImage(petite));
   EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
 }
+// Memory short anywhere in the open of a GIF or a PNG (the file, its
+// checks, its decoding, the closing of the previous work, the arrays, the
+// view) ends in a memory refusal in the user's language, never in an
+// abort, a wait without end or a damaged file: the reader's, with the
+// previous picture and work kept, or the arrays', with no image. In
+// children of the build without sanitizers, started as the program starts,
+// whose address space may grow by a margin that runs in steps of 256 KB
+// from none to more than the whole open of a picture of 1200 x 900 pixels
+// takes: the last children open it.
+TEST_F(ImageOpen, MemoryShortAnywhereInAnOpenEndsInAMemoryRefusal) {
+  constexpr char kEnfant[] = "ZEL_MEMOIRE_BALAYAGE", kFichier[] = "ZEL_MEMOIRE_FICHIER";
+  constexpr int kPasKo = 256, kPas = 128;
+
+  const QString marge = qEnvironmentVariable(kEnfant);
+  if (marge.isEmpty()) {
+    auto couleur = [](int x, int y) { return uint8_t((x / 7 + y / 5) % 256); };
+    const std::vector<Pixel24> table = TableCouleurs();
+    QImage png(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < 900; ++y)
+      for (int x = 0; x < 1200; ++x) png.setPixel(x, y, EnRgb(table[couleur(x, y)]));
+    for (const QString& chemin : {Fichier("grande.gif", Gif8(1200, 900, table, couleur)), Fichier("grande.png", Encode(png, "png"))}) {
+      SCOPED_TRACE(chemin.toStdString());
+      std::vector<Variables> jeux;
+      for (int pas = 0; pas <= kPas; ++pas)
+        jeux.push_back({{QString::fromLatin1(kEnfant), QString::number(pas * kPasKo)}, {QString::fromLatin1(kFichier), chemin}});
+      QSet<QByteArray> issues;
+      // A child opens in well under a second: one still running after a
+      // minute waits without end.
+      for (const FinEnfant& fin : RejoueEnParallele(jeux, ProgrammeSansSanitizers(), 60)) {
+        AttendReussite(fin);
+        for (const QByteArray& l : Lignes(fin.sortie, "ZEL issue ")) issues.insert(l.mid(10));
+      }
+      // The margins spanned the whole open.
+      EXPECT_EQ(issues, (QSet<QByteArray>{"lecture", "tableaux", "ouverte"}));
+    }
+    return;
+  }
+
+  // In the child, started as the program starts.
+  GardeFilsPlateforme();
+  const QString chemin = qEnvironmentVariable(kFichier);
+  const QString format = chemin.right(3).toUpper();
+  const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
+  Ouvre(petite);
+  niobj = 3;
+  FeuxPrincipaux(false, false, true, false);
+  const Etat avant = Etat::Pris();
+  SetAnglais(true);
+  dialogs.shown.clear();
+  ASSERT_TRUE(LimiteEspaceAdresses(size_t(marge.toLongLong()) << 10));
+  bool ouverte = false;
+  try {
+    ouverte = OuvertureImage(chemin);
+  } catch (const std::exception& e) {
+    FAIL() << "thrown: " << e.what();
+  }
+  const std::string message = dialogs.lastMsg() ? dialogs.lastMsg()->text.toStdString() : std::string();
+  if (ouverte) {
+    EXPECT_EQ(dialogs.countMsg(""), 0) << message;
+    EXPECT_EQ(Xmax, 1200);
+    EXPECT_EQ(Ymax, 900);
+    std::printf("ZEL issue ouverte\n");
+    return;
+  }
+  EXPECT_EQ(dialogs.countMsg(""), 1);
+  if (QString::fromStdString(message).startsWith(QStringLiteral("Cannot load image %1: not enough memory").arg(format))) {
+    EXPECT_TRUE(Etat::Pris() == avant);
+    EXPECT_EQ(niobj, 3);
+    EXPECT_TRUE(Lampes(false, false, true, false));
+    std::printf("ZEL issue lecture\n");
+  } else {
+    EXPECT_EQ(message, "Not enough memory for this image");
+    AttendSansImage();
+    std::printf("ZEL issue tableaux\n");
+  }
+  EXPECT_FALSE(ProgressWindowState().visible);
+  // The program goes on: a picture that fits opens.
+  EXPECT_TRUE(OuvertureImage(petite));
+  EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
+}
