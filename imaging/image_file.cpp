@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/jpeg_decoder.h"
+#include "imaging/png_decoder.h"
 #include "shared/image_limit.h"
 #include "shared/lang.h"
 
@@ -468,6 +469,7 @@ PictureLue LitPicture(const QString& path) {
     return refuse(RefusImage::Memoire, tailleFichier);
   }
   if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
+  if (lue.format == FormatImage::PNG) return decodee(DecodePNG(octets));
 
   // The platform decodes what the pixel arrays can take, no more.
   if (QImageReader::allocationLimit() != kMegaOctetsImage) QImageReader::setAllocationLimit(kMegaOctetsImage);
