@@ -106,11 +106,9 @@ struct Decodeur {
 // no object with a destructor, which a jump would skip.
 bool litEntete(Decodeur& d, const QByteArray& octets) {
   if (setjmp(d.etat.saut)) return false;
+  // None when their memory could not be had (alloue says so).
   d.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &d.etat, erreur, avertissement, &d.etat, alloue, libere);
-  if (!d.png) {
-    d.etat.memoireCourte = true;
-    return false;
-  }
+  if (!d.png) return false;
   d.info = png_create_info_struct(d.png);
   d.fin = png_create_info_struct(d.png);
   if (!d.info || !d.fin) return false;
@@ -205,9 +203,9 @@ void decodeFichier(DecodageImage& r, const QByteArray& octets) {
   if (!decode(d, image)) return verdict();
 
   // The resolution pHYs gives in pixels a metre, as the platform's reader
-  // sets it.
-  if (const png_uint_32 x = png_get_x_pixels_per_meter(d.png, d.info)) image.setDotsPerMeterX(int(x));
-  if (const png_uint_32 y = png_get_y_pixels_per_meter(d.png, d.info)) image.setDotsPerMeterY(int(y));
+  // sets it (none, 0, leaves the picture's own).
+  image.setDotsPerMeterX(int(png_get_x_pixels_per_meter(d.png, d.info)));
+  image.setDotsPerMeterY(int(png_get_y_pixels_per_meter(d.png, d.info)));
   r.image = std::move(image);
 }
 
@@ -220,7 +218,6 @@ DecodageImage DecodePNG(const QByteArray& octets) {
   } catch (const std::bad_alloc&) {
     // Memory short for the picture: the size says for what.
     r.raison = RefusImage::Memoire;
-    r.motif.clear();
   }
   return r;
 }

@@ -303,6 +303,7 @@ TEST_F(PngDecoder, EveryPngThatOpensHasThePlatformReadersPixels) {
   // allows is cut, a tRNS longer than the palette ignored.
   cas.push_back({"palette of 1 at 1 bit", palette(1, 1)});
   cas.push_back({"palette of 1 at 1 bit, tRNS", palette(1, 1, Octets({0}))});
+  cas.push_back({"palette of 1 at 2 bits", palette(2, 1)});
   cas.push_back({"palette of 3 at 2 bits", palette(2, 3)});
   cas.push_back({"palette of 5 at 4 bits, tRNS of 2", palette(4, 5, Octets({0, 128}))});
   cas.push_back({"palette of 10 at 8 bits", palette(8, 10)});
