@@ -61,10 +61,10 @@ void versCouleurs(png_structp png, png_row_infop ligne, png_bytep octets) {
   for (png_uint_32 i = ligne->width; i-- > 0;) std::memcpy(octets + size_t(i) * 4, &couleurs[octets[i]], 4);
 }
 
-// The colours the platform's reader shows for the indexes or grey levels
-// of a picture of 8 bits or fewer: a grey ramp whose level named by tRNS
-// is black (but at 1 bit, where it stays), or the palette, whose entry 0
-// stands for an index beyond it (whose second colour is white at 1 bit).
+// The colours the platform's reader showed for the indexes or grey levels
+// of a picture of 8 bits or fewer. Grey: a ramp, where the level tRNS
+// names is black but at 1 bit. Palette: an index beyond it takes entry 0's
+// colour, but at 1 bit, where index 1 of a one-colour palette is white.
 void tableCouleurs(png_structp png, png_infop info, int type, int bits, std::array<QRgb, 256>& table) {
   const int niveaux = 1 << bits;
   if (type == PNG_COLOR_TYPE_PALETTE) {
