@@ -11,6 +11,7 @@
 
 #include "imaging/gif_decoder.h"
 #include "imaging/jpeg_decoder.h"
+#include "imaging/png_decoder.h"
 #include "shared/image_limit.h"
 #include "shared/lang.h"
 
@@ -349,10 +350,10 @@ void elargitEnteteBMP(QByteArray& octets) {
 // The platform's reader says only that it could not read: whether memory
 // short for its picture was the cause is told by asking for that picture
 // once more.
-bool pictureImpossible(QByteArray& octets, const char* decodeur) {
+bool pictureImpossible(QByteArray& octets) {
   QBuffer tampon(&octets);
   tampon.open(QIODevice::ReadOnly);
-  QImageReader lecteur(&tampon, decodeur);
+  QImageReader lecteur(&tampon, "bmp");
   lecteur.setDecideFormatFromContent(false);
   const QSize dimensions = lecteur.size();
   const QImage::Format format = lecteur.imageFormat();
@@ -502,25 +503,24 @@ PictureLue LitPicture(const QString& path) {
     return refuse(RefusImage::Memoire, tailleFichier);
   }
   if (v.raison != RefusImage::Aucun) return refuse(v.raison, v.detail);
+  if (lue.format == FormatImage::PNG) return decodee(DecodePNG(octets));
   if (lue.format == FormatImage::GIF) return decodee(DecodeGIF(octets));
 
-  // The platform decodes what the pixel arrays can take, no more.
+  // BMP is left to the platform, which decodes what the pixel arrays can
+  // take, no more.
   if (QImageReader::allocationLimit() != kMegaOctetsImage) QImageReader::setAllocationLimit(kMegaOctetsImage);
-  // Only BMP, GIF and PNG are left to it here.
-  const char* decodeur = lue.format == FormatImage::BMP ? "bmp" : lue.format == FormatImage::GIF ? "gif" : "png";
   const QString tailleLue = taille(v.largeur, v.hauteur);
   try {
-    if (lue.format == FormatImage::BMP) elargitEnteteBMP(octets);
+    elargitEnteteBMP(octets);
     QBuffer tampon(&octets);
     tampon.open(QIODevice::ReadOnly);
-    QImageReader lecteur(&tampon, decodeur);
+    QImageReader lecteur(&tampon, "bmp");
     lecteur.setDecideFormatFromContent(false);
     lecteur.setAutoTransform(false);
     QImage img;
     bool lu;
-    const QImage::Format formatRLE = lue.format == FormatImage::BMP && bmpRLE(octetsDe(octets), octets.size())
-                                         ? lecteur.imageFormat()
-                                         : QImage::Format_Invalid;
+    const QImage::Format formatRLE =
+        bmpRLE(octetsDe(octets), octets.size()) ? lecteur.imageFormat() : QImage::Format_Invalid;
     if (formatRLE != QImage::Format_Invalid) {
       // The runs may leave pixels unset (end of line or of bitmap early, a
       // move): the reader writes into a picture of its own size and format
@@ -534,7 +534,7 @@ PictureLue LitPicture(const QString& path) {
       lu = !img.isNull();
     }
     if (!lu) {
-      if (pictureImpossible(octets, decodeur)) return refuse(RefusImage::Memoire, tailleLue);
+      if (pictureImpossible(octets)) return refuse(RefusImage::Memoire, tailleLue);
       return refuse(lecteur.error() == QImageReader::UnsupportedFormatError ? RefusImage::NonPrisEnCharge
                                                                             : RefusImage::Endommage);
     }

@@ -75,12 +75,15 @@ struct PictureLue {
 };
 
 // Reads a BMP, GIF, JPEG or PNG file whole, checks it and decodes it
-// (JPEG through libjpeg, the others through the platform); a JPEG whose
-// decoder reports missing or undecodable coded data is refused, the made-up
-// pixels never returned, and one whose decoder reports anything else is
-// read with those reports. Palette pictures arrive in their displayed
-// colours; the pixels an RLE BMP leaves unset take palette index 0. Memory
-// short at any step refuses the file as Memoire.
+// (JPEG, PNG and GIF through libjpeg, libpng and giflib, BMP through the
+// platform); a JPEG whose decoder reports missing or undecodable coded
+// data is refused, the made-up pixels never returned, and one whose
+// decoder reports anything else is read with those reports. Palette
+// pictures arrive in their displayed colours, 16-bit samples scaled to 8
+// bits; the pixels an RLE BMP leaves unset take palette index 0, the
+// screen outside a GIF's first image the global table's background colour
+// (black without one). Memory short at any step refuses the file as
+// Memoire.
 // Any other content (TIFF included: the system's own reader takes it) is
 // refused as not supported.
 PictureLue LitPicture(const QString& path);
