@@ -1,19 +1,24 @@
 // The whole open of a large picture (File > Open: decoding, image arrays,
-// view), 9000 x 6000 pixels in colour and in grey, each open the first of
-// the session: the arrays of the previous one are given back before it,
-// untimed. Beside it, the same opens in a child process started with
-// glibc's setting that asks every large heap block in huge pages (read at
-// the process's start only): "glibc_ms" is the child's median, "rapport"
-// this process's median over it.
+// view), 9000 x 6000 pixels: JPEG in colour and in grey, PNG of 8 and of
+// 16 bits a sample, GIF. Each open is the first of the session: the arrays
+// of the previous one are given back before it, untimed. Beside it, the
+// same opens in a child process started with glibc's setting that asks
+// every large heap block in huge pages (read at the process's start only):
+// "glibc_ms" is the child's median, "rapport" this process's median over
+// it.
 #include <benchmark/benchmark.h>
+
+#include <gif_lib.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <map>
 #include <vector>
@@ -32,15 +37,61 @@ constexpr int kLargeur = 9000, kHauteur = 6000;
 
 bool DansEnfant() { return qEnvironmentVariableIsSet(kEnfant); }
 
-// The parent writes the pictures; its child opens the same files.
-QString Fichier(bool gris) {
+enum class Genre { JpegCouleur, JpegGris, Png, Png16, Gif };
+
+// A 16-bit colour scan: the colour picture's fields with fine texture in
+// the low bytes too.
+QImage Image16(int largeur, int hauteur) {
+  QImage img(largeur, hauteur, QImage::Format_RGBX64);
+  const QImage couleur = zel::bench::ImageCouleur(largeur, hauteur);
+  for (int y = 0; y < hauteur; ++y) {
+    auto* ligne = reinterpret_cast<QRgba64*>(img.scanLine(y));
+    const auto* source = reinterpret_cast<const QRgb*>(couleur.constScanLine(y));
+    for (int x = 0; x < largeur; ++x) {
+      const int bruit = (x * 31 + y * 17) % 251;
+      ligne[x] = QRgba64::fromRgba64(quint16(qRed(source[x]) * 256 + bruit), quint16(qGreen(source[x]) * 256 + 250 - bruit),
+                                     quint16(qBlue(source[x]) * 256 + (x ^ y) % 199), 0xFFFF);
+    }
+  }
+  return img;
+}
+
+// A 256-colour GIF of the grey picture's indexes over a colour ramp, coded
+// by giflib's writer.
+bool EcritGif(const QString& chemin, int largeur, int hauteur) {
+  const QImage indexes = zel::bench::ImageGrise(largeur, hauteur);
+  std::array<GifColorType, 256> couleurs;
+  for (int i = 0; i < 256; ++i) couleurs[size_t(i)] = {GifByteType(i), GifByteType((i * 7) & 0xFF), GifByteType(255 - i)};
+  ColorMapObject* table = GifMakeMapObject(256, couleurs.data());
+  int erreur = 0;
+  GifFileType* gif = EGifOpenFileName(chemin.toLocal8Bit().constData(), false, &erreur);
+  bool ecrit = gif && table && EGifPutScreenDesc(gif, largeur, hauteur, 8, 0, table) == GIF_OK &&
+               EGifPutImageDesc(gif, 0, 0, largeur, hauteur, false, nullptr) == GIF_OK;
+  for (int y = 0; ecrit && y < hauteur; ++y)
+    ecrit = EGifPutLine(gif, const_cast<GifPixelType*>(indexes.constScanLine(y)), largeur) == GIF_OK;
+  if (gif) ecrit = EGifCloseFile(gif, &erreur) == GIF_OK && ecrit;
+  GifFreeMapObject(table);
+  return ecrit;
+}
+
+// The parent writes every picture at its first call, before its child
+// opens the same files.
+QString Fichier(Genre genre) {
   zel::bench::App();
   zel::SetScreenSizeTwips(1280 * 15, 1024 * 15);
-  constexpr char kCouleur[] = "zel_bench_ouverture_9000x6000_couleur.jpg", kGris[] = "zel_bench_ouverture_9000x6000_gris.jpg";
-  if (DansEnfant()) return QDir::tempPath() + "/" + (gris ? kGris : kCouleur);
-  static const QString couleur = zel::bench::EcritJpeg(zel::bench::ImageCouleur(kLargeur, kHauteur), kCouleur);
-  static const QString grise = zel::bench::EcritJpeg(zel::bench::ImageGrise(kLargeur, kHauteur), kGris);
-  return gris ? grise : couleur;
+  static const char* const kNoms[] = {"zel_bench_ouverture_9000x6000_couleur.jpg", "zel_bench_ouverture_9000x6000_gris.jpg",
+                                      "zel_bench_ouverture_9000x6000.png", "zel_bench_ouverture_9000x6000_16bits.png",
+                                      "zel_bench_ouverture_9000x6000.gif"};
+  auto chemin = [](Genre g) { return QDir::tempPath() + "/" + kNoms[int(g)]; };
+  static const bool ecrits = DansEnfant() || [&] {
+    zel::bench::EcritJpeg(zel::bench::ImageCouleur(kLargeur, kHauteur), kNoms[0]);
+    zel::bench::EcritJpeg(zel::bench::ImageGrise(kLargeur, kHauteur), kNoms[1]);
+    return QImageWriter(chemin(Genre::Png), "png").write(zel::bench::ImageCouleur(kLargeur, kHauteur)) &&
+           QImageWriter(chemin(Genre::Png16), "png").write(Image16(kLargeur, kHauteur)) &&
+           EcritGif(chemin(Genre::Gif), kLargeur, kHauteur);
+  }();
+  (void)ecrits;
+  return chemin(genre);
 }
 
 // The child's medians in ms by the benchmark's first two name parts; none
@@ -64,8 +115,8 @@ const std::map<QString, double>& MedianesAvecReglage() {
   return medianes;
 }
 
-void OuvertureGrandeImage(benchmark::State& state, bool gris) {
-  const QString chemin = Fichier(gris);
+void OuvertureGrandeImage(benchmark::State& state, Genre genre) {
+  const QString chemin = Fichier(genre);
   zel::Zoom = 1;
   std::vector<double> ms;
   for (auto _ : state) {
@@ -87,7 +138,8 @@ void OuvertureGrandeImage(benchmark::State& state, bool gris) {
   state.counters["mediane_ms"] = mediane;
   if (DansEnfant()) return;
   const auto& avecReglage = MedianesAvecReglage();
-  const auto it = avecReglage.find(gris ? QStringLiteral("OuvertureGrandeImage/gris") : QStringLiteral("OuvertureGrandeImage/couleur"));
+  static const char* const kCaptures[] = {"couleur", "gris", "png", "png16", "gif"};
+  const auto it = avecReglage.find(QStringLiteral("OuvertureGrandeImage/") + kCaptures[int(genre)]);
   if (it == avecReglage.end() || !(it->second > 0)) {
     state.SetLabel("no time with glibc's setting");
     return;
@@ -95,7 +147,10 @@ void OuvertureGrandeImage(benchmark::State& state, bool gris) {
   state.counters["glibc_ms"] = it->second;
   state.counters["rapport"] = mediane / it->second;
 }
-BENCHMARK_CAPTURE(OuvertureGrandeImage, couleur, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OuvertureGrandeImage, gris, true)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuvertureGrandeImage, couleur, Genre::JpegCouleur)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuvertureGrandeImage, gris, Genre::JpegGris)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuvertureGrandeImage, png, Genre::Png)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuvertureGrandeImage, png16, Genre::Png16)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuvertureGrandeImage, gif, Genre::Gif)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
