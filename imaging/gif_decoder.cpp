@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "shared/lang.h"
 
@@ -171,12 +170,7 @@ void decode(DecodageImage& r, const QByteArray& octets) {
   int erreur = D_GIF_SUCCEEDED;
   Fichier gif(DGifOpen(&source, lit, &erreur));
   if (!gif) return refuse(r, erreur);
-  const VerificationImage taille = VerifieTailleImage(r.largeur, r.hauteur);
-  if (taille.raison != RefusImage::Aucun) {
-    r.raison = taille.raison;
-    r.motif = taille.detail;
-    return;
-  }
+  if (!TailleDeclareeAdmise(r)) return;
   const int largeurEcran = int(r.largeur), hauteurEcran = int(r.hauteur);
 
   // The header and the screen descriptor, then the last entry of the
@@ -302,16 +296,7 @@ void decode(DecodageImage& r, const QByteArray& octets) {
 }  // namespace decodeur_gif
 
 DecodageImage DecodeGIF(const QByteArray& octets) {
-  DecodageImage r;
-  try {
-    decodeur_gif::decode(r, octets);
-  } catch (const std::bad_alloc&) {
-    // Memory short: the size says for what.
-    r.raison = RefusImage::Memoire;
-    r.motif.clear();
-  }
-  if (r.raison != RefusImage::Aucun) r.image = QImage();
-  return r;
+  return Decode([&](DecodageImage& r) { decodeur_gif::decode(r, octets); });
 }
 
 }  // namespace zel

@@ -325,12 +325,7 @@ void decodeFichier(DecodageImage& r, const QByteArray& octets, bool enteteSeul) 
   r.hauteur = d.info.image_height;
   if (!entete) return verdict();
 
-  const VerificationImage taille = VerifieTailleImage(r.largeur, r.hauteur);
-  if (taille.raison != RefusImage::Aucun) {
-    r.raison = taille.raison;
-    r.motif = taille.detail;
-    return;
-  }
+  if (!TailleDeclareeAdmise(r)) return;
   if (enteteSeul) return;
 
   // Grey, YCbCr and RGB frames come out as the picture's 32-bit pixels;
@@ -365,16 +360,7 @@ void decodeFichier(DecodageImage& r, const QByteArray& octets, bool enteteSeul) 
 }  // namespace decodeur_jpeg
 
 DecodageImage DecodeJPEG(const QByteArray& octets, bool enteteSeul) {
-  DecodageImage r;
-  try {
-    decodeur_jpeg::decodeFichier(r, octets, enteteSeul);
-  } catch (const std::bad_alloc&) {
-    // Memory short: the size says for what.
-    r.raison = RefusImage::Memoire;
-    r.motif.clear();
-    r.rapports.clear();
-  }
-  return r;
+  return Decode([&](DecodageImage& r) { decodeur_jpeg::decodeFichier(r, octets, enteteSeul); });
 }
 
 }  // namespace zel

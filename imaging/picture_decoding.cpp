@@ -7,6 +7,13 @@
 
 namespace zel {
 
+bool TailleDeclareeAdmise(DecodageImage& r) {
+  const VerificationImage taille = VerifieTailleImage(r.largeur, r.hauteur);
+  r.raison = taille.raison;
+  r.motif = taille.detail;
+  return r.raison == RefusImage::Aucun;
+}
+
 QImage ImageEnGrandBloc(int largeur, int hauteur, QImage::Format format) {
   using Bloc = GrandTampon<uchar>;
   const size_t parLigne = size_t(largeur) * 4;

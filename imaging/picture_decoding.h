@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <new>
 
 #include "imaging/image_file.h"
 
@@ -26,6 +27,30 @@ struct DecodageImage {
   // first came, in the user's language, with their count when more than one.
   QStringList rapports;
 };
+
+// The size the file declares (r.largeur x r.hauteur) checked before any
+// pixel memory is taken: false, r holding the refusal, when a side is not
+// positive or the picture is beyond the pixel limit.
+bool TailleDeclareeAdmise(DecodageImage& r);
+
+// Runs a decoder filling r: memory short anywhere in it (bad_alloc)
+// refuses the file as Memoire, which the size says for what. A refused
+// file leaves no picture and no report.
+template <class F>
+DecodageImage Decode(F&& decodeur) {
+  DecodageImage r;
+  try {
+    decodeur(r);
+  } catch (const std::bad_alloc&) {
+    r.raison = RefusImage::Memoire;
+    r.motif.clear();
+  }
+  if (r.raison != RefusImage::Aucun) {
+    r.image = QImage();
+    r.rapports.clear();
+  }
+  return r;
+}
 
 // A picture of this size and format (32 bits a pixel) whose pixels lie in
 // a block of their own (shared/large_blocks.h): a large one is asked in

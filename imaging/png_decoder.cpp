@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace zel {
 
@@ -185,12 +184,7 @@ void decodeFichier(DecodageImage& r, const QByteArray& octets) {
   }
   if (!entete) return verdict();
 
-  const VerificationImage taille = VerifieTailleImage(r.largeur, r.hauteur);
-  if (taille.raison != RefusImage::Aucun) {
-    r.raison = taille.raison;
-    r.motif = taille.detail;
-    return;
-  }
+  if (!TailleDeclareeAdmise(r)) return;
   QImage::Format format;
   if (!prepare(d, format)) return verdict();
   // Four bytes a pixel, as the picture's rows hold them: libpng writes no
@@ -212,14 +206,7 @@ void decodeFichier(DecodageImage& r, const QByteArray& octets) {
 }  // namespace decodeur_png
 
 DecodageImage DecodePNG(const QByteArray& octets) {
-  DecodageImage r;
-  try {
-    decodeur_png::decodeFichier(r, octets);
-  } catch (const std::bad_alloc&) {
-    // Memory short for the picture: the size says for what.
-    r.raison = RefusImage::Memoire;
-  }
-  return r;
+  return Decode([&](DecodageImage& r) { decodeur_png::decodeFichier(r, octets); });
 }
 
 }  // namespace zel

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -111,6 +114,48 @@ inline std::pair<QString, QString> OptionsAsan(const QString& ajout) {
 inline void AttendReussite(const FinEnfant& fin) {
   EXPECT_EQ(fin.code, 0) << fin.sortie.toStdString();
   EXPECT_TRUE(fin.sortie.contains("[  PASSED  ] 1 test")) << fin.sortie.toStdString();
+}
+
+// The lines a child printed that start with `debut`.
+inline QByteArrayList LignesEnfant(const QByteArray& sortie, const QByteArray& debut) {
+  QByteArrayList r;
+  for (const QByteArray& l : sortie.split('\n'))
+    if (l.startsWith(debut)) r << l;
+  return r;
+}
+
+// In a child of RejoueSousMemoiresRemplies: prints what its fresh memory
+// holds.
+inline void AfficheMemoireFraiche() {
+  auto* essai = static_cast<volatile unsigned char*>(std::malloc(1 << 16));
+  ASSERT_NE(essai, nullptr);
+  std::printf("ZEL memoire %d\n", int(essai[1000]));
+  std::free(const_cast<unsigned char*>(essai));
+}
+
+// The running test started again, `variable` set, in three children
+// whose fresh memory is filled with 0, 85 and 170 (glibc's MALLOC_PERTURB_,
+// AddressSanitizer's malloc_fill_byte): each must pass and print the same
+// lines that start with `debut`, which are returned. The children's memory
+// must differ (AfficheMemoireFraiche), or the fills would prove nothing.
+inline QByteArrayList RejoueSousMemoiresRemplies(const char* variable, const QByteArray& debut) {
+  std::vector<QByteArrayList> lignes;
+  QByteArrayList memoire;
+  for (int octet : {0, 85, 170}) {
+    SCOPED_TRACE(octet);
+    const FinEnfant fin = RejoueAvecVariables(
+        {{QString::fromLatin1(variable), QStringLiteral("1")},
+         {QStringLiteral("MALLOC_PERTURB_"), QString::number(octet)},
+         OptionsAsan(QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=%2").arg(octet).arg(1 << 30))});
+    AttendReussite(fin);
+    lignes.push_back(LignesEnfant(fin.sortie, debut));
+    memoire << LignesEnfant(fin.sortie, "ZEL memoire ").value(0);
+  }
+  EXPECT_FALSE(memoire[1].isEmpty());
+  EXPECT_NE(memoire[1], memoire[2]);
+  EXPECT_EQ(lignes[1], lignes[0]);
+  EXPECT_EQ(lignes[2], lignes[0]);
+  return lignes[0];
 }
 
 }  // namespace zel::test

@@ -39,14 +39,6 @@ class GifDecoder : public AppTest {
   QString dossier;
 };
 
-// The lines a child printed that start with `debut`.
-QByteArrayList Lignes(const QByteArray& sortie, const QByteArray& debut) {
-  QByteArrayList r;
-  for (const QByteArray& l : sortie.split('\n'))
-    if (l.startsWith(debut)) r << l;
-  return r;
-}
-
 QByteArray Empreinte(const QImage& image) {
   QCryptographicHash h(QCryptographicHash::Md5);
   for (int y = 0; y < image.height(); ++y)
@@ -125,11 +117,7 @@ TEST_F(GifDecoder, TheScreenOutsideTheFirstFrameIsItsBackgroundWhateverTheMemory
   };
 
   if (qEnvironmentVariableIsSet(kEnfant)) {
-    // What this child's fresh memory holds.
-    auto* essai = static_cast<volatile unsigned char*>(std::malloc(1 << 16));
-    ASSERT_NE(essai, nullptr);
-    std::printf("ZEL memoire %d\n", int(essai[1000]));
-    std::free(const_cast<unsigned char*>(essai));
+    AfficheMemoireFraiche();
     for (const Cas& c : cas) {
       SCOPED_TRACE(c.nom);
       const PictureLue lue = Ouvre(fichier(c));
@@ -143,23 +131,7 @@ TEST_F(GifDecoder, TheScreenOutsideTheFirstFrameIsItsBackgroundWhateverTheMemory
     return;
   }
 
-  std::vector<QByteArrayList> pixels;
-  QByteArrayList memoire;
-  for (int octet : {0, 85, 170}) {
-    SCOPED_TRACE(octet);
-    const FinEnfant fin = RejoueAvecVariables(
-        {{QString::fromLatin1(kEnfant), QStringLiteral("1")},
-         {QStringLiteral("MALLOC_PERTURB_"), QString::number(octet)},
-         OptionsAsan(QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=%2").arg(octet).arg(1 << 30))});
-    AttendReussite(fin);
-    pixels.push_back(Lignes(fin.sortie, "ZEL pixels "));
-    memoire << Lignes(fin.sortie, "ZEL memoire ").value(0);
-    EXPECT_EQ(pixels.back().size(), qsizetype(std::size(cas)));
-  }
-  // The children's memory did differ.
-  EXPECT_NE(memoire[1], memoire[2]);
-  EXPECT_EQ(pixels[1], pixels[0]);
-  EXPECT_EQ(pixels[2], pixels[0]);
+  EXPECT_EQ(RejoueSousMemoiresRemplies(kEnfant, "ZEL pixels ").size(), qsizetype(std::size(cas)));
 }
 
 // Every GIF that opens has the pixels and the format the platform's own

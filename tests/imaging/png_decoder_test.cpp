@@ -123,11 +123,7 @@ TEST_F(PngDecoder, SixteenBitColourWithTrnsOpensWithItsColoursWhateverTheMemoryH
   };
 
   if (qEnvironmentVariableIsSet(kEnfant)) {
-    // What this child's fresh memory holds.
-    auto* essai = static_cast<volatile unsigned char*>(std::malloc(1 << 16));
-    ASSERT_NE(essai, nullptr);
-    std::printf("ZEL memoire %d\n", int(essai[1000]));
-    std::free(const_cast<unsigned char*>(essai));
+    AfficheMemoireFraiche();
     for (bool entrelace : {false, true})
       for (int largeur : {2, 3, 7, 9, 33}) {
         SCOPED_TRACE(testing::Message() << largeur << (entrelace ? " interlaced" : ""));
@@ -141,20 +137,7 @@ TEST_F(PngDecoder, SixteenBitColourWithTrnsOpensWithItsColoursWhateverTheMemoryH
     return;
   }
 
-  QByteArrayList memoire;
-  for (int octet : {0, 85, 170}) {
-    SCOPED_TRACE(octet);
-    const FinEnfant fin = RejoueAvecVariables(
-        {{QString::fromLatin1(kEnfant), QStringLiteral("1")},
-         {QStringLiteral("MALLOC_PERTURB_"), QString::number(octet)},
-         OptionsAsan(QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=%2").arg(octet).arg(1 << 30))});
-    AttendReussite(fin);
-    for (const QByteArray& l : fin.sortie.split('\n'))
-      if (l.startsWith("ZEL memoire ")) memoire << l;
-  }
-  // The children's memory did differ.
-  ASSERT_EQ(memoire.size(), 3);
-  EXPECT_NE(memoire[1], memoire[2]);
+  RejoueSousMemoiresRemplies(kEnfant, "ZEL pixels ");
 }
 
 namespace {

@@ -79,6 +79,34 @@ struct Etat {
   bool operator==(const Etat&) const = default;
 };
 
+// The work an open short of memory keeps or drops: a small picture with
+// results (niobj 3, the green lamp), the language English, no message
+// shown yet. Its arrays.
+Etat TravailPrecedent(CommonDialog& cdg, ScriptedDialogs& dialogs, const QString& petite) {
+  dialogs.answerFile(petite);
+  OuvrirImage(cdg);
+  niobj = 3;
+  FeuxPrincipaux(false, false, true, false);
+  SetAnglais(true);
+  dialogs.shown.clear();
+  return Etat::Pris();
+}
+
+// That work kept whole.
+void AttendTravailGarde(const Etat& avant) {
+  EXPECT_TRUE(Etat::Pris() == avant);
+  EXPECT_EQ(niobj, 3);
+  EXPECT_TRUE(FeuAllume(FeuVert) && !FeuAllume(FeuRouge) && !FeuAllume(FeuOrange) && !FeuAllume(FeuCyan));
+}
+
+// After a refusal the program goes on: no progress shown, and a picture
+// that fits opens.
+void AttendSuite(const QString& petite) {
+  EXPECT_FALSE(ProgressWindowState().visible);
+  EXPECT_TRUE(OuvertureImage(petite));
+  EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
+}
+
 }  // namespace
 
 TEST_F(ImageOpen, BmpLoadsIntoPaddedArraysAndLightsOrange) {
@@ -334,14 +362,6 @@ QByteArray EmpreinteTableaux() {
   return h.result().toHex();
 }
 
-// The lines a child printed that start with `debut`.
-QByteArrayList Lignes(const QByteArray& sortie, const QByteArray& debut) {
-  QByteArrayList r;
-  for (const QByteArray& l : sortie.split('\n'))
-    if (l.startsWith(debut)) r << l;
-  return r;
-}
-
 }  // namespace
 
 // A picture opens where memory holds one set of arrays besides its
@@ -432,11 +452,7 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
       QStringLiteral(ZEL_TESTS_DIR "/fuzz/crashes/tiff_open/rle8_bmp_declares_32x2097152_in_1474_bytes.bmp");
 
   if (qEnvironmentVariableIsSet(kEnfant)) {
-    // What this child's fresh memory holds.
-    auto* essai = static_cast<volatile unsigned char*>(std::malloc(1 << 16));
-    ASSERT_NE(essai, nullptr);
-    std::printf("ZEL memoire %d\n", int(essai[1000]));
-    std::free(const_cast<unsigned char*>(essai));
+    AfficheMemoireFraiche();
     for (const Cas& c : cas) {
       SCOPED_TRACE(c.nom);
       Ouvre(Fichier("rle.bmp", c.bmp.octets(table, c.entete)));
@@ -467,23 +483,7 @@ TEST_F(ImageOpen, ThePixelsAnRleBmpLeavesUnsetTakeIndexZero) {
     return;
   }
 
-  std::vector<QByteArrayList> pixels;
-  QByteArrayList memoire;
-  for (int octet : {0, 85, 170}) {
-    SCOPED_TRACE(octet);
-    const FinEnfant fin = RejoueAvecVariables(
-        {{QString::fromLatin1(kEnfant), QStringLiteral("1")},
-         {QStringLiteral("MALLOC_PERTURB_"), QString::number(octet)},
-         OptionsAsan(QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=%2").arg(octet).arg(1 << 30))});
-    AttendReussite(fin);
-    pixels.push_back(Lignes(fin.sortie, "ZEL pixels "));
-    memoire << Lignes(fin.sortie, "ZEL memoire ").value(0);
-    EXPECT_EQ(pixels.back().size(), qsizetype(cas.size() + 1));
-  }
-  // The children's memory did differ.
-  EXPECT_NE(memoire[1], memoire[2]);
-  EXPECT_EQ(pixels[1], pixels[0]);
-  EXPECT_EQ(pixels[2], pixels[0]);
+  EXPECT_EQ(RejoueSousMemoiresRemplies(kEnfant, "ZEL pixels ").size(), qsizetype(cas.size() + 1));
 }
 
 // Memory short while a picture is read (its file, its decoding, the
@@ -591,28 +591,14 @@ TEST_F(ImageOpen, MemoryShortAtEachStepOfAnOpenIsNamedAsMemory) {
   const Cas& c = cas[choisi.toInt()];
   const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
   const QString chemin = Fichier(c.fichier, c.contenu());
-  Ouvre(petite);
-  niobj = 3;
-  FeuxPrincipaux(false, false, true, false);
-  const Etat avant = Etat::Pris();
-  SetAnglais(true);
-  dialogs.shown.clear();
+  const Etat avant = TravailPrecedent(cdg, dialogs, petite);
   ASSERT_TRUE(LimiteEspaceAdresses(size_t(c.megaOctets) << 20));
   EXPECT_FALSE(OuvertureImage(chemin));
   EXPECT_EQ(dialogs.countMsg(""), 1);
   EXPECT_EQ(dialogs.countMsg(c.message), 1) << (dialogs.lastMsg() ? dialogs.lastMsg()->text.toStdString() : "");
-  if (c.gardee) {
-    EXPECT_TRUE(Etat::Pris() == avant);
-    EXPECT_EQ(niobj, 3);
-    EXPECT_TRUE(Lampes(false, false, true, false));
-  } else {
-    AttendSansImage();
-  }
-  EXPECT_FALSE(ProgressWindowState().visible);
-
-  // The program goes on: a picture that fits opens.
-  EXPECT_TRUE(OuvertureImage(petite));
-  EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
+  if (c.gardee) AttendTravailGarde(avant);
+  else AttendSansImage();
+  AttendSuite(petite);
 }
 // Memory short anywhere in the open of a GIF or a PNG (the file, its
 // checks, its decoding, the closing of the previous work, the arrays, the
@@ -644,7 +630,7 @@ TEST_F(ImageOpen, MemoryShortAnywhereInAnOpenEndsInAMemoryRefusal) {
       // minute waits without end.
       for (const FinEnfant& fin : RejoueEnParallele(jeux, ProgrammeSansSanitizers(), 60)) {
         AttendReussite(fin);
-        for (const QByteArray& l : Lignes(fin.sortie, "ZEL issue ")) issues.insert(l.mid(10));
+        for (const QByteArray& l : LignesEnfant(fin.sortie, "ZEL issue ")) issues.insert(l.mid(10));
       }
       // The margins spanned the whole open.
       EXPECT_EQ(issues, (QSet<QByteArray>{"lecture", "tableaux", "ouverte"}));
@@ -657,12 +643,7 @@ TEST_F(ImageOpen, MemoryShortAnywhereInAnOpenEndsInAMemoryRefusal) {
   const QString chemin = qEnvironmentVariable(kFichier);
   const QString format = chemin.right(3).toUpper();
   const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
-  Ouvre(petite);
-  niobj = 3;
-  FeuxPrincipaux(false, false, true, false);
-  const Etat avant = Etat::Pris();
-  SetAnglais(true);
-  dialogs.shown.clear();
+  const Etat avant = TravailPrecedent(cdg, dialogs, petite);
   ASSERT_TRUE(LimiteEspaceAdresses(size_t(marge.toLongLong()) << 10));
   bool ouverte = false;
   try {
@@ -680,17 +661,12 @@ TEST_F(ImageOpen, MemoryShortAnywhereInAnOpenEndsInAMemoryRefusal) {
   }
   EXPECT_EQ(dialogs.countMsg(""), 1);
   if (QString::fromStdString(message).startsWith(QStringLiteral("Cannot load image %1: not enough memory").arg(format))) {
-    EXPECT_TRUE(Etat::Pris() == avant);
-    EXPECT_EQ(niobj, 3);
-    EXPECT_TRUE(Lampes(false, false, true, false));
+    AttendTravailGarde(avant);
     std::printf("ZEL issue lecture\n");
   } else {
     EXPECT_EQ(message, "Not enough memory for this image");
     AttendSansImage();
     std::printf("ZEL issue tableaux\n");
   }
-  EXPECT_FALSE(ProgressWindowState().visible);
-  // The program goes on: a picture that fits opens.
-  EXPECT_TRUE(OuvertureImage(petite));
-  EXPECT_EQ(Bitmap_image(4, 3), Motif(4, 3));
+  AttendSuite(petite);
 }
