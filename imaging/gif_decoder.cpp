@@ -257,8 +257,8 @@ void decode(DecodageImage& r, const QByteArray& octets) {
   if (!tampon) return refuse(r, D_GIF_ERR_NOT_ENOUGH_MEM);
   auto* const indexes = reinterpret_cast<GifPixelType*>(tampon.get());
   int* const derniere = tampon.get() + ligneIndexes;
-  QImage image = ImageEnGrandBloc(largeurEcran, hauteurEcran,
-                                  transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  QImage image = ImageDuTas(largeurEcran, hauteurEcran,
+                            transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   // The columns on the screen: none for an image right of it.
   const int debut = std::min(gauche, largeurEcran), fin = std::min(gauche + largeur, largeurEcran);
   auto ecrit = [&](int y) {

@@ -25,4 +25,10 @@ QImage ImageEnGrandBloc(int largeur, int hauteur, QImage::Format format) {
   return image;
 }
 
+QImage ImageDuTas(int largeur, int hauteur, QImage::Format format) {
+  QImage image(largeur, hauteur, format);
+  if (image.isNull()) throw std::bad_alloc();
+  return image;
+}
+
 }  // namespace zel

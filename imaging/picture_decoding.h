@@ -60,4 +60,10 @@ DecodageImage Decode(F&& decodeur) {
 // pixels are left as the memory held them. Memory short throws bad_alloc.
 QImage ImageEnGrandBloc(int largeur, int hauteur, QImage::Format format = QImage::Format_RGB32);
 
+// The same picture on the ordinary heap, as the platform's own reader
+// makes one. Where free memory goes back to a host, fresh huge pages make
+// the first open of a process slower than small pages the process had
+// already used: PNG and GIF pictures, which the platform made, stay here.
+QImage ImageDuTas(int largeur, int hauteur, QImage::Format format);
+
 }  // namespace zel

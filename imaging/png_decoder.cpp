@@ -193,7 +193,7 @@ void decodeFichier(DecodageImage& r, const QByteArray& octets) {
     r.raison = RefusImage::Endommage;
     return;
   }
-  QImage image = ImageEnGrandBloc(int(r.largeur), int(r.hauteur), format);
+  QImage image = ImageDuTas(int(r.largeur), int(r.hauteur), format);
   if (!decode(d, image)) return verdict();
 
   // The resolution pHYs gives in pixels a metre, as the platform's reader
