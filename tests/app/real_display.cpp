@@ -124,6 +124,18 @@ QByteArray XServer::pointerName() const {
   return n;
 }
 
+QImage XServer::pointerImage(QPoint* hotSpot) const {
+  XFixesCursorImage* c = XFixesGetCursorImage(dpy(d_));
+  if (!c) return QImage();
+  QImage img(c->width, c->height, QImage::Format_ARGB32_Premultiplied);
+  // One pixel a long, its low 32 bits ARGB.
+  for (int y = 0; y < c->height; ++y)
+    for (int x = 0; x < c->width; ++x) img.setPixel(x, y, uint32_t(c->pixels[y * c->width + x]));
+  if (hotSpot) *hotSpot = QPoint(c->xhot, c->yhot);
+  XFree(c);
+  return img;
+}
+
 void XServer::movePointer(QPoint global) {
   XWarpPointer(dpy(d_), None, DefaultRootWindow(dpy(d_)), 0, 0, 0, 0, global.x(), global.y());
   XFlush(dpy(d_));

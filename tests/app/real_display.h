@@ -9,6 +9,7 @@
 //     ... the checks, on the X server ...
 //   }
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <functional>
 
@@ -41,6 +42,9 @@ class XServer {
   // The name of the pointer on the screen ("" for an unnamed one, such as
   // the animated hourglass).
   QByteArray pointerName() const;
+  // The picture of the pointer on the screen (premultiplied ARGB) and its
+  // hot spot; a null picture when the server gives none.
+  QImage pointerImage(QPoint* hotSpot = nullptr) const;
   // Moves the pointer, no button held, as the user's hand does.
   void movePointer(QPoint global);
   // Whether the window of this id is mapped and viewable.

@@ -1,8 +1,8 @@
 // What a user sees on a real X display with a window manager: the progress
 // window painted during a long loop while clicks, keys and closes wait for
 // its end, the hourglass from the start of a long command, the histogram's
-// read-outs following the pointer with no button held, and windows placed by
-// their frame. Each test runs again in a child process on its own Xvfb with
+// read-outs following the pointer with no button held, windows placed by
+// their frame, and the tools' own pointers over the view of each picture. Each test runs again in a child process on its own Xvfb with
 // openbox (app/real_display.h).
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "grainsize/frmCSD.h"
 #include "grainsize/frmTabCSD.h"
 #include "imaging/frmDecompte.h"
+#include "imaging/frmVImage.h"
 #include "imaging/progress.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -381,5 +382,53 @@ TEST_F(RealDisplay, GrainSizeWindowsOpenWithTheirFrameWherePlaced) {
     // The window reads its place back as set.
     EXPECT_EQ(t.Left(), 20);
     EXPECT_EQ(t.Top(), 20);
+  }
+}
+
+// Over the view, each tool picked with its button shows its own pointer as
+// drawn, hot spot included: on the view of the first picture opened and on
+// the view the next open builds again.
+TEST_F(RealDisplay, EachToolShowsItsPointerOverTheViewOfEachPicture) {
+  if (!test::OnRealDisplay()) return test::RunOnRealDisplay();
+  SetPlatform(nullptr);  // the real pointer
+  test::XServer x;
+  frmZEL& z = demarre();
+  z.Show();
+  ASSERT_TRUE(test::WaitShown(z));
+  struct Cas {
+    int outil;
+    QCursor frmVImage::*pointeur;
+  };
+  const Cas cas[] = {{1, &frmVImage::imgCrayon}, {2, &frmVImage::imgEffacerObj}, {0, &frmVImage::imgSélection}};
+  for (int largeur : {60, 80}) {
+    SCOPED_TRACE(largeur);
+    const QString picture = test::TempDir() + QStringLiteral("/vue%1.bmp").arg(largeur);
+    ASSERT_TRUE(test::EcritFichier(picture, test::Bmp24(largeur, 50, [](int x, int) { return x < 20 ? kBlack : kWhite; })));
+    dialogs.answerFile(picture);
+    z.mnuOuvrir.Press();
+    ASSERT_EQ(Xmax, largeur);
+    frmVImage& v = form<frmVImage>();
+    ASSERT_TRUE(test::WaitShown(v));
+    QImage avant;
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.outil);
+      const QCursor& attendu = v.*c.pointeur;
+      const QImage dessin = attendu.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      ASSERT_FALSE(dessin.isNull());
+      ASSERT_NE(dessin, avant) << "two tools drawn alike";
+      avant = dessin;
+      OptionButton& bouton = z.Option2(c.outil);
+      x.click(bouton.mapToGlobal(QPoint(8, bouton.height() / 2)));
+      ASSERT_TRUE(test::WaitFor([&] { return bouton.Value(); })) << "the tool's button is not on";
+      x.movePointer(v.Picture2.mapToGlobal(QPoint(10, 10)));
+      QImage vu;
+      QPoint point;
+      EXPECT_TRUE(test::WaitFor([&] {
+        vu = x.pointerImage(&point);
+        return vu == dessin && point == attendu.hotSpot();
+      })) << "pointer " << vu.width() << " x " << vu.height() << ", hot spot " << point.x() << ", " << point.y()
+          << ", pixels unlike the drawing: " << Differences(vu, dessin);
+      x.movePointer(z.mapToGlobal(QPoint(z.width() / 2, 5)));
+    }
   }
 }
