@@ -80,14 +80,19 @@ inline QByteArray EnteteBMP(int w, int h, int bits, int tailleTable, int64_t tai
   return b;
 }
 
+// Little-endian fields of a file.
+inline int Lit16(const QByteArray& b, int i) { return uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8); }
+inline int64_t Lit32(const QByteArray& b, int i) {
+  return int64_t(uint32_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8) | (uint8_t(b[i + 2]) << 16) | (uint32_t(uint8_t(b[i + 3])) << 24)));
+}
+
 // The same BMP with an information header of `taille` bytes (40 or more),
 // the fields past the 40 bytes zero: the colour table and the pixels move
 // behind it.
 inline QByteArray EnteteBMPDeTaille(QByteArray bmp, int taille) {
   const int ajout = taille - 40;
-  const int64_t debut = uint8_t(bmp[10]) | (uint8_t(bmp[11]) << 8) | (uint8_t(bmp[12]) << 16) | (int64_t(uint8_t(bmp[13])) << 24);
   QByteArray champs;
-  Le32(champs, debut + ajout);
+  Le32(champs, Lit32(bmp, 10) + ajout);
   Le32(champs, taille);
   bmp.replace(10, 8, champs);
   bmp.insert(54, QByteArray(ajout, '\0'));
@@ -263,11 +268,6 @@ class BmpRle {
   QByteArray codes_;
   std::vector<uint8_t> index_;
 };
-
-inline int Lit16(const QByteArray& b, int i) { return uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8); }
-inline int64_t Lit32(const QByteArray& b, int i) {
-  return int64_t(uint32_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8) | (uint8_t(b[i + 2]) << 16) | (uint32_t(uint8_t(b[i + 3])) << 24)));
-}
 
 // Pixels of an uncompressed 24- or 32-bit BMP, read from its layout: the
 // picture as an RGB32 image, or a null image when the file is not such a BMP.
