@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "shared/lang.h"
 
@@ -157,6 +158,148 @@ class Rangs {
   bool copies_;
 };
 
+// The indexes of an image whose minimum code size is 1, read from its
+// sub-blocks as the platform's reader read them: giflib takes the second
+// code after a clear 3 bits wide, that reader 2 (the first code adds no
+// entry to its table). Anything but plain LZW under that schedule is
+// refused, since the reader's pixels for it are not known.
+class CodesUnBit {
+ public:
+  // The sub-blocks start at `debut` of the file's n bytes at d; the image
+  // holds `pixels` pixels.
+  CodesUnBit(const uint8_t* d, size_t n, size_t debut, int64_t pixels) : d_(d), n_(n), pos_(debut), aVenir_(pixels) {}
+
+  // The next n indexes of the image, in the order of its rows; false when
+  // the codes cannot give them.
+  bool ligne(uint8_t* dest, int n) {
+    for (int x = 0; x < n; ++x) {
+      if (pile_ == 0 && !chaine()) return false;
+      dest[x] = chaine_[size_t(--pile_)];
+    }
+    return true;
+  }
+
+  // After the last pixel: clear codes, then the end code (or the data's
+  // end), then any sub-blocks up to the empty one. False on a code for a
+  // pixel past the image or a file that ends first.
+  bool fin() {
+    int c = code();
+    for (; c == kEfface; c = code()) efface();
+    if (c >= 0 && c != kFin) return false;
+    uint8_t o;
+    while (octet(o)) {
+    }
+    return !court_;
+  }
+
+ private:
+  static constexpr int kEfface = 2, kFin = 3, kPremiereEntree = 4, kEntrees = 4096;
+
+  // The next byte of the codes; false at the empty block, or at the
+  // file's end (court_).
+  bool octet(uint8_t& o) {
+    while (resteBloc_ == 0) {
+      if (finBlocs_) return false;
+      if (pos_ >= n_) {
+        court_ = true;
+        return false;
+      }
+      resteBloc_ = d_[pos_++];
+      finBlocs_ = resteBloc_ == 0;
+    }
+    if (pos_ >= n_) {
+      court_ = true;
+      return false;
+    }
+    --resteBloc_;
+    o = d_[pos_++];
+    return true;
+  }
+
+  // The next code, -1 when the data end before it.
+  int code() {
+    while (bits_ < largeur_) {
+      uint8_t o;
+      if (!octet(o)) return -1;
+      tampon_ |= uint32_t(o) << bits_;
+      bits_ += 8;
+    }
+    const int c = int(tampon_ & ((1u << largeur_) - 1));
+    tampon_ >>= largeur_;
+    bits_ -= largeur_;
+    return c;
+  }
+
+  void efface() {
+    largeur_ = 2;
+    libre_ = kPremiereEntree;
+    precedent_ = -1;
+  }
+
+  // The string of the next code that gives pixels, its last index first
+  // in chaine_; false at the end of the data or a code the table cannot
+  // hold, or when the string passes the image's last pixel.
+  bool chaine() {
+    int c = code();
+    for (; c == kEfface; c = code()) efface();
+    if (c < 0 || c == kFin) return false;
+    if (precedent_ < 0) {
+      // 2 bits wide after a clear: a literal index (and the next code, 2
+      // bits wide too, cannot be the entry the table is about to hold).
+      chaine_[0] = uint8_t(c);
+      pile_ = 1;
+      precedent_ = c;
+      --aVenir_;
+      return true;
+    }
+    if (c > libre_) return false;
+    int n = 0, k = c;
+    // The code the table is about to hold: the previous string and its
+    // own first index.
+    if (c == libre_) {
+      chaine_[size_t(n++)] = premier_;
+      k = precedent_;
+    }
+    for (; k >= kPremiereEntree; k = prefixe_[size_t(k)]) chaine_[size_t(n++)] = suffixe_[size_t(k)];
+    chaine_[size_t(n++)] = uint8_t(k);
+    if (n > aVenir_) return false;
+    premier_ = uint8_t(k);
+    // The table full, it is kept as it is until a clear code.
+    if (libre_ < kEntrees) {
+      prefixe_[size_t(libre_)] = uint16_t(precedent_);
+      suffixe_[size_t(libre_)] = premier_;
+      if (++libre_ >= (1 << largeur_) && largeur_ < 12) ++largeur_;
+    }
+    precedent_ = c;
+    pile_ = n;
+    aVenir_ -= n;
+    return true;
+  }
+
+  const uint8_t* d_;
+  size_t n_, pos_;
+  size_t resteBloc_ = 0;   // bytes left in the current sub-block
+  bool finBlocs_ = false;  // the empty block read
+  bool court_ = false;     // the file ended before it
+  uint32_t tampon_ = 0;
+  int bits_ = 0;
+  int largeur_ = 2, libre_ = kPremiereEntree;  // the codes' width, the table's next entry
+  int precedent_ = -1;                         // the last code, -1 after a clear
+  uint8_t premier_ = 0;                        // the first index of its string
+  int64_t aVenir_;                             // the image's pixels not yet decoded
+  std::array<uint16_t, kEntrees> prefixe_{};
+  std::array<uint8_t, kEntrees> suffixe_{};
+  // A string's indexes, its last first (its length is below the table's
+  // entries): pile_ of them still to be given.
+  std::array<uint8_t, kEntrees> chaine_{};
+  int pile_ = 0;
+};
+
+void refuseUnBit(DecodageImage& r) {
+  r.raison = RefusImage::NonPrisEnCharge;
+  r.motif = Lang("taille de code LZW minimale de 1 bit", "minimum LZW code size of 1 bit");
+}
+
 void decode(DecodageImage& r, const QByteArray& octets) {
   Source source;
   source.octets = reinterpret_cast<const uint8_t*>(octets.constData());
@@ -218,6 +361,10 @@ void decode(DecodageImage& r, const QByteArray& octets) {
   }
   const GifImageDesc& desc = gif->Image;
   const int gauche = desc.Left, haut = desc.Top, largeur = desc.Width, hauteur = desc.Height;
+  // A minimum code size of 1 (the last byte read): the codes that follow
+  // are read here, giflib no further.
+  std::optional<CodesUnBit> unBit;
+  if (source.dernier == 1) unBit.emplace(source.octets, source.taille, source.lus, int64_t(largeur) * hauteur);
 
   // Each index's colour as the platform's reader gave it: from the
   // image's own table, else the global one; past the table, kHorsTable
@@ -284,12 +431,17 @@ void decode(DecodageImage& r, const QByteArray& octets) {
   }
   Rangs rangs(haut, hauteur, hauteurEcran, desc.Interlace, copies);
   for (int i = 0; i < hauteur; ++i) {
-    if (DGifGetLine(gif.get(), indexes, largeur) == GIF_ERROR) return refuse(r, gif->Error);
+    if (unBit) {
+      if (!unBit->ligne(indexes, largeur)) return refuseUnBit(r);
+    } else if (DGifGetLine(gif.get(), indexes, largeur) == GIF_ERROR) {
+      return refuse(r, gif->Error);
+    }
     // Each row once, where it stays.
     rangs.suivante([&](int y) {
       if (derniere[y] == i) ecrit(y);
     });
   }
+  if (unBit && !unBit->fin()) return refuseUnBit(r);
   r.image = std::move(image);
 }
 

@@ -226,6 +226,9 @@ VerificationImage verifieGIF(const uint8_t* d, int64_t n) {
       const int tailleMin = d[pos++];
       const int64_t debut = pos;
       if (!sautSousBlocs(d, n, pos)) return incomplet(v.largeur, v.hauteur, finAtteinte());
+      // Codes from 1 bit, whose widths the platform's reader counted its
+      // own way: the decoder reads them and judges them itself.
+      if (tailleMin == 1) return v;
       std::vector<uint8_t> codes;
       codes.reserve(size_t(pos - debut));
       for (int64_t p = debut; p < pos;) {

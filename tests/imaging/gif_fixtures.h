@@ -25,13 +25,12 @@ inline QByteArray CodesLZW(const std::vector<uint8_t>& indexes, int tailleMin, b
   QByteArray sortie;
   uint32_t tampon = 0;
   int bits = 0;
-  int depuisClear = 0;  // codes written since the last clear code
-  // A code is as wide as the reader's table needs by then: it holds one
-  // entry more for each code after the first since the clear.
+  // A code is as wide as the reader's table needs by then: the first code
+  // after a clear adds no entry, each later one an entry, and the width
+  // grows once the next entry reaches 2^width (12 bits at most).
+  int largeur = tailleMin + 1, libre = clear + 2;
+  bool premier = true;
   auto ecrit = [&](int code) {
-    ++depuisClear;
-    int largeur = 1;
-    while ((1 << largeur) <= clear + depuisClear && largeur < 12) ++largeur;
     tampon |= uint32_t(code) << bits;
     bits += largeur;
     while (bits >= 8) {
@@ -39,12 +38,20 @@ inline QByteArray CodesLZW(const std::vector<uint8_t>& indexes, int tailleMin, b
       tampon >>= 8;
       bits -= 8;
     }
+    if (code == clear) {
+      largeur = tailleMin + 1;
+      libre = clear + 2;
+      premier = true;
+    } else if (premier) {
+      premier = false;
+    } else if (libre < 4096 && ++libre >= (1 << largeur) && largeur < 12) {
+      ++largeur;
+    }
   };
   std::map<std::pair<int, int>, int> table;
   int suivant = clear + 2;
   auto efface = [&] {
     ecrit(clear);
-    depuisClear = 0;
     table.clear();
     suivant = clear + 2;
   };
@@ -55,8 +62,10 @@ inline QByteArray CodesLZW(const std::vector<uint8_t>& indexes, int tailleMin, b
       chaine = k;
       continue;
     }
+    // A string whose code is wider than the next code can be (from 1 bit,
+    // the second code after a clear is 2 bits wide) is written shorter.
     const auto trouvee = table.find({chaine, k});
-    if (trouvee != table.end()) {
+    if (trouvee != table.end() && trouvee->second < (1 << largeur)) {
       chaine = trouvee->second;
       continue;
     }
