@@ -76,16 +76,19 @@ QByteArray BmpMasques(int w, int h, int bits, const uint32_t (&masques)[3], cons
   return b;
 }
 
-// The same BMP with an information header of 16, 52 or 56 bytes: the
-// 40-byte one cut after the bits per pixel (no compression, a whole colour
-// table), or followed by the colour masks (52: red, green, blue; 56: and
-// alpha), those of a file coded through masks kept.
+// The same BMP with an information header of 16 bytes or of 52 and more:
+// the 40-byte one cut after the bits per pixel (no compression, a whole
+// colour table), or followed by the colour masks (52: red, green, blue;
+// 56 and more: and alpha) and zeros up to its size, those of a file coded
+// through masks kept.
 QByteArray AutreEntete(QByteArray bmp, int taille, uint32_t masqueAlpha = 0) {
   const int64_t debut = Lit32(bmp, 10);
   if (taille == 16) return Modifie(Modifie(bmp, 10, Le32Octets(debut - 24)), 14, Le32Octets(16)).remove(30, 24);
   if (Lit32(bmp, 30) != 3) return EnteteBMPDeTaille(bmp, taille);
   bmp = Modifie(bmp, 14, Le32Octets(taille));
-  if (taille == 56) bmp = Modifie(bmp, 10, Le32Octets(debut + 4)).insert(66, Le32Octets(masqueAlpha));
+  if (taille > 52)
+    bmp = Modifie(bmp, 10, Le32Octets(debut + taille - 52))
+              .insert(66, Le32Octets(masqueAlpha) + QByteArray(taille - 56, '\0'));
   return bmp;
 }
 
@@ -304,8 +307,10 @@ TEST_F(FichierImage, WholeFilesOfEveryLayoutStillOpen) {
 // starts as one it does: the OS/2 header of 16 bytes and the 40-byte one
 // followed by its colour masks (52 and 56 bytes) open with the pixels of
 // the same file under a 40-byte header, a 56-byte header's alpha mask
-// leaving the colours as they are.
-TEST_F(FichierImage, BmpHeadersOf16And52And56BytesOpenAsTheHeaderTheyStart) {
+// leaving the colours as they are. So do files coded through masks under
+// the 108- and 124-byte headers, whose compression 3 names those masks
+// (under the 64-byte OS/2 header alone it is a Huffman coding).
+TEST_F(FichierImage, BmpHeadersOf16To124BytesOpenWithThePixelsOfThe40ByteHeader) {
   const uint32_t masques565[3] = {0xF800, 0x07E0, 0x001F}, masques888[3] = {0xFF0000, 0xFF00, 0xFF};
   BmpRle rle(9, 5, false);
   for (int y = 0; y < 5; ++y) rle.suite(4, uint8_t(y + 1)).suite(5, uint8_t(200 - y)).finLigne();
@@ -322,10 +327,10 @@ TEST_F(FichierImage, BmpHeadersOf16And52And56BytesOpenAsTheHeaderTheyStart) {
       // pixels' offset tells.
       {"24-bit, pixels apart", Modifie(Bmp24(9, 5, Motif), 10, Le32Octets(62)).insert(54, QByteArray(8, '\x5A')), {16, 52, 56}},
       {"16-bit through masks", BmpMasques(9, 5, 16, masques565, [](int x, int y) { return uint32_t(x * 2311 + y * 977); }),
-       {52, 56}},
+       {52, 56, 108, 124}},
       {"32-bit through masks",
        BmpMasques(9, 5, 32, masques888, [](int x, int y) { return 0x40000000u | uint32_t(x * 0x123457 + y * 0x89ABC); }),
-       {52, 56}},
+       {52, 56, 108, 124}},
       {"RLE8", rle.octets(TableCouleurs()), {52, 56}},
   };
   const QString p = dossier + "/entete.bmp";

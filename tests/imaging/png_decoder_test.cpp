@@ -594,8 +594,11 @@ TEST_F(PngDecoder, DamagedFilesAreRefusedAsBefore) {
 
 // The decoder alone, on files no check has seen: one cut short anywhere is
 // damage, read no further than its end; a size beyond the pixel limit is
-// refused with its detail.
+// refused as too large with its detail, before any of its picture's memory
+// is asked: in a child whose address space may grow by 128 MB at most,
+// where asking for such a picture would be memory short.
 TEST_F(PngDecoder, TheDecoderAloneStopsAtTheEndAndAtThePixelLimit) {
+  constexpr char kEnfant[] = "ZEL_PNG_TROP_GRANDE";
   Png p;
   p.largeur = 33;
   p.hauteur = 9;
@@ -604,24 +607,44 @@ TEST_F(PngDecoder, TheDecoderAloneStopsAtTheEndAndAtThePixelLimit) {
   p.entrelace = true;
   p.echantillons = Echantillons(4, 16, 8);
   const QByteArray entier = p.Octets();
-  ASSERT_EQ(DecodePNG(entier).raison, RefusImage::Aucun);
-  for (qsizetype n = 0; n < entier.size() - 12; n += 7) {
-    SCOPED_TRACE(n);
-    // A copy of its own, so that a read past its end is seen.
-    const QByteArray coupe(entier.constData(), n);
-    const DecodageImage j = DecodePNG(coupe);
-    EXPECT_EQ(j.raison, RefusImage::Endommage);
-    EXPECT_TRUE(j.image.isNull());
+  if (!qEnvironmentVariableIsSet(kEnfant)) {
+    ASSERT_EQ(DecodePNG(entier).raison, RefusImage::Aucun);
+    for (qsizetype n = 0; n < entier.size() - 12; n += 7) {
+      SCOPED_TRACE(n);
+      // A copy of its own, so that a read past its end is seen.
+      const QByteArray coupe(entier.constData(), n);
+      const DecodageImage j = DecodePNG(coupe);
+      EXPECT_EQ(j.raison, RefusImage::Endommage);
+      EXPECT_TRUE(j.image.isNull());
+    }
+    AttendReussite(RejoueAvecVariables({{QString::fromLatin1(kEnfant), QStringLiteral("1")},
+                                        OptionsAsan(QStringLiteral("allocator_may_return_null=1:detect_leaks=0"))}));
+    return;
   }
 
-  // 8192 x 8193 declared: 256 MB and more.
-  const QByteArray grand =
-      SignaturePng() + EntetePng(8192, 8193, 8, 2) + entier.mid(entier.indexOf("IDAT") - 4);
+  // In the child: 8-bit RGB files of these sizes, the rows of the file
+  // above after them.
+  struct Cas {
+    uint32_t largeur, hauteur;
+    const char* motif;
+  };
+  const Cas cas[] = {
+      {8192, 8193, "8192 x 8193 pixels, 67108864 pixels at most"},
+      {8193, 65536, "8193 x 65536 pixels, 67108864 pixels at most"},
+      {100000, 100000, "100000 x 100000 pixels, 67108864 pixels at most"},
+  };
+  ASSERT_TRUE(LimiteEspaceAdresses(128 << 20));
   SetAnglais(true);
-  const DecodageImage j = DecodePNG(grand);
-  EXPECT_EQ(j.raison, RefusImage::TropGrande);
-  EXPECT_EQ(j.motif, "8192 x 8193 pixels, 67108864 pixels at most");
-  EXPECT_EQ(j.largeur, 8192);
-  EXPECT_EQ(j.hauteur, 8193);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.motif);
+    const QByteArray grand =
+        SignaturePng() + EntetePng(c.largeur, c.hauteur, 8, 2) + entier.mid(entier.indexOf("IDAT") - 4);
+    const DecodageImage j = DecodePNG(grand);
+    EXPECT_EQ(j.raison, RefusImage::TropGrande);
+    EXPECT_EQ(j.motif, c.motif);
+    EXPECT_EQ(j.largeur, c.largeur);
+    EXPECT_EQ(j.hauteur, c.hauteur);
+    EXPECT_TRUE(j.image.isNull());
+  }
   SetAnglais(false);
 }
