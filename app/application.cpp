@@ -39,12 +39,13 @@ int RunApplication(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zelvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zelvane"));
   ActiveAssociation(true);
-  return ExecuteApplication();
+  const int rc = ExecuteApplication();
+  TermineSansFilsPerdus(rc);
+  return rc;
 }
 
 int ExecuteApplication() {
   IgnoreDepassementTaille();  // the tests enter here, past RunApplication
-  GardeFilsPlateforme();
   // The program ends by its own rules (main window closed, start screen
   // closed), not when the last window hides.
   QApplication::setQuitOnLastWindowClosed(false);

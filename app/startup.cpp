@@ -14,6 +14,7 @@
 #include "imaging/vectors.h"
 #include "objects/colour_codes.h"
 #include "platform/services.h"
+#include "platform/thread_pool.h"
 #include "platform/twips.h"
 #include "shared/lamps.h"
 #include "shared/numbers.h"
@@ -252,6 +253,11 @@ void DemarrageZEL(frmZEL& f) {
 
   // 19. The colour look-up table of the palette box.
   ChoixLUT();
+
+  // The threads the platform draws with, started before anything is drawn
+  // and after the steps above: under a low process or memory limit, the
+  // menu bar's own thread and the start-up's memory come first.
+  GardeFilsPlateforme();
 
   // 20. A session named on the command line, else the start screen.
   const QString ligne = environnement.ligneCommande.value_or(TexteLigneCommande(QCoreApplication::arguments()));

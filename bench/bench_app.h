@@ -1,10 +1,12 @@
 #pragma once
 // Benchmarks that show progress need an application on the offscreen
 // platform; message boxes answer at once, platform services are recorded.
+// The platform draws on the threads the program's start-up keeps for it.
 #include <QApplication>
 
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "platform/thread_pool.h"
 
 namespace zel::bench {
 
@@ -19,6 +21,7 @@ inline QApplication& App() {
     static RecordingServices services;
     SetDialogBackend(&quiet);
     SetPlatform(&services);
+    GardeFilsPlateforme();
     return a;
   }();
   return *app;

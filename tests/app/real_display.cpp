@@ -14,6 +14,7 @@
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
@@ -169,14 +170,50 @@ void XServer::click(QPoint global) {
   XSync(d, False);
 }
 
-void XServer::typeLetter(char letter) {
-  Display* d = dpy(d_);
-  // The keysym of a lower-case Latin letter is its code.
-  const KeyCode key = XKeysymToKeycode(d, KeySym(letter));
+namespace {
+void pressKey(Display* d, KeySym sym) {
+  const KeyCode key = XKeysymToKeycode(d, sym);
   XTestFakeKeyEvent(d, key, True, CurrentTime);
   XTestFakeKeyEvent(d, key, False, CurrentTime);
   XSync(d, False);
 }
+
+// Windows under `w`, its own first, whose title is `title` and which are
+// viewable.
+void collectNamed(Display* d, Window w, const QByteArray& title, std::vector<unsigned long>& found) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    XWindowAttributes a;
+    if (title == name && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) found.push_back(w);
+    XFree(name);
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return;
+  for (unsigned int i = 0; i < n; ++i) collectNamed(d, children[i], title, found);
+  if (children) XFree(children);
+}
+}  // namespace
+
+std::vector<unsigned long> XServer::viewableNamed(const QByteArray& title) const {
+  std::vector<unsigned long> found;
+  collectNamed(dpy(d_), DefaultRootWindow(dpy(d_)), title, found);
+  return found;
+}
+
+QPoint XServer::origin(unsigned long window) const {
+  Display* d = dpy(d_);
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, Window(window), DefaultRootWindow(d), 0, 0, &x, &y, &child))
+    return QPoint(-100000, -100000);
+  return QPoint(x, y);
+}
+
+// The keysym of a lower-case Latin letter is its code.
+void XServer::typeLetter(char letter) { pressKey(dpy(d_), KeySym(letter)); }
+
+void XServer::pressReturn() { pressKey(dpy(d_), XK_Return); }
 
 namespace {
 // A message to the window manager, sent to the root window.

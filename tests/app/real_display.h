@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -53,10 +54,18 @@ class XServer {
   // window of this id (the window itself when it has none).
   QPoint frameTopLeft(unsigned long window) const;
 
+  // The top-level windows of this title that are mapped and viewable, of
+  // whichever program (a window manager's frame holds each).
+  std::vector<unsigned long> viewableNamed(const QByteArray& title) const;
+  // Where the inside of the window of this id lies on the screen.
+  QPoint origin(unsigned long window) const;
+
   // The user's hand, through the XTest extension: a left click at a point of
-  // the screen, and the key of a lower-case letter pressed and let go.
+  // the screen, and the key of a lower-case letter (or Return) pressed and
+  // let go.
   void click(QPoint global);
   void typeLetter(char letter);
+  void pressReturn();
   // What a pager or a task bar sends when the user closes a window from it:
   // the window manager then asks the window's program to close it.
   void askToClose(unsigned long window);

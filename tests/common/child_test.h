@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace zel::test {
 
 struct FinEnfant {
@@ -108,6 +112,27 @@ inline FinEnfant RejoueAvecVariable(const char* variable, const QString& valeur 
 inline std::pair<QString, QString> OptionsAsan(const QString& ajout) {
   const QString actuelles = qEnvironmentVariable("ASAN_OPTIONS");
   return {QStringLiteral("ASAN_OPTIONS"), actuelles.isEmpty() ? ajout : actuelles + QLatin1Char(':') + ajout};
+}
+
+// A user id no account has, for a child whose process limit must count its
+// own processes and threads alone: the limit counts all those of a user,
+// and none of root's. 0 when this process cannot start a child as another
+// user (it is not root). One id a test process, so that tests running at
+// once do not count each other's.
+inline uid_t UtilisateurSansCompte() {
+  if (geteuid() != 0) return 0;
+  return uid_t(61000 + getpid() % 4000);
+}
+
+// The program `p` starts runs as that user, without groups, with at most
+// `processus` processes and threads (no limit for 0).
+inline void DemarreSousUtilisateur(QProcess& p, uid_t utilisateur, rlim_t processus = 0) {
+  p.setChildProcessModifier([utilisateur, processus] {
+    const rlimit limite{processus, processus};
+    if ((processus && setrlimit(RLIMIT_NPROC, &limite) != 0) || setgroups(0, nullptr) != 0 ||
+        setgid(utilisateur) != 0 || setuid(utilisateur) != 0)
+      _exit(126);
+  });
 }
 
 // The child ran its test and it passed; its output otherwise.
