@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,13 @@ class Equipe {
  public:
   Equipe() {
     const int n = NombreFils();
-    for (int i = 1; i < n; ++i) fils_.emplace_back([this] { attend(); });
+    fils_.reserve(size_t(n));
+    // Under a low process or memory limit some threads cannot start: the
+    // parts go to those that did and to the calling thread.
+    try {
+      for (int i = 1; i < n; ++i) fils_.emplace_back([this] { attend(); });
+    } catch (const std::system_error&) {
+    }
   }
   ~Equipe() {
     {
