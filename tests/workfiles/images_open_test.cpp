@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QSet>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/child_test.h"
 #include "common/memory_limits.h"
 #include "common/test_env.h"
+#include "common/threads.h"
 #include "grainsize/frmTabCSD.h"
 #include "imaging/crop.h"
 #include "imaging/dib.h"
@@ -314,15 +316,19 @@ TEST_F(ImageOpen, TheArraysOfALargePictureLieInHugePageBlocks) {
 }
 
 // Memory short for the arrays of a picture is refused with its own message
-// and leaves no image, as a read that fails once the arrays are remade, and
-// the program goes on: in a child whose address space may grow by 128 MB at
-// most, a JPEG of 8192 x 2048 pixels, decoded in 64 MB, whose arrays take
-// 160 MB more.
+// in the user's language and leaves no image, as a read that fails once the
+// arrays are remade, and the program goes on: in a child whose address
+// space may grow by 128 MB at most, a JPEG of 8192 x 2048 pixels, decoded in
+// 64 MB, whose arrays take 160 MB more.
 TEST_F(ImageOpen, MemoryShortForTheArraysIsRefusedAsNotEnoughMemory) {
   if (!TableauxSousLimite()) GTEST_SKIP() << "the heap of AddressSanitizer ends the process when memory is short";
   constexpr char kEnfant[] = "ZEL_MEMOIRE_TABLEAUX";
   if (!qEnvironmentVariableIsSet(kEnfant)) {
-    AttendReussite(RejoueAvecVariable(kEnfant));
+    // A child a language.
+    for (const char* langue : {"fr", "en"}) {
+      SCOPED_TRACE(langue);
+      AttendReussite(RejoueAvecVariable(kEnfant, QString::fromLatin1(langue)));
+    }
     return;
   }
 
@@ -334,12 +340,15 @@ TEST_F(ImageOpen, MemoryShortForTheArraysIsRefusedAsNotEnoughMemory) {
   const QString chemin = Fichier("grande.jpg", Encode(grande, "jpeg"));
   grande = QImage();
   niobj = 3;
-  SetAnglais(true);
+  const bool anglais = qEnvironmentVariable(kEnfant) == "en";
+  SetAnglais(anglais);
   dialogs.shown.clear();
   ASSERT_TRUE(LimiteEspaceAdresses(128 << 20));
   EXPECT_FALSE(OuvertureImage(chemin));
   EXPECT_EQ(dialogs.countMsg(""), 1);
-  EXPECT_EQ(dialogs.countMsg("Not enough memory for this image"), 1);
+  ASSERT_NE(dialogs.lastMsg(), nullptr);
+  EXPECT_EQ(dialogs.lastMsg()->text,
+            anglais ? "Not enough memory for this image" : QString::fromUtf8("Mémoire insuffisante pour cette image"));
   AttendSansImage();
   const ProgressState progres = ProgressWindowState();
   EXPECT_FALSE(progres.visible);
@@ -638,8 +647,11 @@ TEST_F(ImageOpen, MemoryShortAnywhereInAnOpenEndsInAMemoryRefusal) {
     return;
   }
 
-  // In the child, started as the program starts.
+  // In the child, the platform's threads kept as the program's start-up
+  // keeps them, and running before the limit, however slowly the loaded
+  // machine starts them.
   GardeFilsPlateforme();
+  ASSERT_TRUE(AttendFils("Thread (pooled)", QThreadPool::globalInstance()->maxThreadCount()));
   const QString chemin = qEnvironmentVariable(kFichier);
   const QString format = chemin.right(3).toUpper();
   const QString petite = Fichier("petite.bmp", Bmp24(5, 4, Motif));
