@@ -125,13 +125,8 @@ TEST_F(ThreadLimits, TheThreadsKeptForDrawingStayThroughAnIdleSpell) {
   if (!qEnvironmentVariableIsSet(kEnfant)) {
     const uid_t utilisateur = UtilisateurSansCompte();
     if (!utilisateur) GTEST_SKIP() << "a process limit that counts the child's threads alone needs root";
-    QProcess p;
-    p.setProcessEnvironment(EnvironnementAvec({{QString::fromLatin1(kEnfant), QStringLiteral("1")},
-                                               {QStringLiteral("HOME"), DossierOuvert()},
-                                               OptionsAsan(QStringLiteral("detect_leaks=0"))}));
-    DemarreSousUtilisateur(p, utilisateur);
-    DemarreTestCourant(p);
-    AttendReussite(AttendFinEnfant(p, 120));
+    AttendReussite(RejoueSousUtilisateur(
+        utilisateur, {{QString::fromLatin1(kEnfant), QStringLiteral("1")}, {QStringLiteral("HOME"), DossierOuvert()}}, 120));
     return;
   }
 

@@ -135,6 +135,18 @@ inline void DemarreSousUtilisateur(QProcess& p, uid_t utilisateur, rlim_t proces
   });
 }
 
+// The running test started again as that user, with these variables set,
+// given `secondes`; the leak check at its end, which would need a thread of
+// its own under a process limit, left out.
+inline FinEnfant RejoueSousUtilisateur(uid_t utilisateur, Variables variables, int secondes) {
+  variables.push_back(OptionsAsan(QStringLiteral("detect_leaks=0")));
+  QProcess p;
+  p.setProcessEnvironment(EnvironnementAvec(variables));
+  DemarreSousUtilisateur(p, utilisateur);
+  DemarreTestCourant(p);
+  return AttendFinEnfant(p, secondes);
+}
+
 // The child ran its test and it passed; its output otherwise.
 inline void AttendReussite(const FinEnfant& fin) {
   EXPECT_EQ(fin.code, 0) << fin.sortie.toStdString();

@@ -780,82 +780,62 @@ TEST_F(GifDecoder, DamageKeepsItsRefusalAndCodeSizesAbove8AreNotRead) {
 }
 
 // The decoder on its own, without the checks before it: a file cut
-// anywhere before the end of its image's codes is damaged (a colour table
-// cut after a byte above 8 too, which is no code size), and cut after
-// them it opens whole.
-TEST(GifDecoderSeul, AFileCutAnywhereIsDamagedOrWhole) {
-  EcranGif e;
-  e.largeur = 12;
-  e.hauteur = 9;
-  e.tableGlobale = Couleurs(4, 100);
-  ImageGif i;
-  i.gauche = 2;
-  i.haut = 1;
-  i.largeur = 7;
-  i.hauteur = 6;
-  i.index = [](int x, int y) { return uint8_t((x + 2 * y) % 8); };
-  i.tableLocale = Couleurs(8, 20);
-  i.avant = ControleGif(3);
-  const QByteArray gif = Gif(e, {i});
-  const DecodageImage entier = DecodeGIF(gif);
-  ASSERT_EQ(entier.raison, RefusImage::Aucun);
-  // The image's codes end with the empty block before the trailer.
-  const qsizetype finCodes = gif.size() - 1;
-  for (qsizetype n = 0; n < gif.size(); ++n) {
-    SCOPED_TRACE(n);
-    const DecodageImage j = DecodeGIF(gif.left(n));
-    if (n < finCodes) {
-      EXPECT_EQ(j.raison, RefusImage::Endommage);
-      EXPECT_TRUE(j.motif.isEmpty());
-      EXPECT_TRUE(j.image.isNull());
-    } else {
-      ASSERT_EQ(j.raison, RefusImage::Aucun);
-      EXPECT_EQ(j.image, entier.image);
-    }
-  }
-}
-
-// The decoder on its own, on codes from 1 bit: a file cut before its code
-// size is damaged as before, cut anywhere in its codes (up to their empty
-// block) a variant not read, and cut after them it opens whole.
-TEST(GifDecoderSeul, AFileOfCodesFrom1BitCutAnywhereIsRefusedOrWhole) {
-  EcranGif e;
-  e.largeur = 12;
-  e.hauteur = 9;
-  e.tableGlobale = Couleurs(4, 100);
-  ImageGif i;
-  i.gauche = 2;
-  i.haut = 1;
-  i.largeur = 7;
-  i.hauteur = 6;
-  i.tailleMin = 1;
-  i.index = [](int x, int y) { return uint8_t((x + 2 * y) % 3 == 1); };
-  i.tableLocale = Couleurs(2, 20);
-  i.avant = ControleGif(1);
-  const QByteArray gif = Gif(e, {i});
-  std::vector<uint8_t> indexes;
-  for (int y = 0; y < i.hauteur; ++y)
-    for (int x = 0; x < i.largeur; ++x) indexes.push_back(i.index(x, y));
-  // The codes' blocks end before the trailer; the code size is before them.
-  const qsizetype finCodes = gif.size() - 1, apresTaille = finCodes - SousBlocs(CodesLZW(indexes, 1)).size();
-  ASSERT_EQ(gif[apresTaille - 1], 1);
-  const DecodageImage entier = DecodeGIF(gif);
-  ASSERT_EQ(entier.raison, RefusImage::Aucun);
+// anywhere before its image's code size is damaged (a colour table cut
+// after a byte above 8 too, which is no code size), cut anywhere in its
+// codes (up to their empty block) damaged, or a variant not read for codes
+// from 1 bit, and cut after them it opens whole.
+TEST(GifDecoderSeul, AFileCutAnywhereIsRefusedOrWhole) {
+  struct Cas {
+    int tailleMin;
+    std::function<uint8_t(int, int)> index;
+    int couleurs, transparent;
+    RefusImage dansLesCodes;
+    const char* motif;
+  };
+  const Cas cas[] = {
+      {8, [](int x, int y) { return uint8_t((x + 2 * y) % 8); }, 8, 3, RefusImage::Endommage, ""},
+      {1, [](int x, int y) { return uint8_t((x + 2 * y) % 3 == 1); }, 2, 1, RefusImage::NonPrisEnCharge,
+       "minimum LZW code size of 1 bit"},
+  };
   SetAnglais(true);
-  for (qsizetype n = 0; n < gif.size(); ++n) {
-    SCOPED_TRACE(n);
-    const DecodageImage j = DecodeGIF(QByteArray(gif.constData(), n));
-    if (n < apresTaille) {
-      EXPECT_EQ(j.raison, RefusImage::Endommage);
-      EXPECT_TRUE(j.motif.isEmpty());
-    } else if (n < finCodes) {
-      EXPECT_EQ(j.raison, RefusImage::NonPrisEnCharge);
-      EXPECT_EQ(j.motif, "minimum LZW code size of 1 bit");
-    } else {
-      ASSERT_EQ(j.raison, RefusImage::Aucun);
-      EXPECT_EQ(j.image, entier.image);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.tailleMin);
+    EcranGif e;
+    e.largeur = 12;
+    e.hauteur = 9;
+    e.tableGlobale = Couleurs(4, 100);
+    ImageGif i;
+    i.gauche = 2;
+    i.haut = 1;
+    i.largeur = 7;
+    i.hauteur = 6;
+    i.tailleMin = c.tailleMin;
+    i.index = c.index;
+    i.tableLocale = Couleurs(c.couleurs, 20);
+    i.avant = ControleGif(c.transparent);
+    const QByteArray gif = Gif(e, {i});
+    std::vector<uint8_t> indexes;
+    for (int y = 0; y < i.hauteur; ++y)
+      for (int x = 0; x < i.largeur; ++x) indexes.push_back(i.index(x, y));
+    // The codes' blocks end before the trailer; the code size is before them.
+    const qsizetype finCodes = gif.size() - 1,
+                    apresTaille = finCodes - SousBlocs(CodesLZW(indexes, c.tailleMin)).size();
+    ASSERT_EQ(gif[apresTaille - 1], c.tailleMin);
+    const DecodageImage entier = DecodeGIF(gif);
+    ASSERT_EQ(entier.raison, RefusImage::Aucun);
+    for (qsizetype n = 0; n < gif.size(); ++n) {
+      SCOPED_TRACE(n);
+      // A copy of its own, so that a read past its end is seen.
+      const DecodageImage j = DecodeGIF(QByteArray(gif.constData(), n));
+      if (n < finCodes) {
+        EXPECT_EQ(j.raison, n < apresTaille ? RefusImage::Endommage : c.dansLesCodes);
+        EXPECT_EQ(j.motif, n < apresTaille ? "" : c.motif);
+        EXPECT_TRUE(j.image.isNull());
+      } else {
+        ASSERT_EQ(j.raison, RefusImage::Aucun);
+        EXPECT_EQ(j.image, entier.image);
+      }
     }
-    EXPECT_EQ(j.image.isNull(), n < finCodes);
   }
   SetAnglais(false);
 }

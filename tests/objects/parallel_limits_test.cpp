@@ -19,15 +19,10 @@ TEST(ParallelLimits, WorkersThatCannotStartLeaveTheirPartsToTheOthers) {
   if (!qEnvironmentVariableIsSet(kEnfant)) {
     const uid_t utilisateur = UtilisateurSansCompte();
     if (!utilisateur) GTEST_SKIP() << "a process limit that counts the child's threads alone needs root";
-    QProcess p;
-    // Eight threads asked for whatever the machine, seven of them workers;
-    // the leak check at the end would need a thread of its own.
-    p.setProcessEnvironment(EnvironnementAvec({{QString::fromLatin1(kEnfant), QStringLiteral("1")},
-                                               {QStringLiteral("ZEL_THREADS"), QStringLiteral("8")},
-                                               OptionsAsan(QStringLiteral("detect_leaks=0"))}));
-    DemarreSousUtilisateur(p, utilisateur);
-    DemarreTestCourant(p);
-    AttendReussite(AttendFinEnfant(p, 120));
+    // Eight threads asked for whatever the machine, seven of them workers.
+    AttendReussite(RejoueSousUtilisateur(
+        utilisateur, {{QString::fromLatin1(kEnfant), QStringLiteral("1")}, {QStringLiteral("ZEL_THREADS"), QStringLiteral("8")}},
+        120));
     return;
   }
 
