@@ -81,44 +81,7 @@ void AttendPixelsDeLaPlateforme(const QImage& image, const QImage& plateforme) {
           << x << "," << y;
 }
 
-// LZW codes written as a GIF stores them, each at the width given, from
-// the low bits of the first byte on.
-struct EcritureCodes {
-  QByteArray octets;
-  uint32_t tampon = 0;
-  int bits = 0;
-
-  EcritureCodes& operator()(int code, int largeur) {
-    tampon |= uint32_t(code) << bits;
-    bits += largeur;
-    for (; bits >= 8; bits -= 8, tampon >>= 8) octets.append(char(tampon & 0xFF));
-    return *this;
-  }
-  QByteArray fin() const { return bits > 0 ? octets + char(tampon & 0xFF) : octets; }
-};
-
-// Codes from 1 bit written at the widths the platform's reader read them:
-// the first code after a clear adds no entry to its table, each later one
-// an entry, and the width grows once the next entry reaches 2^width.
-struct CodesUnBitEcrits {
-  EcritureCodes e;
-  int largeur = 2, libre = 4;
-  bool premier = true;
-
-  CodesUnBitEcrits& operator()(int code) {
-    e(code, largeur);
-    if (code == 2) {
-      largeur = 2;
-      libre = 4;
-      premier = true;
-    } else if (code != 3 && !std::exchange(premier, false) && libre < 4096 && ++libre >= (1 << largeur) &&
-               largeur < 12) {
-      ++largeur;
-    }
-    return *this;
-  }
-};
-
+// Codes at the widths listed.
 struct CodeLarge {
   int code, largeur;
 };
@@ -557,7 +520,7 @@ TEST_F(GifDecoder, GifsWhoseCodesStartAt1BitHaveThePlatformReadersPixels) {
   // 4093 literals fill the table, whose last entry (4095) holds the last
   // two: that entry then.
   std::vector<uint8_t> litteraux;
-  CodesUnBitEcrits pleine;
+  CodesALaLargeur pleine(1);
   pleine(2);
   for (int i = 0; i < 4093; ++i) {
     litteraux.push_back(uint8_t((i * i / 7) % 2));
@@ -851,7 +814,7 @@ namespace {
 // `simple` tells whether the stream is plain LZW.
 QByteArray FluxAuHasard(std::mt19937& g, int64_t pixels, bool& simple) {
   auto de = [&g](int n) { return int(g() % uint32_t(n)); };
-  CodesUnBitEcrits w;
+  CodesALaLargeur w(1);
   const int& largeur = w.largeur;
   const int& libre = w.libre;
   std::vector<int> longueur(4096, 0);  // the entries' strings' lengths

@@ -6,6 +6,7 @@
 // indexes coded by an LZW coder of this file (Gif8 writes literal codes
 // only). Nothing here uses the code under test.
 #include <QByteArray>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
@@ -15,6 +16,50 @@
 
 namespace zel::test {
 
+// LZW codes written as a GIF stores them, each at the width given, from
+// the low bits of the first byte on.
+struct EcritureCodes {
+  QByteArray octets;
+  uint32_t tampon = 0;
+  int bits = 0;
+
+  EcritureCodes& operator()(int code, int largeur) {
+    tampon |= uint32_t(code) << bits;
+    bits += largeur;
+    for (; bits >= 8; bits -= 8, tampon >>= 8) octets.append(char(tampon & 0xFF));
+    return *this;
+  }
+  QByteArray fin() const { return bits > 0 ? octets + char(tampon & 0xFF) : octets; }
+};
+
+// Codes from a minimum size, each as wide as the reader's table needs by
+// then: the first code after a clear adds no entry, each later one but the
+// end code an entry, and the width grows once the next entry reaches
+// 2^width (12 bits at most). From 1 bit, the second code after a clear is
+// then 2 bits wide.
+struct CodesALaLargeur {
+  explicit CodesALaLargeur(int tailleMin)
+      : clear(1 << tailleMin), largeurClear(tailleMin + 1), largeur(largeurClear), libre(clear + 2) {}
+
+  CodesALaLargeur& operator()(int code) {
+    e(code, largeur);
+    if (code == clear) {
+      largeur = largeurClear;
+      libre = clear + 2;
+      premier = true;
+    } else if (code != clear + 1 && !std::exchange(premier, false) && libre < 4096 &&
+               ++libre >= (1 << largeur) && largeur < 12) {
+      ++largeur;
+    }
+    return *this;
+  }
+
+  EcritureCodes e;
+  const int clear, largeurClear;
+  int largeur, libre;  // the next code's width, the table's next entry
+  bool premier = true;
+};
+
 // The LZW codes of a GIF image: a clear code, the indexes (each below
 // 2^tailleMin) coded as strings, as coders write them, then the `enPlus`
 // codes (literal indexes) and the end code. A full table is cleared, or,
@@ -22,32 +67,7 @@ namespace zel::test {
 inline QByteArray CodesLZW(const std::vector<uint8_t>& indexes, int tailleMin, bool differee = false,
                            const std::vector<int>& enPlus = {}) {
   const int clear = 1 << tailleMin;
-  QByteArray sortie;
-  uint32_t tampon = 0;
-  int bits = 0;
-  // A code is as wide as the reader's table needs by then: the first code
-  // after a clear adds no entry, each later one an entry, and the width
-  // grows once the next entry reaches 2^width (12 bits at most).
-  int largeur = tailleMin + 1, libre = clear + 2;
-  bool premier = true;
-  auto ecrit = [&](int code) {
-    tampon |= uint32_t(code) << bits;
-    bits += largeur;
-    while (bits >= 8) {
-      sortie.append(char(tampon & 0xFF));
-      tampon >>= 8;
-      bits -= 8;
-    }
-    if (code == clear) {
-      largeur = tailleMin + 1;
-      libre = clear + 2;
-      premier = true;
-    } else if (premier) {
-      premier = false;
-    } else if (libre < 4096 && ++libre >= (1 << largeur) && largeur < 12) {
-      ++largeur;
-    }
-  };
+  CodesALaLargeur ecrit(tailleMin);
   std::map<std::pair<int, int>, int> table;
   int suivant = clear + 2;
   auto efface = [&] {
@@ -65,7 +85,7 @@ inline QByteArray CodesLZW(const std::vector<uint8_t>& indexes, int tailleMin, b
     // A string whose code is wider than the next code can be (from 1 bit,
     // the second code after a clear is 2 bits wide) is written shorter.
     const auto trouvee = table.find({chaine, k});
-    if (trouvee != table.end() && trouvee->second < (1 << largeur)) {
+    if (trouvee != table.end() && trouvee->second < (1 << ecrit.largeur)) {
       chaine = trouvee->second;
       continue;
     }
@@ -77,8 +97,7 @@ inline QByteArray CodesLZW(const std::vector<uint8_t>& indexes, int tailleMin, b
   if (chaine >= 0) ecrit(chaine);
   for (const int code : enPlus) ecrit(code);
   ecrit(clear + 1);
-  if (bits > 0) sortie.append(char(tampon & 0xFF));
-  return sortie;
+  return ecrit.e.fin();
 }
 
 // Data in sub-blocks of at most 255 bytes, then the empty block.
